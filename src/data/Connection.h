@@ -1,0 +1,51 @@
+#pragma once
+
+#include "FieldType.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace vd::data {
+
+class TMemDataSet;
+
+// A value bound by name to a ":Name" parameter of a statement.
+struct BoundParameter {
+  QString name;
+  QVariant value;
+  TFieldType type = TFieldType::ftUnknown;
+};
+
+// One database connection of a back-end. Selects fill an in-memory dataset; the
+// connection may be opened for each operation and closed after it.
+class Connection {
+ public:
+  explicit Connection(QString connectString) : connectString_(std::move(connectString)) {}
+  virtual ~Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  const QString& connectString() const { return connectString_; }
+
+  virtual void select(const QString& sql, TMemDataSet& into) = 0;
+  // Runs a statement without a result; answers the rows it touched.
+  virtual qint64 execute(const QString& sql, const QList<BoundParameter>& parameters = {}) = 0;
+  qint64 lastInsertId() const { return lastInsertId_; }
+
+  // A transaction keeps the connection open until it ends.
+  virtual void beginTransaction() = 0;
+  virtual void commit() = 0;
+  virtual void rollback() = 0;
+
+  // Seconds a statement may run; 0 means no limit. Not every back-end can honour it.
+  void setTimeout(int seconds) { timeout_ = seconds; }
+  int timeout() const { return timeout_; }
+
+ protected:
+  QString connectString_;
+  qint64 lastInsertId_ = 0;
+  int timeout_ = 0;
+};
+
+}  // namespace vd::data

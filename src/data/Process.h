@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ConnectionPool.h"
+#include "RunLog.h"
+#include "SessionValues.h"
+#include "StatementTimer.h"
+#include "TOParser.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+namespace vd::data {
+
+class TMemDataSet;
+
+// The values every part of one running client shares: who is logged in, the shared
+// parameter record, the run log, the statement timer, the connection pool and the
+// cache of table structure probes. One object is made by the program (or by a test)
+// and handed to whoever needs it.
+class Process {
+ public:
+  Process();
+  ~Process();
+
+  SessionValues session;
+  // "IdRegistro", "Buscar" and a form's values travel from one object to the next here;
+  // statements reach them as "@Key".
+  TOParser parametros;
+  bool modeloLocal = false;  // data source 1 is the local model cache
+
+  RunLog& runLog() { return runLog_; }
+  StatementTimer& timer() { return timer_; }
+  ConnectionPool& pool() { return pool_; }
+
+  // Structure of a table as the ADO update builder probes it, once per table name.
+  std::shared_ptr<TMemDataSet> structureProbe(const QString& table) const;
+  void rememberStructureProbe(const QString& table, std::shared_ptr<TMemDataSet> probe);
+
+ private:
+  RunLog runLog_;
+  StatementTimer timer_;
+  ConnectionPool pool_;
+  QHash<QString, std::shared_ptr<TMemDataSet>> probes_;
+};
+
+}  // namespace vd::data

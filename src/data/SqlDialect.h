@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// Every piece of SQL text whose form depends on the kind of database: "MSSQL", "MYSQL",
+// "ORACLE", "ACCESS" or "SQLITE" (compared exactly; an empty dialect is "MSSQL").
+namespace vd::data::dialect {
+
+// A text value made safe to stand between quotes in a statement of the dialect.
+QString escapeText(const QString& dialect, const QString& text);
+// "'" + the text with every "'" doubled + "'", whatever the dialect.
+QString quoteAdoText(const QString& text);
+// A text value of a select or update condition: quoted and escaped for the dialect.
+QString quoteConditionText(const QString& dialect, const QString& text);
+
+// Literals used by scripts, viewers and the tunnel and UniDAC builders. An invalid value
+// gives "null"; a dialect without a form gives the empty text.
+QString dateLiteral(const QString& dialect, const QDate& d);
+QString dateTimeLiteral(const QString& dialect, const QDateTime& dt);
+
+// Literals of the ADO insert and update builders: a convert expression for "MSSQL", the
+// general form for the others; the zero date-time is "null".
+QString adoDateLiteral(const QString& dialect, const QDateTime& dt);
+QString adoDateTimeLiteral(const QString& dialect, const QDateTime& dt);
+
+// A binary value as a hexadecimal literal ("00" for no bytes); memoColumn picks the text
+// cast of "MSSQL" and "ACCESS".
+QString binaryLiteral(const QString& dialect, const QByteArray& bytes, bool memoColumn = false);
+
+// Statements that return the columns of a table and no or one row; empty when the dialect
+// has none.
+QString structureProbe(const QString& dialect, const QString& prefix, const QString& table);
+QString designerStructureProbe(const QString& dialect, const QString& prefix,
+                               const QString& table);
+
+// The query that answers the key of the row inserted last ("MSSQL" only).
+QString insertedKeyQuery(const QString& dialect);
+// Row range of a tunnel select (MySQL syntax).
+QString rowRange(int first, int count);
+
+// The date-time origin of the platform, 30 December 1899 00:00:00.000, stored as zero.
+bool isZeroDateTime(const QDateTime& dt);
+
+}  // namespace vd::data::dialect

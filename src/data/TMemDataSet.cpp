@@ -1,0 +1,214 @@
+#include "TMemDataSet.h"
+
+#include "EDatabaseError.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace vd::data {
+
+TMemDataSet::TMemDataSet() = default;
+TMemDataSet::~TMemDataSet() = default;
+
+TField& TMemDataSet::AddField(const QString& name, TFieldType type, int size) {
+  if (rows_ > 0) throw EDatabaseError(QStringLiteral("No se puede agregar el campo '%1' a un conjunto con filas").arg(name));
+  const int position = static_cast<int>(fields_.size());
+  fields_.push_back(std::make_unique<TField>(this, position, name, type, size));
+  columns_.emplace_back(type);
+  const QString key = name.toUpper();
+  if (!index_.contains(key)) index_.insert(key, position);
+  return *fields_.back();
+}
+
+void TMemDataSet::ClearFields() {
+  fields_.clear();
+  columns_.clear();
+  index_.clear();
+  rows_ = 0;
+  cursor_ = 0;
+  eof_ = bof_ = true;
+}
+
+TField* TMemDataSet::FindField(const QString& name) const {
+  const auto it = index_.constFind(name.toUpper());
+  return it == index_.constEnd() ? nullptr : fields_[*it].get();
+}
+
+TField& TMemDataSet::FieldByName(const QString& name) const {
+  if (TField* field = FindField(name)) return *field;
+  throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+QStringList TMemDataSet::FieldNames() const {
+  QStringList names;
+  for (const auto& field : fields_) names << field->FieldName();
+  return names;
+}
+
+void TMemDataSet::Reserve(qsizetype rows) {
+  for (auto& column : columns_) column.reserve(rows);
+}
+
+void TMemDataSet::EndLoad() {
+  rows_ = columns_.empty() ? 0 : columns_.front().size();
+  state_ = State::Browse;
+  First();
+}
+
+void TMemDataSet::Squeeze() {
+  for (auto& column : columns_) {
+    MemColumn copy(column.type());
+    copy.reserve(column.size());
+    for (qsizetype r = 0; r < column.size(); ++r) {
+      if (column.isNull(r)) copy.appendNull();
+      else switch (column.storage()) {
+        case MemStorage::Int: copy.appendInt(column.intAt(r)); break;
+        case MemStorage::DateTime: copy.appendDateTimeMs(column.intAt(r)); break;
+        case MemStorage::Real: copy.appendReal(column.realAt(r)); break;
+        default: copy.appendText(column.rawAt(r)); break;
+      }
+    }
+    column = std::move(copy);
+  }
+}
+
+void TMemDataSet::Open() {
+  state_ = State::Browse;
+  First();
+}
+
+void TMemDataSet::Close() {
+  ClearFields();
+  buffer_.clear();
+  state_ = State::Inactive;
+}
+
+void TMemDataSet::EmptyDataSet() {
+  for (auto& column : columns_) column.clear();
+  rows_ = 0;
+  buffer_.clear();
+  if (state_ != State::Inactive) state_ = State::Browse;
+  First();
+}
+
+void TMemDataSet::SetRecNo(qsizetype recNo) {
+  if (rows_ == 0) return;
+  cursor_ = std::clamp<qsizetype>(recNo - 1, 0, rows_ - 1);
+  eof_ = bof_ = false;
+}
+
+void TMemDataSet::First() {
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+  cursor_ = 0;
+  bof_ = true;
+  eof_ = (rows_ == 0);
+}
+
+void TMemDataSet::Last() {
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+  cursor_ = rows_ > 0 ? rows_ - 1 : 0;
+  eof_ = true;
+  bof_ = (rows_ == 0);
+}
+
+void TMemDataSet::Next() {
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+  bof_ = false;
+  if (cursor_ + 1 < rows_) ++cursor_;
+  else eof_ = true;
+}
+
+void TMemDataSet::Prior() {
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+  eof_ = false;
+  if (cursor_ > 0) --cursor_;
+  else bof_ = true;
+}
+
+void TMemDataSet::MoveBy(qsizetype distance) {
+  for (; distance > 0 && !eof_; --distance) Next();
+  for (; distance < 0 && !bof_; ++distance) Prior();
+}
+
+void TMemDataSet::requireActive() const {
+  if (state_ == State::Inactive) throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void TMemDataSet::Edit() {
+  requireActive();
+  if (state_ == State::Edit || state_ == State::Insert) return;
+  if (rows_ == 0) { Append(); return; }
+  buffer_.assign(columns_.size(), QVariant());
+  for (size_t c = 0; c < columns_.size(); ++c) buffer_[c] = columns_[c].variantAt(cursor_);
+  state_ = State::Edit;
+}
+
+void TMemDataSet::Append() {
+  requireActive();
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+  buffer_.assign(columns_.size(), QVariant());
+  state_ = State::Insert;
+  eof_ = bof_ = false;
+}
+
+void TMemDataSet::Post() {
+  if (state_ == State::Insert) {
+    for (size_t c = 0; c < columns_.size(); ++c) {
+      if (buffer_[c].isNull()) columns_[c].appendNull();
+      else columns_[c].appendVariant(buffer_[c]);
+    }
+    ++rows_;
+    cursor_ = rows_ - 1;
+  } else if (state_ == State::Edit) {
+    for (size_t c = 0; c < columns_.size(); ++c) columns_[c].set(cursor_, buffer_[c]);
+  } else {
+    return;
+  }
+  buffer_.clear();
+  state_ = State::Browse;
+  eof_ = bof_ = false;
+}
+
+void TMemDataSet::Cancel() {
+  if (state_ == State::Edit || state_ == State::Insert) {
+    buffer_.clear();
+    state_ = State::Browse;
+    eof_ = bof_ = (rows_ == 0);
+  }
+}
+
+void TMemDataSet::Delete() {
+  requireActive();
+  if (state_ == State::Insert) { Cancel(); return; }
+  if (rows_ == 0) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+  buffer_.clear();
+  state_ = State::Browse;
+  for (auto& column : columns_) column.erase(cursor_);
+  --rows_;
+  if (cursor_ >= rows_ && cursor_ > 0) --cursor_;
+  eof_ = bof_ = (rows_ == 0);
+}
+
+QVariant TMemDataSet::ValueAt(qsizetype row, int column) const { return columns_[column].variantAt(row); }
+
+bool TMemDataSet::IsNullAt(qsizetype row, int column) const { return columns_[column].isNull(row); }
+
+QVariant TMemDataSet::CurrentValue(int column) const {
+  if (state_ == State::Edit || state_ == State::Insert) return buffer_[column];
+  if (rows_ == 0 || state_ == State::Inactive) return QVariant();
+  return columns_[column].variantAt(cursor_);
+}
+
+void TMemDataSet::SetCurrentValue(int column, const QVariant& value) {
+  if (state_ != State::Edit && state_ != State::Insert)
+    throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+  buffer_[column] = value;
+}
+
+qsizetype TMemDataSet::MemoryBytes() const {
+  qsizetype total = 0;
+  for (const auto& column : columns_) total += column.memoryBytes();
+  return total;
+}
+
+}  // namespace vd::data

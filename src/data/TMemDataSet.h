@@ -1,0 +1,91 @@
+#pragma once
+
+#include "MemColumn.h"
+#include "TField.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace vd::data {
+
+// The one row container of the client: back-ends fill it, viewers and scripts walk it
+// with First/Next/Eof and FieldByName, forms edit it with Edit/Append/Post.
+class TMemDataSet {
+ public:
+  enum class State { Inactive, Browse, Edit, Insert };
+
+  TMemDataSet();
+  ~TMemDataSet();
+  TMemDataSet(const TMemDataSet&) = delete;
+  TMemDataSet& operator=(const TMemDataSet&) = delete;
+
+  // Structure. Adding fields is allowed while the dataset holds no rows.
+  TField& AddField(const QString& name, TFieldType type, int size = 0);
+  void ClearFields();
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  TField& Field(int index) { return *fields_[index]; }
+  const TField& Field(int index) const { return *fields_[index]; }
+  TField* FindField(const QString& name) const;
+  TField& FieldByName(const QString& name) const;  // EDatabaseError when unknown
+  QStringList FieldNames() const;
+
+  // Loading: rows go straight into the typed columns.
+  MemColumn& Column(int index) { return columns_[index]; }
+  const MemColumn& Column(int index) const { return columns_[index]; }
+  void Reserve(qsizetype rows);
+  void EndLoad();  // marks the rows appended column by column as complete
+  void Squeeze();  // gives back the spare capacity of a finished result
+
+  void Open();
+  void Close();  // drops rows and fields
+  void EmptyDataSet();  // drops the rows, keeps the fields
+  bool Active() const { return state_ != State::Inactive; }
+  State GetState() const { return state_; }
+
+  // Navigation.
+  qsizetype RecordCount() const { return rows_; }
+  qsizetype RecNo() const { return rows_ == 0 ? 0 : cursor_ + 1; }  // from 1
+  void SetRecNo(qsizetype recNo);
+  qsizetype CurrentRow() const { return cursor_; }
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  void MoveBy(qsizetype distance);
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  bool IsEmpty() const { return rows_ == 0; }
+
+  // Editing the current row.
+  void Edit();
+  void Append();
+  void Insert() { Append(); }
+  void Post();
+  void Cancel();
+  void Delete();
+
+  // Cell access used by fields and by views that read many rows.
+  QVariant ValueAt(qsizetype row, int column) const;
+  bool IsNullAt(qsizetype row, int column) const;
+  QVariant CurrentValue(int column) const;
+  void SetCurrentValue(int column, const QVariant& value);
+
+  qsizetype MemoryBytes() const;
+
+ private:
+  void requireActive() const;
+  std::vector<std::unique_ptr<TField>> fields_;
+  std::vector<MemColumn> columns_;
+  QHash<QString, int> index_;  // upper-case name -> position
+  qsizetype rows_ = 0;
+  qsizetype cursor_ = 0;
+  bool eof_ = true;
+  bool bof_ = true;
+  State state_ = State::Inactive;
+  std::vector<QVariant> buffer_;  // the row being edited or inserted
+};
+
+}  // namespace vd::data

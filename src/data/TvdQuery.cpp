@@ -1,0 +1,366 @@
+#include "TvdQuery.h"
+
+#include "DataSourceLookup.h"
+#include "EDatabaseError.h"
+#include "Process.h"
+#include "SecretMask.h"
+#include "SqlDialect.h"
+#include "StatementBuilder.h"
+#include "odbc/OdbcConnection.h"
+#include "odbc/OleDbToOdbc.h"
+
+#include <QDomDocument>
+
+namespace vd::data {
+
+TvdQuery::TvdQuery(Process& process) : FProcess(process) {}
+TvdQuery::~TvdQuery() = default;
+
+void TvdQuery::log(const QString& message) const { FProcess.runLog().write(enmascararSecretos(message)); }
+
+// --- statement parts ---------------------------------------------------------------
+
+void TvdQuery::SetSQL(const QString& sql) {
+  FSQL = sql;
+  FListaCampos.clear();
+  FListaFiltros.clear();
+}
+
+void TvdQuery::AddField(const QString& campo) {
+  TvdTipoCampo f;
+  f.Campo = campo;
+  FListaCampos << f;
+}
+
+void TvdQuery::AddField(const QString& campo, const QString& valor, bool agregarComillas) {
+  TvdTipoCampo f;
+  f.Campo = campo;
+  f.TipoValor = TvdTipoValor::vdtvCadena;
+  f.ValorCadena = valor;
+  f.AgregarComillas = agregarComillas;
+  FListaCampos << f;
+}
+
+void TvdQuery::AddField(const QString& campo, const QString& valor) { AddField(campo, valor, true); }
+
+void TvdQuery::AddField(const QString& campo, qint32 valor) {
+  TvdTipoCampo f;
+  f.Campo = campo;
+  f.TipoValor = TvdTipoValor::vdtvEntero;
+  f.ValorEntero = valor;
+  FListaCampos << f;
+}
+
+void TvdQuery::AddField(const QString& campo, double valor) {
+  TvdTipoCampo f;
+  f.Campo = campo;
+  f.TipoValor = TvdTipoValor::vdtvReal;
+  f.ValorReal = valor;
+  FListaCampos << f;
+}
+
+void TvdQuery::AddField(const QString& campo, const QDateTime& valor) {
+  TvdTipoCampo f;
+  f.Campo = campo;
+  f.TipoValor = TvdTipoValor::vdtvFechaHora;
+  f.ValorFechaHora = valor;
+  FListaCampos << f;
+}
+
+void TvdQuery::AddField(const QString& campo, const QByteArray& valor) {
+  TvdTipoCampo f;
+  f.Campo = campo;
+  f.TipoValor = TvdTipoValor::vdtvBlob;
+  f.ValorStream = valor;
+  FListaCampos << f;
+}
+
+void TvdQuery::AddFieldDate(const QString& campo, const QDate& valor) {
+  TvdTipoCampo f;
+  f.Campo = campo;
+  f.TipoValor = TvdTipoValor::vdtvFecha;
+  f.ValorFechaHora = QDateTime(valor, QTime(0, 0));
+  FListaCampos << f;
+}
+
+void TvdQuery::AddFilter(const QString& campo, const QString& valor, const QString& operador) {
+  TvdTipoCampo f;
+  f.Campo = campo;
+  f.TipoValor = TvdTipoValor::vdtvCadena;
+  f.ValorCadena = valor;
+  f.Operador = operador;
+  FListaFiltros << f;
+}
+
+void TvdQuery::AddFilter(const QString& campo, qint32 valor, const QString& operador) {
+  TvdTipoCampo f;
+  f.Campo = campo;
+  f.TipoValor = TvdTipoValor::vdtvEntero;
+  f.ValorEntero = valor;
+  f.Operador = operador;
+  FListaFiltros << f;
+}
+
+void TvdQuery::AddOrderBy(const QString& campo, const QString& tipo) {
+  TvdTipoCampo f;
+  f.Campo = campo;
+  f.ValorCadena = tipo;
+  FListaCamposOrden << f;
+}
+
+StatementParts TvdQuery::parts() const {
+  StatementParts p;
+  p.prefijoTablas = FPrefijoTablas;
+  p.tableName = FTableName;
+  p.campos = FListaCampos;
+  p.filtros = FListaFiltros;
+  p.orden = FListaCamposOrden;
+  p.comillas = FComillas.isEmpty() ? QStringLiteral("'") : FComillas;
+  p.tipoBaseDatos = FTipoBaseDatos;
+  p.tipoConexion = FTipoConexion;
+  p.rango1 = FRango1;
+  p.rango2 = FRango2;
+  return p;
+}
+
+QString TvdQuery::SentenciaSelect() const { return FSQL.isEmpty() ? StatementBuilder::select(parts()) : FSQL; }
+
+// --- configuration -----------------------------------------------------------------
+
+// Applies a connection parameters record in a fixed order, whatever the order of its
+// elements; the first failure ends the application and what was applied stays.
+void TvdQuery::SetParametrosConexion(const QString& record) {
+  FParametrosConexion = record;
+  QDomDocument doc;
+  if (!doc.setContent(record)) return;
+  const QDomElement root = doc.documentElement();
+  if (root.tagName() != QLatin1String("Parametros_conexion")) return;
+  auto text = [&root](const char* name) { return root.firstChildElement(QLatin1String(name)).text(); };
+  auto number = [](const QString& value, bool& ok) { return value.trimmed().toInt(&ok); };
+
+  if (const QString v = text("Tipo_conexion"); !v.isEmpty()) SetTipoConexion(v);
+  if (const QString v = text("Cadena_conexion"); !v.isEmpty()) SetConnectionString(v);
+  if (const QString v = text("Tipo_base_datos"); !v.isEmpty()) SetTipoBaseDatos(v);
+  FPrefijoTablas = text("Prefijo_tablas");
+  bool ok = true;
+  if (const QString v = text("Proxy_tipo"); !v.isEmpty()) {
+    const int n = number(v, ok);
+    if (!ok) return;
+    SetProxyTipo(n);
+  }
+  if (const QString v = text("Proxy_servidor"); !v.isEmpty()) SetProxyServidor(v);
+  if (const QString v = text("Proxy_puerto"); !v.isEmpty()) {
+    const int n = number(v, ok);
+    if (!ok) return;
+    SetProxyPuerto(n);
+  }
+  if (const QString v = text("Proxy_usuario"); !v.isEmpty()) SetProxyUsuario(v);
+  if (const QString v = text("Proxy_clave"); !v.isEmpty()) SetProxyClave(v);
+}
+
+void TvdQuery::EstablecerConexion(int idOrigenDato) {
+  SetParametrosConexion(registroDeOrigenDato(FProcess, idOrigenDato));
+}
+
+void TvdQuery::SetTipoConexion(const QString& tipo) {
+  FTipoConexion = tipo;
+  FConexion.reset();
+  FTextoBackend.clear();
+  FParametrosBackend.clear();
+  FDataSet.Close();
+  if (tipo == QLatin1String("ADO")) {
+    FBackend = Backend::Ado;
+    FCommandTimeOut = 300;
+  } else if (tipo == QLatin1String("HTTP")) {
+    FBackend = Backend::Http;
+  } else if (tipo == QLatin1String("UNIDAC")) {
+    FBackend = Backend::Unidac;
+  } else {
+    FBackend = Backend::None;
+  }
+  // A connection string given before the back-end goes to the new one.
+  if (FBackend != Backend::None && !FConnectionString.isEmpty()) SetConnectionString(FConnectionString);
+}
+
+void TvdQuery::SetConnectionString(const QString& connectionString) {
+  FConnectionString = connectionString;
+  FConexion.reset();  // made when first needed: ODBC per query, UNIDAC from the pool
+}
+
+void TvdQuery::SetTipoBaseDatos(const QString& tipo) {
+  FTipoBaseDatos = tipo;
+  static const QStringList dialects = {QStringLiteral("MSSQL"), QStringLiteral("MYSQL"), QStringLiteral("ORACLE"),
+                                       QStringLiteral("ACCESS"), QStringLiteral("SQLITE")};
+  if (dialects.contains(tipo)) FComillas = QStringLiteral("'");
+}
+
+int TvdQuery::CommandTimeOut() const { return FBackend == Backend::Ado ? FCommandTimeOut : -1; }
+
+void TvdQuery::SetCommandTimeOut(int seconds) {
+  if (FBackend != Backend::Ado) return;
+  FCommandTimeOut = seconds;
+  if (FConexion) FConexion->setTimeout(seconds);
+}
+
+void TvdQuery::requireHttpAvailable() const {
+  if (FBackend == Backend::Http)
+    throw EDatabaseError(QStringLiteral("El acceso por HTTP (túnel) aún no está disponible en este cliente"));
+}
+
+Connection& TvdQuery::connection() {
+  requireHttpAvailable();
+  if (!FConexion) {
+    if (FConnectionString.isEmpty()) throw EDatabaseError(QStringLiteral("La consulta no tiene cadena de conexión"));
+    if (FBackend == Backend::Ado) {
+      const QString odbc = OleDbToOdbc::translate(FConnectionString, OleDbToOdbc::installedDrivers());
+      FConexion = std::make_shared<OdbcConnection>(odbc);
+      FConexion->setTimeout(FCommandTimeOut);
+    } else {
+      FConexion = FProcess.pool().acquire(FConnectionString);
+    }
+  }
+  return *FConexion;
+}
+
+// --- running -----------------------------------------------------------------------
+
+void TvdQuery::Open() {
+  FProcess.timer().start();
+  const QString statement = SentenciaSelect();
+  FUltimaSentencia = statement;
+  log(QStringLiteral("Ejecutando sentencia [%1]").arg(statement));
+  switch (FBackend) {
+    case Backend::None:
+      FDataSet.Close();
+      FDataSet.Open();
+      break;
+    case Backend::Http:
+      requireHttpAvailable();
+      break;
+    case Backend::Ado:
+      FTextoBackend = statement;
+      connection().select(statement, FDataSet);
+      break;
+    case Backend::Unidac:
+      FTextoBackend = statement;
+      log(QStringLiteral("UNIDAC antes de Open"));
+      connection().select(statement, FDataSet);
+      log(QStringLiteral("UNIDAC despues de Open"));
+      break;
+  }
+  log(QStringLiteral("Sentencia ejecutada en ") + FProcess.timer().elapsed() + QStringLiteral(" tiempo"));
+}
+
+void TvdQuery::ExecSQL() {
+  if (FBackend == Backend::None) return;
+  requireHttpAvailable();
+  if (FTextoBackend.isEmpty() && !FSQL.isEmpty()) {
+    FTextoBackend = FSQL;
+    FParametrosBackend.clear();
+  }
+  log(QStringLiteral("Ejecutando sentencia [%1]").arg(FTextoBackend));
+  connection().execute(FTextoBackend, FParametrosBackend);
+}
+
+void TvdQuery::Insert() {
+  FProcess.timer().start();
+  const QString statement =
+      FBackend == Backend::Ado ? StatementBuilder::insertAdo(parts()) : StatementBuilder::insert(parts());
+  FTextoBackend = statement;
+  FParametrosBackend.clear();
+  ExecSQL();
+  log(QStringLiteral("[") + FProcess.timer().elapsed() + QStringLiteral("] Insert: [") + statement + QStringLiteral("]"));
+}
+
+bool TvdQuery::esColumnaMemo(const QString& campo) {
+  auto probe = FProcess.structureProbe(FTableName);
+  if (!probe) {
+    const QString statement = dialect::structureProbe(FTipoBaseDatos, FPrefijoTablas, FTableName);
+    if (statement.isEmpty()) return false;
+    probe = std::make_shared<TMemDataSet>();
+    connection().select(statement, *probe);
+    FProcess.rememberStructureProbe(FTableName, probe);
+  }
+  const TField* field = probe->FindField(campo);
+  return field && (field->DataType() == TFieldType::ftMemo || field->DataType() == TFieldType::ftWideMemo ||
+                   field->DataType() == TFieldType::ftFmtMemo);
+}
+
+void TvdQuery::Update() {
+  FProcess.timer().start();
+  QString statement;
+  switch (FBackend) {
+    case Backend::None:
+      return;
+    case Backend::Http:
+      requireHttpAvailable();
+      return;
+    case Backend::Ado: {
+      bool needsProbe = false;
+      for (const auto& f : FListaCampos) needsProbe |= f.TipoValor == TvdTipoValor::vdtvBlob;
+      statement = !FSQL.isEmpty() ? FSQL
+                  : StatementBuilder::updateAdo(parts(), [this, needsProbe](const QString& campo) {
+                      return needsProbe && esColumnaMemo(campo);
+                    });
+      FUltimaSentencia = statement;
+      FTextoBackend = statement;
+      FParametrosBackend.clear();
+      log(statement);
+      ExecSQL();
+      break;
+    }
+    case Backend::Unidac: {
+      QList<BoundParameter> parameters;
+      statement = StatementBuilder::updateParameterised(parts(), parameters);
+      FTextoBackend = statement;
+      FParametrosBackend = parameters;
+      ExecSQL();
+      break;
+    }
+  }
+  log(QStringLiteral("[") + FProcess.timer().elapsed() + QStringLiteral("] Update: [") + statement + QStringLiteral("]"));
+}
+
+void TvdQuery::Delete() {
+  AddField(QStringLiteral("vd_Estado"), qint32(0));
+  AddField(QStringLiteral("vd_Fecha_modificacion"), QDateTime::currentDateTime());
+  AddField(QStringLiteral("vd_Usuario_modificacion"), qint32(FProcess.session.userId));
+  Update();
+}
+
+void TvdQuery::Close() {
+  FListaCampos.clear();
+  FListaFiltros.clear();
+  FListaCamposOrden.clear();
+  FRango1 = FRango2 = -1;
+  FSQL.clear();
+  FTableName.clear();
+  FTextoBackend.clear();
+  FParametrosBackend.clear();
+  FDataSet.Close();
+}
+
+void TvdQuery::Clear() {
+  FTextoBackend.clear();
+  FParametrosBackend.clear();
+}
+
+qint64 TvdQuery::LlaveInsertada() {
+  switch (FBackend) {
+    case Backend::Ado: {
+      const QString query = dialect::insertedKeyQuery(FTipoBaseDatos);
+      if (FTipoBaseDatos != QLatin1String("MSSQL") || query.isEmpty()) return 0;
+      FDataSet.Close();
+      FTextoBackend = query;
+      connection().select(query, FDataSet);
+      if (FDataSet.Eof()) return 0;
+      return FDataSet.FieldByName(QStringLiteral("NuevoId")).AsLargeInt();
+    }
+    case Backend::Unidac:
+      return FConexion ? FConexion->lastInsertId() : 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace vd::data

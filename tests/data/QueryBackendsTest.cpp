@@ -1,0 +1,186 @@
+// The same statements through every back-end the client talks to: SQLite files
+// (SQLCipher), MariaDB through Connector/C, and MariaDB through ODBC.
+#include "data/EDatabaseError.h"
+#include "data/Process.h"
+#include "data/TvdQuery.h"
+#include "support/TestEnv.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vd::data;
+
+namespace {
+
+enum class Kind { Sqlite, MariaDb, Odbc };
+
+std::string kindName(const testing::TestParamInfo<Kind>& info) {
+  switch (info.param) {
+    case Kind::Sqlite: return "SQLite";
+    case Kind::MariaDb: return "MariaDB";
+    case Kind::Odbc: return "OdbcMariaDB";
+  }
+  return "?";
+}
+
+class QueryBackends : public testing::TestWithParam<Kind> {
+ protected:
+  void SetUp() override {
+    if (GetParam() != Kind::Sqlite) {
+      VD_REQUIRE_MARIADB();
+      database_ = vd::test::createMariaDbDatabase(QStringLiteral("vdq"));
+    }
+    QString autoId = QStringLiteral("int not null auto_increment primary key");
+    switch (GetParam()) {
+      case Kind::Sqlite:
+        record_ = QStringLiteral(
+                      "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
+                      "<Cadena_conexion>Provider Name=sqlite;Database=%1/t.db;Encryption Key=clave;Force Create Database=True"
+                      "</Cadena_conexion><Prefijo_tablas>vd_</Prefijo_tablas></Parametros_conexion>")
+                      .arg(dir_.path());
+        autoId = QStringLiteral("integer primary key autoincrement");
+        break;
+      case Kind::MariaDb:
+        record_ = QStringLiteral(
+                      "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>MYSQL</Tipo_base_datos>"
+                      "<Cadena_conexion>%1</Cadena_conexion><Prefijo_tablas>vd_</Prefijo_tablas></Parametros_conexion>")
+                      .arg(vd::test::mariaDbConnectString(database_).toHtmlEscaped());
+        break;
+      case Kind::Odbc:
+        record_ = QStringLiteral(
+                      "<Parametros_conexion><Tipo_conexion>ADO</Tipo_conexion><Tipo_base_datos>MYSQL</Tipo_base_datos>"
+                      "<Cadena_conexion>%1</Cadena_conexion><Prefijo_tablas>vd_</Prefijo_tablas></Parametros_conexion>")
+                      .arg(vd::test::mariaDbOdbcConnectString(database_).toHtmlEscaped());
+        break;
+    }
+    TvdQuery q(process_);
+    configure(q);
+    q.SetSQL(QStringLiteral("create table vd_cliente (Id %1, Nombre varchar(100), Valor double, Alta datetime, "
+                            "Nacimiento date, Datos longblob, vd_Estado int, vd_Usuario_modificacion int, "
+                            "vd_Fecha_modificacion datetime)")
+                 .arg(autoId));
+    q.ExecSQL();
+  }
+  void TearDown() override {
+    if (!database_.isEmpty()) vd::test::dropMariaDbDatabase(database_);
+  }
+  void configure(TvdQuery& q) { q.SetParametrosConexion(record_); }
+  qint64 insertCliente(TvdQuery& q, const QString& nombre, double valor) {
+    q.Close();
+    q.SetTableName(QStringLiteral("cliente"));
+    q.AddField(QStringLiteral("Nombre"), nombre);
+    q.AddField(QStringLiteral("Valor"), valor);
+    q.AddField(QStringLiteral("Alta"), QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
+    q.AddFieldDate(QStringLiteral("Nacimiento"), QDate(1990, 12, 31));
+    q.AddField(QStringLiteral("Datos"), QByteArray("\x00\x01\xAB\xFF", 4));
+    q.AddField(QStringLiteral("vd_Estado"), qint32(1));
+    q.Insert();
+    return q.LlaveInsertada();
+  }
+
+  QTemporaryDir dir_;
+  Process process_;
+  QString database_;
+  QString record_;
+};
+
+}  // namespace
+
+
+TEST_P(QueryBackends, InsertSelectUpdateAndLogicalDelete) {
+  process_.session.userId = 42;
+  TvdQuery q(process_);
+  configure(q);
+  const QString tricky = QStringLiteral("O'Brien \\ \"Ñandú\" ; fin");
+  const qint64 id = insertCliente(q, tricky, 2.5);
+  insertCliente(q, QStringLiteral("Segundo"), -1.25);
+  if (GetParam() == Kind::Odbc) EXPECT_EQ(id, 0) << "ADO answers no key for dialects other than MSSQL";
+  else EXPECT_EQ(id, 1);
+
+  // A generated select with a text filter that holds quotes and backslashes.
+  q.Close();
+  q.SetTableName(QStringLiteral("cliente"));
+  q.AddField(QStringLiteral("Id"));
+  q.AddField(QStringLiteral("Nombre"));
+  q.AddField(QStringLiteral("Valor"));
+  q.AddField(QStringLiteral("Alta"));
+  q.AddField(QStringLiteral("Nacimiento"));
+  q.AddField(QStringLiteral("Datos"));
+  q.AddFilter(QStringLiteral("Nombre"), tricky);
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("nombre")).AsString(), tricky);
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Valor")).AsFloat(), 2.5);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Alta")).AsDateTime(), QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Nacimiento")).AsDateTime().date(), QDate(1990, 12, 31));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Datos")).AsBytes(), QByteArray("\x00\x01\xAB\xFF", 4));
+  const int firstId = q.FieldByName(QStringLiteral("Id")).AsInteger();
+
+  // Update through the back-end's own builder.
+  q.Close();
+  q.SetTableName(QStringLiteral("cliente"));
+  q.AddField(QStringLiteral("Nombre"), QStringLiteral("it's \\ updated"));
+  q.AddField(QStringLiteral("Valor"), 7.75);
+  q.AddFilter(QStringLiteral("Id"), qint32(firstId));
+  q.Update();
+
+  // Logical delete of the second row.
+  q.Close();
+  q.SetTableName(QStringLiteral("cliente"));
+  q.AddFilter(QStringLiteral("Nombre"), QStringLiteral("Segundo"));
+  q.Delete();
+
+  q.Close();
+  q.SetSQL(QStringLiteral("select Nombre, Valor, vd_Estado, vd_Usuario_modificacion from vd_cliente order by Id"));
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 2) << "a delete never removes a row";
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Nombre")).AsString(), QStringLiteral("it's \\ updated"));
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Valor")).AsFloat(), 7.75);
+  q.Next();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("vd_Estado")).AsInteger(), 0);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("vd_Usuario_modificacion")).AsInteger(), 42);
+  q.Next();
+  EXPECT_TRUE(q.Eof());
+}
+
+TEST_P(QueryBackends, NavigationAndTypesOfAReadyStatement) {
+  TvdQuery q(process_);
+  configure(q);
+  for (int i = 0; i < 5; ++i) insertCliente(q, QStringLiteral("n%1").arg(i), i * 1.5);
+  q.Close();
+  q.SetSQL(QStringLiteral("select count(*) as Total, sum(Valor) as Suma from vd_cliente"));
+  q.Open();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Total")).AsInteger(), 5);
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Suma")).AsFloat(), 15.0);
+
+  q.Close();
+  q.SetTableName(QStringLiteral("cliente"));
+  q.AddField(QStringLiteral("Nombre"));
+  q.AddOrderBy(QStringLiteral("Id"), QStringLiteral("desc"));
+  q.Open();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Nombre")).AsString(), QStringLiteral("n4"));
+  q.Last();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Nombre")).AsString(), QStringLiteral("n0"));
+  q.Prior();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Nombre")).AsString(), QStringLiteral("n1"));
+  EXPECT_THROW(q.FieldByName(QStringLiteral("NoExiste")), EDatabaseError);
+}
+
+TEST_P(QueryBackends, ErrorsCarryTheDatabaseMessage) {
+  TvdQuery q(process_);
+  configure(q);
+  q.SetSQL(QStringLiteral("select * from vd_no_existe"));
+  try {
+    q.Open();
+    FAIL() << "expected an error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.message().contains(QLatin1String("no_existe"), Qt::CaseInsensitive)) << e.what();
+  }
+  // The query stays usable after an error.
+  q.Close();
+  q.SetSQL(QStringLiteral("select count(*) as n from vd_cliente"));
+  q.Open();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("n")).AsInteger(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, QueryBackends, testing::Values(Kind::Sqlite, Kind::MariaDb, Kind::Odbc), kindName);
