@@ -1,0 +1,275 @@
+#include "DemoWorkspace.h"
+
+#include "SeedScript.h"
+#include "data/ConnectString.h"
+#include "data/EDatabaseError.h"
+#include "data/Rut.h"
+#include "data/TMemDataSet.h"
+#include "data/mariadb/MariaDbConnection.h"
+#include "data/sqlite/SqliteConnection.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <random>
+
+namespace vd::session {
+
+using vd::data::Connection;
+
+namespace {
+
+QString readSeed(const QString& seedDir, const QString& name) {
+  QFile file(seedDir + QLatin1Char('/') + name);
+  if (!file.open(QIODevice::ReadOnly))
+    throw vd::data::EDatabaseError(QStringLiteral("Falta el archivo de la demostración %1").arg(file.fileName()));
+  return QString::fromUtf8(file.readAll());
+}
+
+QString xmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+
+// Rows are written as multi-row inserts of generated values: nothing here comes from a user.
+class BatchInsert {
+ public:
+  BatchInsert(Connection& connection, QString head) : connection_(connection), head_(std::move(head)) {}
+  void add(const QString& values) {
+    rows_ << QLatin1Char('(') + values + QLatin1Char(')');
+    if (rows_.size() >= 500) flush();
+  }
+  void flush() {
+    if (rows_.isEmpty()) return;
+    connection_.execute(head_ + QStringLiteral(" values ") + rows_.join(QLatin1Char(',')));
+    rows_.clear();
+  }
+
+ private:
+  Connection& connection_;
+  QString head_;
+  QStringList rows_;
+};
+
+QString ascii(QString text) {
+  static const QString from = QStringLiteral("áéíóúñÁÉÍÓÚÑü");
+  static const QString to = QStringLiteral("aeiounAEIOUNu");
+  for (qsizetype i = 0; i < from.size(); ++i) text.replace(from[i], to[i]);
+  return text;
+}
+
+}  // namespace
+
+QString DemoWorkspace::sqliteRecord(const QString& file, const QString& prefix) {
+  return QStringLiteral("<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
+                        "<Cadena_conexion>%1</Cadena_conexion><Prefijo_tablas>%2</Prefijo_tablas></Parametros_conexion>")
+      .arg(xmlEscaped(QStringLiteral("Provider Name=sqlite;Database=") + file), prefix);
+}
+
+QString DemoWorkspace::mariaDbRecord(const QString& serverConnectString, const QString& database, const QString& prefix) {
+  const vd::data::ConnectString cs(serverConnectString);
+  QStringList parts;
+  for (const auto& [key, value] : cs.entries())
+    if (key.compare(QLatin1String("Database"), Qt::CaseInsensitive) != 0) parts << key + QLatin1Char('=') + value;
+  parts << QStringLiteral("Database=") + database;
+  return QStringLiteral("<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>MYSQL</Tipo_base_datos>"
+                        "<Cadena_conexion>%1</Cadena_conexion><Prefijo_tablas>%2</Prefijo_tablas></Parametros_conexion>")
+      .arg(xmlEscaped(parts.join(QLatin1Char(';'))), prefix);
+}
+
+void DemoWorkspace::runSeed(Connection& connection, const QString& file, const QString& dialect,
+                            const std::function<QString(int)>& record) {
+  const SeedScript::Target target{dialect, seedDir_, record};
+  for (const QString& statement : SeedScript::statements(readSeed(seedDir_, file), target)) {
+    try {
+      connection.execute(statement);
+    } catch (const vd::data::EDatabaseError& e) {
+      throw vd::data::EDatabaseError(QStringLiteral("%1: %2\n%3").arg(file, e.message(), statement.left(300)));
+    }
+  }
+}
+
+bool DemoWorkspace::ensureSqlite(const QString& dataDir) {
+  const QString metadata = dataDir + QStringLiteral("/metadatos.db");
+  if (QFileInfo::exists(metadata)) return false;
+  QDir().mkpath(dataDir);
+  // Built under temporary names and renamed at the end, so a failed build leaves nothing half made.
+  const QStringList names = {QStringLiteral("usuarios.db"), QStringLiteral("negocio.db"), QStringLiteral("metadatos.db")};
+  for (const QString& name : names) QFile::remove(dataDir + QLatin1Char('/') + name + QStringLiteral(".tmp"));
+  auto record = [&dataDir](int id) {
+    switch (id) {
+      case 1: return sqliteRecord(dataDir + QStringLiteral("/metadatos.db"), QStringLiteral("mn_"));
+      case 2: return sqliteRecord(dataDir + QStringLiteral("/usuarios.db"), QStringLiteral("mn_"));
+      default: return sqliteRecord(dataDir + QStringLiteral("/negocio.db"), QString());
+    }
+  };
+  const QStringList seeds = {QStringLiteral("usuarios.sql"), QStringLiteral("negocio.sql"), QStringLiteral("metadatos.sql")};
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const QString temporary = dataDir + QLatin1Char('/') + names[i] + QStringLiteral(".tmp");
+    {
+      vd::data::SqliteConnection connection(QStringLiteral("Provider Name=sqlite;Database=%1;Force Create Database=True").arg(temporary));
+      connection.beginTransaction();
+      try {
+        runSeed(connection, seeds[i], QStringLiteral("SQLITE"), record);
+        if (names[i] == QLatin1String("negocio.db")) generateBusinessRows(connection, QStringLiteral("SQLITE"));
+        connection.commit();
+      } catch (...) {
+        connection.rollback();
+        throw;
+      }
+    }
+  }
+  for (const QString& name : names) {
+    const QString target = dataDir + QLatin1Char('/') + name;
+    QFile::remove(target);
+    QFile::rename(target + QStringLiteral(".tmp"), target);
+  }
+  return true;
+}
+
+void DemoWorkspace::loadMariaDb(const QString& serverConnectString, const QString& prefix) {
+  vd::data::MariaDbConnection server(serverConnectString);
+  const QStringList databases = {prefix + QStringLiteral("usuarios"), prefix + QStringLiteral("negocio"),
+                                 prefix + QStringLiteral("metadatos")};
+  auto record = [&](int id) {
+    switch (id) {
+      case 1: return mariaDbRecord(serverConnectString, databases[2], QStringLiteral("mn_"));
+      case 2: return mariaDbRecord(serverConnectString, databases[0], QStringLiteral("mn_"));
+      default: return mariaDbRecord(serverConnectString, databases[1], QString());
+    }
+  };
+  const QStringList seeds = {QStringLiteral("usuarios.sql"), QStringLiteral("negocio.sql"), QStringLiteral("metadatos.sql")};
+  for (qsizetype i = 0; i < databases.size(); ++i) {
+    server.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(databases[i]));
+    const vd::data::ConnectString cs(serverConnectString);
+    QStringList parts;
+    for (const auto& [key, value] : cs.entries())
+      if (key.compare(QLatin1String("Database"), Qt::CaseInsensitive) != 0) parts << key + QLatin1Char('=') + value;
+    parts << QStringLiteral("Database=") + databases[i];
+    vd::data::MariaDbConnection connection(parts.join(QLatin1Char(';')));
+    connection.beginTransaction();
+    try {
+      runSeed(connection, seeds[i], QStringLiteral("MYSQL"), record);
+      if (i == 1) generateBusinessRows(connection, QStringLiteral("MYSQL"));
+      connection.commit();
+    } catch (...) {
+      connection.rollback();
+      throw;
+    }
+  }
+}
+
+void DemoWorkspace::generateBusinessRows(Connection& connection, const QString& dialect) {
+  std::mt19937 random(20240115);
+  auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  auto text = [&dialect](const QString& value) { return SeedScript::quoted(dialect, value); };
+  const QString audit = QStringLiteral(", 1, 1, %1, 1, %1");
+  const QString auditColumns =
+      QStringLiteral(", vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion");
+
+  vd::data::TMemDataSet cities;
+  connection.select(QStringLiteral("select Nombre from ciudad order by Id"), cities);
+  QStringList cityNames;
+  for (cities.First(); !cities.Eof(); cities.Next()) cityNames << cities.FieldByName(QStringLiteral("Nombre")).AsString();
+  if (cityNames.isEmpty()) cityNames << QStringLiteral("Santiago");
+
+  static const char* const givenNames[] = {"María", "José", "Camila", "Juan", "Valentina", "Diego", "Francisca", "Matías",
+                                           "Catalina", "Sebastián", "Javiera", "Tomás", "Constanza", "Benjamín", "Fernanda",
+                                           "Nicolás", "Daniela", "Felipe", "Antonia", "Cristóbal"};
+  static const char* const surnames[] = {"González", "Muñoz", "Rojas", "Díaz", "Pérez", "Soto", "Contreras", "Silva",
+                                         "Martínez", "Sepúlveda", "Morales", "Rodríguez", "López", "Fuentes", "Hernández",
+                                         "Torres", "Araya", "Flores", "Espinoza", "Valenzuela", "O'Ryan"};
+  static const char* const companyWords[] = {"Comercial", "Distribuidora", "Inversiones", "Servicios", "Importadora",
+                                             "Ferretería", "Agrícola", "Constructora"};
+  static const char* const companyNames[] = {"Andes", "Pacífico", "Austral", "del Valle", "Los Robles", "El Roble",
+                                             "Cordillera", "Sur", "Atacama", "Patagonia"};
+  {
+    BatchInsert batch(connection, QStringLiteral("insert into cliente (Id, Rut, Nombre, Ciudad, Correo, Telefono, Fecha_alta, "
+                                                 "Limite_credito, Activo") + auditColumns + QLatin1Char(')'));
+    for (int id = 1; id <= kClientes; ++id) {
+      const bool company = between(0, 3) == 0;
+      QString name;
+      if (company)
+        name = QStringLiteral("%1 %2 Ltda.").arg(QString::fromUtf8(companyWords[between(0, 7)]),
+                                                 QString::fromUtf8(companyNames[between(0, 9)]));
+      else
+        name = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(givenNames[between(0, 19)]),
+                                              QString::fromUtf8(surnames[between(0, 20)]),
+                                              QString::fromUtf8(surnames[between(0, 20)]));
+      const QString number = QString::number(company ? 76000000 + id * 977 : 6000000 + id * 9173);
+      const QString rut = number + QLatin1Char('-') + vd::data::rutCheckDigit(number);
+      const QString mail = ascii(name.section(QLatin1Char(' '), 0, 1)).toLower().remove(QLatin1Char('\''))
+                               .replace(QLatin1Char(' '), QLatin1Char('.')) + QString::number(id) + QStringLiteral("@ejemplo.cl");
+      const QDate since = QDate(2018, 1, 1).addDays(between(0, 2500));
+      const QString day = text(since.toString(Qt::ISODate));
+      batch.add(QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8, %9")
+                    .arg(QString::number(id), text(rut), text(name), text(cityNames[between(0, int(cityNames.size()) - 1)]),
+                         text(mail), text(QStringLiteral("+56 9 %1 %2").arg(between(1000, 9999)).arg(between(1000, 9999))), day,
+                         QString::number(between(10, 500) * 10000), QString::number(between(0, 9) == 0 ? 0 : 1)) +
+                audit.arg(text(since.toString(Qt::ISODate) + QStringLiteral(" 09:00:00"))));
+    }
+    batch.flush();
+  }
+
+  struct Category {
+    const char* name;
+    const char* items[5];
+  };
+  static const Category categories[] = {
+      {"Ferretería", {"Martillo", "Taladro", "Llave inglesa", "Destornillador", "Sierra"}},
+      {"Electricidad", {"Cable", "Enchufe", "Interruptor", "Ampolleta LED", "Alargador"}},
+      {"Jardín", {"Manguera", "Pala", "Rastrillo", "Tijera de podar", "Macetero"}},
+      {"Pinturas", {"Látex", "Esmalte", "Barniz", "Rodillo", "Brocha"}},
+      {"Oficina", {"Resma de papel", "Archivador", "Corchetera", "Lápiz pasta", "Carpeta"}},
+      {"Aseo", {"Detergente", "Escoba", "Trapero", "Cloro", "Guantes"}},
+      {"Gasfitería", {"Llave de paso", "Cañería", "Sifón", "Flexible", "Teflón"}},
+      {"Construcción", {"Cemento", "Yeso", "Clavos", "Tornillos", "Malla"}},
+  };
+  static const char* const variants[] = {"básico", "profesional", "reforzado", "económico", "premium", "compacto"};
+  std::vector<double> prices(kProductos + 1);
+  {
+    BatchInsert batch(connection, QStringLiteral("insert into producto (Id, Codigo, Nombre, Categoria, Precio, Stock") +
+                                      auditColumns + QLatin1Char(')'));
+    for (int id = 1; id <= kProductos; ++id) {
+      const Category& c = categories[between(0, 7)];
+      const QString name = QStringLiteral("%1 %2").arg(QString::fromUtf8(c.items[between(0, 4)]), QString::fromUtf8(variants[between(0, 5)]));
+      prices[id] = between(100, 25000) * 10 - 10;
+      batch.add(QStringLiteral("%1, %2, %3, %4, %5, %6")
+                    .arg(QString::number(id), text(QStringLiteral("P%1").arg(id, 5, 10, QLatin1Char('0'))), text(name),
+                         text(QString::fromUtf8(c.name)), QString::number(prices[id]), QString::number(between(0, 500))) +
+                audit.arg(text(QStringLiteral("2024-01-15 10:00:00"))));
+    }
+    batch.flush();
+  }
+
+  BatchInsert invoices(connection, QStringLiteral("insert into factura (Id, Numero, Id_cliente, Fecha, Total, Estado_pago") +
+                                       auditColumns + QLatin1Char(')'));
+  BatchInsert lines(connection, QStringLiteral("insert into factura_linea (Id, Id_factura, Id_producto, Cantidad, Precio, Descuento") +
+                                    auditColumns + QLatin1Char(')'));
+  static const int discounts[] = {0, 0, 0, 5, 10, 15};
+  int lineId = 0;
+  for (int id = 1; id <= kFacturas; ++id) {
+    const QDate date = QDate(2022, 1, 1).addDays(between(0, 1094));
+    const QString stamp = text(date.toString(Qt::ISODate) + QStringLiteral(" 12:00:00"));
+    double total = 0;
+    const int count = between(1, 6);
+    for (int l = 0; l < count; ++l) {
+      const int product = between(1, kProductos);
+      const int quantity = between(1, 20);
+      const int discount = discounts[between(0, 5)];
+      total += quantity * prices[product] * (1.0 - discount / 100.0);
+      lines.add(QStringLiteral("%1, %2, %3, %4, %5, %6")
+                    .arg(QString::number(++lineId), QString::number(id), QString::number(product), QString::number(quantity),
+                         QString::number(prices[product]), QString::number(discount)) +
+                audit.arg(stamp));
+    }
+    const int state = between(0, 9);
+    const char* estado = state < 7 ? "Pagada" : state < 9 ? "Pendiente" : "Vencida";
+    invoices.add(QStringLiteral("%1, %2, %3, %4, %5, %6")
+                     .arg(QString::number(id), QString::number(100000 + id), QString::number(between(1, kClientes)),
+                          text(date.toString(Qt::ISODate)), QString::number(std::round(total)), text(QString::fromLatin1(estado))) +
+                 audit.arg(stamp));
+  }
+  invoices.flush();
+  lines.flush();
+}
+
+}  // namespace vd::session

@@ -1,0 +1,71 @@
+#include "ToolContext.h"
+
+#include "data/Md5.h"
+#include "data/Rut.h"
+#include "session/ClientPaths.h"
+#include "session/DemoWorkspace.h"
+#include "data/EDatabaseError.h"
+
+namespace vd::tool {
+
+int runRut(ToolContext& ctx, QStringList args) {
+  if (wantsHelp(args) || args.size() != 2 ||
+      (args[0] != QLatin1String("check") && args[0] != QLatin1String("valid"))) {
+    (wantsHelp(args) ? ctx.out : ctx.err)
+        << "vdtool rut check NUMBER   prints the check digit of a RUT number (a blank when it is not a number)\n"
+           "vdtool rut valid TEXT     prints true or false for a RUT written NUMBER-DIGIT\n";
+    return wantsHelp(args) ? 0 : 2;
+  }
+  if (args[0] == QLatin1String("check")) ctx.out << vd::data::rutCheckDigit(args[1]) << "\n";
+  else ctx.out << (vd::data::rutIsValid(args[1]) ? "true" : "false") << "\n";
+  return 0;
+}
+
+int runMd5(ToolContext& ctx, QStringList args) {
+  if (wantsHelp(args) || args.size() != 1) {
+    (wantsHelp(args) ? ctx.out : ctx.err) << "vdtool md5 TEXT   prints the MD5 digest of TEXT as 32 lower-case hex digits\n";
+    return wantsHelp(args) ? 0 : 2;
+  }
+  ctx.out << vd::data::md5Hex(args[0]) << "\n";
+  return 0;
+}
+
+int runDemo(ToolContext& ctx, QStringList args) {
+  if (wantsHelp(args) || args.isEmpty()) {
+    (wantsHelp(args) ? ctx.out : ctx.err)
+        << "vdtool demo create [--dir DIR]   builds the demo workspace's SQLite databases when missing\n"
+           "vdtool demo load-mariadb         loads the demo content into the MariaDB server named by\n"
+           "                                 VD_MARIADB_HOST, _PORT, _USER and _PASSWORD (workspace DEMO_MARIADB)\n";
+    return wantsHelp(args) ? 0 : 2;
+  }
+  const QString command = args.takeFirst();
+  try {
+    vd::session::DemoWorkspace demo(vd::session::ClientPaths::demoSeedDir());
+    if (command == QLatin1String("create")) {
+      QString dir = takeOption(args, QStringLiteral("--dir"));
+      if (dir.isEmpty()) dir = vd::session::ClientPaths::demoDataDir();
+      ctx.out << (demo.ensureSqlite(dir) ? "created " : "already there: ") << dir << "\n";
+      return 0;
+    }
+    if (command == QLatin1String("load-mariadb")) {
+      if (!qEnvironmentVariableIsSet("VD_MARIADB_PORT")) {
+        ctx.err << "VD_MARIADB_PORT is not set: start a server with scripts/mariadb-sandbox first\n";
+        return 1;
+      }
+      const QString server = QStringLiteral("Provider Name=mySQL;Data Source=%1;Port=%2;User ID=%3;Password=%4")
+                                 .arg(qEnvironmentVariable("VD_MARIADB_HOST", QStringLiteral("127.0.0.1")),
+                                      qEnvironmentVariable("VD_MARIADB_PORT"), qEnvironmentVariable("VD_MARIADB_USER"),
+                                      qEnvironmentVariable("VD_MARIADB_PASSWORD"));
+      demo.loadMariaDb(server);
+      ctx.out << "loaded vd_demo_metadatos, vd_demo_usuarios and vd_demo_negocio\n";
+      return 0;
+    }
+  } catch (const vd::data::EDatabaseError& e) {
+    ctx.err << e.message() << "\n";
+    return 1;
+  }
+  ctx.err << "unknown demo command: " << command << "\n";
+  return 2;
+}
+
+}  // namespace vd::tool
