@@ -30,8 +30,14 @@ qint64 dateTimeToMs(const QDateTime& value) {
 }
 
 QDateTime msToDateTime(qint64 ms) {
-  const QDateTime utc = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
-  return QDateTime(utc.date(), utc.time());
+  static const qint64 kEpochJd = QDate(1970, 1, 1).toJulianDay();
+  qint64 days = ms / 86400000LL;
+  qint64 rest = ms % 86400000LL;
+  if (rest < 0) {
+    rest += 86400000LL;
+    --days;
+  }
+  return QDateTime(QDate::fromJulianDay(kEpochJd + days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest)));
 }
 
 qint64 dateToMs(int year, int month, int day, int hour, int minute, int second, int msec) {
@@ -53,6 +59,15 @@ void MemColumn::reserve(qsizetype rows) {
 
 void MemColumn::clear() {
   nulls_.clear(); ints_.clear(); reals_.clear(); arena_.clear(); offsets_.clear(); lengths_.clear();
+}
+
+void MemColumn::shrink() {
+  nulls_.shrink_to_fit();
+  ints_.shrink_to_fit();
+  reals_.shrink_to_fit();
+  arena_.shrink_to_fit();
+  offsets_.shrink_to_fit();
+  lengths_.shrink_to_fit();
 }
 
 void MemColumn::pushSlot() {

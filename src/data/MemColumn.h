@@ -32,6 +32,7 @@ class MemColumn {
   qsizetype size() const { return static_cast<qsizetype>(nulls_.size()); }
   void reserve(qsizetype rows);
   void clear();
+  void shrink();  // gives back spare capacity left by loading
 
   // Appending while a result is loaded.
   void appendNull();

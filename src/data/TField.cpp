@@ -17,6 +17,8 @@ bool TField::IsBlob() const {
 }
 
 bool TField::IsNull() const {
+  qsizetype row = 0;
+  if (const MemColumn* col = dataSet_->CurrentCell(index_, row)) return col->isNull(row);
   const QVariant v = dataSet_->CurrentValue(index_);
   return !v.isValid() || v.isNull();
 }
@@ -24,6 +26,9 @@ bool TField::IsNull() const {
 QVariant TField::Value() const { return dataSet_->CurrentValue(index_); }
 
 QString TField::AsString() const {
+  qsizetype row = 0;
+  if (const MemColumn* col = dataSet_->CurrentCell(index_, row); col && col->storage() == MemStorage::Text)
+    return col->textAt(row);
   const QVariant v = Value();
   if (!v.isValid() || v.isNull()) return QString();
   switch (v.typeId()) {
@@ -42,6 +47,9 @@ QString TField::AsString() const {
 }
 
 qint64 TField::AsLargeInt() const {
+  qsizetype row = 0;
+  if (const MemColumn* col = dataSet_->CurrentCell(index_, row); col && col->storage() == MemStorage::Int)
+    return col->isNull(row) ? 0 : col->intAt(row);
   const QVariant v = Value();
   if (v.isNull()) return 0;
   if (v.typeId() == QMetaType::QString) {
@@ -57,6 +65,10 @@ qint64 TField::AsLargeInt() const {
 int TField::AsInteger() const { return static_cast<int>(AsLargeInt()); }
 
 double TField::AsFloat() const {
+  qsizetype row = 0;
+  if (const MemColumn* col = dataSet_->CurrentCell(index_, row);
+      col && (col->storage() == MemStorage::Real || col->storage() == MemStorage::Int))
+    return col->isNull(row) ? 0.0 : col->realAt(row);
   const QVariant v = Value();
   if (v.isNull()) return 0.0;
   if (v.typeId() == QMetaType::QString) return v.toString().trimmed().toDouble();
@@ -74,6 +86,9 @@ bool TField::AsBoolean() const {
 }
 
 QDateTime TField::AsDateTime() const {
+  qsizetype row = 0;
+  if (const MemColumn* col = dataSet_->CurrentCell(index_, row); col && col->storage() == MemStorage::DateTime)
+    return col->dateTimeAt(row);
   const QVariant v = Value();
   if (v.isNull()) return QDateTime();
   if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));

@@ -51,25 +51,13 @@ void TMemDataSet::Reserve(qsizetype rows) {
 
 void TMemDataSet::EndLoad() {
   rows_ = columns_.empty() ? 0 : columns_.front().size();
+  Squeeze();
   state_ = State::Browse;
   First();
 }
 
 void TMemDataSet::Squeeze() {
-  for (auto& column : columns_) {
-    MemColumn copy(column.type());
-    copy.reserve(column.size());
-    for (qsizetype r = 0; r < column.size(); ++r) {
-      if (column.isNull(r)) copy.appendNull();
-      else switch (column.storage()) {
-        case MemStorage::Int: copy.appendInt(column.intAt(r)); break;
-        case MemStorage::DateTime: copy.appendDateTimeMs(column.intAt(r)); break;
-        case MemStorage::Real: copy.appendReal(column.realAt(r)); break;
-        default: copy.appendText(column.rawAt(r)); break;
-      }
-    }
-    column = std::move(copy);
-  }
+  for (auto& column : columns_) column.shrink();
 }
 
 void TMemDataSet::Open() {

@@ -71,6 +71,13 @@ class TMemDataSet {
   QVariant ValueAt(qsizetype row, int column) const;
   bool IsNullAt(qsizetype row, int column) const;
   QVariant CurrentValue(int column) const;
+  // The column cell under the cursor, or null when the row is being edited (its values
+  // are then in the edit buffer) or there is no row.
+  const MemColumn* CurrentCell(int column, qsizetype& row) const {
+    if (state_ != State::Browse || rows_ == 0) return nullptr;
+    row = cursor_;
+    return &columns_[column];
+  }
   void SetCurrentValue(int column, const QVariant& value);
 
   qsizetype MemoryBytes() const;

@@ -1,6 +1,8 @@
 // vdtool: the client's logic without a window, for scripts, tests and support work.
 #include "ToolContext.h"
 
+#include "data/ProcessEnvironment.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -23,6 +25,7 @@ void usage(QTextStream& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vd::data::prepareProcessEnvironment();
   QCoreApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Vendimar"));
   QCoreApplication::setApplicationName(QStringLiteral("Vendimar"));
