@@ -1,0 +1,66 @@
+#include "NavigationModel.h"
+
+#include "data/Process.h"
+#include "data/TOParser.h"
+#include "data/TvdQuery.h"
+
+namespace vd::app {
+
+QString NavigationModel::defaultGroup(int tipo) {
+  switch (tipo) {
+    case 1: return QStringLiteral("Cubos");
+    case 6: return QStringLiteral("Conjuntos de dato");
+    case 12: return QStringLiteral("Paginas Web");
+    default: return QString();
+  }
+}
+
+void NavigationModel::add(int tipo, int id, const QString& nombre, const QString& grupoAccesoRapido,
+                          const PermisoOtorgado& permitted) {
+  if (!permitted || !permitted(tipo, id, 1)) return;
+  QString group = grupoAccesoRapido.trimmed();
+  if (group.isEmpty()) group = defaultGroup(tipo);
+  auto it = std::find_if(groups_.begin(), groups_.end(), [&group](const Group& g) { return g.caption == group; });
+  if (it == groups_.end()) {
+    groups_.append(Group{group, {}});
+    it = groups_.end() - 1;
+  }
+  it->entries.append(Entry{nombre, tipo, id});
+}
+
+void NavigationModel::Cargar(vd::data::Process& process, const PermisoOtorgado& permitted) {
+  groups_.clear();
+  const struct {
+    int tipo;
+    const char* table;
+  } sources[] = {{1, "cubo"}, {6, "conjunto_dato"}, {12, "pagina_web"}};
+  for (const auto& source : sources) {
+    vd::data::TvdQuery query(process);
+    query.EstablecerConexion(1);
+    query.SetTableName(QLatin1String(source.table));
+    query.AddField(QStringLiteral("Id"));
+    query.AddField(QStringLiteral("Nombre"));
+    query.AddField(QStringLiteral("Grupo_acceso_rapido"));
+    query.AddFilter(QStringLiteral("vd_Estado"), qint32(1));
+    query.AddOrderBy(QStringLiteral("Nombre"));
+    query.Open();
+    for (; !query.Eof(); query.Next())
+      add(source.tipo, query.FieldByName(QStringLiteral("Id")).AsInteger(), query.FieldByName(QStringLiteral("Nombre")).AsString(),
+          query.FieldByName(QStringLiteral("Grupo_acceso_rapido")).AsString(), permitted);
+  }
+}
+
+bool NavigationModel::matches(const Entry& entry, const QString& filter) {
+  const QString wanted = filter.trimmed().toUpper();
+  return wanted.isEmpty() || entry.caption.toUpper().contains(wanted);
+}
+
+NavigationModel::Entry NavigationModel::fromHint(const QString& hint) {
+  vd::data::TOParser record(hint);
+  Entry e;
+  e.tipo = record.FieldByName(QStringLiteral("Tipo")).AsInteger() & 0xFF;
+  e.id = record.FieldByName(QStringLiteral("Id")).AsInteger();
+  return e;
+}
+
+}  // namespace vd::app
