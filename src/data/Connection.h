@@ -5,9 +5,11 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace vd::data {
 
+class RowReader;
 class TMemDataSet;
 
 // A value bound by name to a ":Name" parameter of a statement.
@@ -29,6 +31,9 @@ class Connection {
   const QString& connectString() const { return connectString_; }
 
   virtual void select(const QString& sql, TMemDataSet& into) = 0;
+  // Reads a select row by row. This default holds the whole result first (see
+  // DataSetReader); back-ends that can hand rows over as they come do so.
+  virtual std::unique_ptr<RowReader> read(const QString& sql);
   // Runs a statement without a result; answers the rows it touched.
   virtual qint64 execute(const QString& sql, const QList<BoundParameter>& parameters = {}) = 0;
   qint64 lastInsertId() const { return lastInsertId_; }

@@ -41,7 +41,7 @@ QString TField::AsString() const {
       return dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
                                           : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
-    case QMetaType::QByteArray: return QString::fromLatin1(v.toByteArray());
+    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());  // texts kept in blob columns are UTF-8
     default: return v.toString();
   }
 }

@@ -4,6 +4,7 @@
 #include "data/EDatabaseError.h"
 #include "data/FastParse.h"
 #include "data/NamedParameters.h"
+#include "data/RowReader.h"
 #include "data/TMemDataSet.h"
 
 #include <cstring>
@@ -160,6 +161,96 @@ void MariaDbConnection::select(const QString& sql, TMemDataSet& into) {
   guard.reset();
   into.EndLoad();
   release();
+}
+
+class MariaDbReader : public RowReader {
+ public:
+  MariaDbReader(MariaDbConnection& owner, MYSQL* db, MYSQL_RES* res)
+      : owner_(owner), db_(db), res_(res), fields_(mysql_fetch_fields(res)), columns_(mysql_num_fields(res)) {
+    for (unsigned c = 0; c < columns_; ++c) {
+      switch (storageOf(columnType(static_cast<int>(c)))) {
+        case MemStorage::Int: kinds_.push_back(Kind::Integer); break;
+        case MemStorage::Real: kinds_.push_back(Kind::Real); break;
+        case MemStorage::Bytes: kinds_.push_back(Kind::Blob); break;
+        default: kinds_.push_back(Kind::Text); break;  // date-times come as their text
+      }
+    }
+  }
+  ~MariaDbReader() override { finish(); }
+
+  int columnCount() const override { return static_cast<int>(columns_); }
+  QString columnName(int column) const override {
+    return QString::fromUtf8(fields_[column].name, static_cast<qsizetype>(fields_[column].name_length));
+  }
+  TFieldType columnType(int column) const override {
+    int size = 0;
+    return fieldTypeOf(fields_[column], size);
+  }
+  bool next() override {
+    row_ = res_ ? mysql_fetch_row(res_) : nullptr;
+    if (row_) {
+      lengths_ = mysql_fetch_lengths(res_);
+      return true;
+    }
+    if (mysql_errno(db_) != 0) {
+      const QString message = QString::fromUtf8(mysql_error(db_));
+      finish();
+      throw EDatabaseError(message);
+    }
+    return false;
+  }
+  Kind kind(int column) const override {
+    return row_[column] ? kinds_[static_cast<size_t>(column)] : Kind::Null;
+  }
+  qint64 integer(int column) const override {
+    const std::string_view value = bytes(column);
+    qint64 v = 0;
+    if (fields_[column].type == MYSQL_TYPE_BIT) {
+      for (char ch : value) v = (v << 8) | static_cast<unsigned char>(ch);
+    } else {
+      parseInt64(value, v);
+    }
+    return v;
+  }
+  double real(int column) const override {
+    double v = 0;
+    parseDouble(bytes(column), v);
+    return v;
+  }
+  std::string_view bytes(int column) const override {
+    return std::string_view(row_[column] ? row_[column] : "", lengths_[column]);
+  }
+
+ private:
+  // The result is given back before the connection may close.
+  void finish() {
+    if (!res_) return;
+    mysql_free_result(res_);
+    res_ = nullptr;
+    owner_.release();
+  }
+
+  MariaDbConnection& owner_;
+  MYSQL* db_;
+  MYSQL_RES* res_;
+  const MYSQL_FIELD* fields_;
+  unsigned columns_;
+  MYSQL_ROW row_ = nullptr;
+  const unsigned long* lengths_ = nullptr;
+  std::vector<Kind> kinds_;
+};
+
+std::unique_ptr<RowReader> MariaDbConnection::read(const QString& sql) {
+  MYSQL* db = acquire();
+  const QByteArray text = sql.toUtf8();
+  if (mysql_real_query(db, text.constData(), static_cast<unsigned long>(text.size())) != 0) fail(db);
+  MYSQL_RES* res = mysql_use_result(db);
+  if (!res) {
+    if (mysql_field_count(db) != 0) fail(db);
+    release();
+    throw EDatabaseError(QStringLiteral("La sentencia no devuelve filas"));
+  }
+  return std::make_unique<MariaDbReader>(*this, db, res);
 }
 
 qint64 MariaDbConnection::execute(const QString& sql, const QList<BoundParameter>& parameters) {

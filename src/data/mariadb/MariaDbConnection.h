@@ -16,12 +16,16 @@ class MariaDbConnection : public Connection {
   ~MariaDbConnection() override;
 
   void select(const QString& sql, TMemDataSet& into) override;
+  // Rows as the server sends them, without holding the result; the connection serves
+  // nothing else until the reader is gone.
+  std::unique_ptr<RowReader> read(const QString& sql) override;
   qint64 execute(const QString& sql, const QList<BoundParameter>& parameters = {}) override;
   void beginTransaction() override;
   void commit() override;
   void rollback() override;
 
  private:
+  friend class MariaDbReader;
   st_mysql* acquire();
   void release();
   [[noreturn]] void fail(st_mysql* db);

@@ -3,11 +3,14 @@
 #include "data/EDatabaseError.h"
 #include "data/ConnectString.h"
 #include "data/FastParse.h"
+#include "data/OleDate.h"
+#include "data/RowReader.h"
 #include "data/TMemDataSet.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace vd::data {
@@ -108,6 +111,163 @@ void SqliteConnection::open() {
 sqlite3* SqliteConnection::handle() {
   if (!db_) open();
   return db_;
+}
+
+void SqliteConnection::close() {
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+namespace {
+
+QByteArray quotedIdentifier(const QString& name) {
+  return '"' + name.toUtf8().replace('"', "\"\"") + '"';
+}
+
+// Day number of a naive date-time kept as milliseconds (see MemColumn).
+double dayNumber(qint64 ms) {
+  constexpr qint64 kOrigin = -2209161600000;  // 1899-12-30 00:00
+  if (ms >= kOrigin) return 25569.0 + double(ms) / 86400000.0;
+  return toOleDate(msToDateTime(ms));
+}
+
+bool isDateType(TFieldType type) {
+  return type == TFieldType::ftDate || type == TFieldType::ftTime || type == TFieldType::ftDateTime ||
+         type == TFieldType::ftTimeStamp;
+}
+
+class SqliteReader : public RowReader {
+ public:
+  SqliteReader(sqlite3* db, sqlite3_stmt* stmt)
+      : db_(db), stmt_(stmt), values_(static_cast<size_t>(sqlite3_column_count(stmt)), nullptr) {}
+  ~SqliteReader() override { sqlite3_finalize(stmt_); }
+
+  int columnCount() const override { return static_cast<int>(values_.size()); }
+  QString columnName(int column) const override { return QString::fromUtf8(sqlite3_column_name(stmt_, column)); }
+  TFieldType columnType(int column) const override {
+    const char* decl = sqlite3_column_decltype(stmt_, column);
+    int size = 0;
+    return SqliteConnection::fieldTypeOfDeclaration(QString::fromUtf8(decl ? decl : ""), size);
+  }
+  bool next() override {
+    if (done_) return false;  // a finished statement would start over
+    std::fill(values_.begin(), values_.end(), nullptr);
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    done_ = true;
+    if (rc != SQLITE_DONE) throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)));
+    return false;
+  }
+  Kind kind(int column) const override {
+    switch (sqlite3_value_type(value(column))) {
+      case SQLITE_NULL: return Kind::Null;
+      case SQLITE_INTEGER: return Kind::Integer;
+      case SQLITE_FLOAT: return Kind::Real;
+      case SQLITE_BLOB: return Kind::Blob;
+      default: return Kind::Text;
+    }
+  }
+  qint64 integer(int column) const override { return sqlite3_value_int64(value(column)); }
+  double real(int column) const override { return sqlite3_value_double(value(column)); }
+  std::string_view bytes(int column) const override {
+    // A text value comes back through the blob accessor as its UTF-8 bytes, unconverted.
+    sqlite3_value* v = value(column);
+    const void* p = sqlite3_value_blob(v);
+    return std::string_view(static_cast<const char*>(p ? p : ""), static_cast<size_t>(sqlite3_value_bytes(v)));
+  }
+
+ private:
+  // The cell once per row: the value accessors skip the connection's lock, which the
+  // column accessors take at every call. The reader is used by one thread.
+  sqlite3_value* value(int column) const {
+    sqlite3_value*& v = values_[static_cast<size_t>(column)];
+    if (!v) v = sqlite3_column_value(stmt_, column);
+    return v;
+  }
+
+  sqlite3* db_;
+  sqlite3_stmt* stmt_;
+  mutable std::vector<sqlite3_value*> values_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<RowReader> SqliteConnection::read(const QString& sql) {
+  sqlite3* db = handle();
+  sqlite3_stmt* stmt = nullptr;
+  const QByteArray text = sql.toUtf8();
+  if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr) != SQLITE_OK) fail({});
+  if (!stmt) throw EDatabaseError(QStringLiteral("La sentencia está vacía"));
+  return std::make_unique<SqliteReader>(db, stmt);
+}
+
+qint64 SqliteConnection::insertRows(const QString& table, const QStringList& columns, RowReader& rows,
+                                    const std::function<void(qint64)>& progress) {
+  sqlite3* db = handle();
+  // Which of the table's columns are declared REAL.
+  QSet<QString> realColumns;
+  {
+    Statement info;
+    const QByteArray pragma = "pragma table_info(" + quotedIdentifier(table) + ")";
+    if (sqlite3_prepare_v2(db, pragma.constData(), -1, &info.stmt, nullptr) != SQLITE_OK) fail(table);
+    while (sqlite3_step(info.stmt) == SQLITE_ROW) {
+      const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 2));
+      if (type && QByteArray(type).toUpper().startsWith("REAL"))
+        realColumns.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 1))).toLower());
+    }
+  }
+  struct Source {
+    int column;
+    bool dayNumber;  // a date-time text into a REAL column
+  };
+  std::vector<Source> sources;
+  QByteArray names, marks;
+  for (const QString& name : columns) {
+    int found = -1;
+    for (int c = 0; c < rows.columnCount() && found < 0; ++c)
+      if (rows.columnName(c).compare(name, Qt::CaseInsensitive) == 0) found = c;
+    if (found < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+    sources.push_back({found, realColumns.contains(name.toLower()) && isDateType(rows.columnType(found))});
+    names += (names.isEmpty() ? "" : ",") + quotedIdentifier(name);
+    marks += marks.isEmpty() ? "?" : ",?";
+  }
+  Statement st;
+  const QByteArray sql = "insert into " + quotedIdentifier(table) + " (" + names + ") values (" + marks + ")";
+  if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st.stmt, nullptr) != SQLITE_OK) fail(table);
+
+  qint64 count = 0;
+  while (rows.next()) {
+    for (size_t i = 0; i < sources.size(); ++i) {
+      const int c = sources[i].column;
+      const int index = static_cast<int>(i) + 1;
+      switch (rows.kind(c)) {
+        case RowReader::Kind::Null: sqlite3_bind_null(st.stmt, index); break;
+        case RowReader::Kind::Integer: sqlite3_bind_int64(st.stmt, index, rows.integer(c)); break;
+        case RowReader::Kind::Real: sqlite3_bind_double(st.stmt, index, rows.real(c)); break;
+        case RowReader::Kind::Blob: {
+          const std::string_view b = rows.bytes(c);
+          sqlite3_bind_blob64(st.stmt, index, b.data(), b.size(), SQLITE_STATIC);
+          break;
+        }
+        case RowReader::Kind::Text: {
+          const std::string_view t = rows.bytes(c);
+          qint64 ms = 0;
+          if (sources[i].dayNumber && parseIsoDateTimeMs(t, ms))
+            sqlite3_bind_double(st.stmt, index, dayNumber(ms));
+          else
+            sqlite3_bind_text64(st.stmt, index, t.data(), t.size(), SQLITE_STATIC, SQLITE_UTF8);
+          break;
+        }
+      }
+    }
+    if (sqlite3_step(st.stmt) != SQLITE_DONE) fail(table);
+    sqlite3_reset(st.stmt);
+    ++count;
+    if (progress && count % 4096 == 0) progress(count);
+  }
+  if (progress) progress(count);
+  return count;
 }
 
 TFieldType SqliteConnection::fieldTypeOfDeclaration(const QString& declared, int& size) {

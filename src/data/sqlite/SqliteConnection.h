@@ -2,6 +2,9 @@
 
 #include "data/Connection.h"
 
+#include <QStringList>
+#include <functional>
+
 struct sqlite3;
 
 namespace vd::data {
@@ -22,6 +25,21 @@ class SqliteConnection : public Connection {
   void rollback() override;
 
   sqlite3* handle();  // opens the file when needed
+  // Closes the file (an open transaction is rolled back); the next statement opens it
+  // again, so the file may be deleted and made anew in between.
+  void close();
+
+  // Rows as they come from the file, without holding the result.
+  std::unique_ptr<RowReader> read(const QString& sql) override;
+
+  // Appends the rows of a reader to a table with one prepared insert, inside the
+  // caller's transaction: `columns` names columns of the reader, written to the table's
+  // columns of the same names. Cells go in as the reader holds them, except that a
+  // date-time text becomes a day number where the table declares the column REAL.
+  // `progress` hears the rows written so far every 4096 rows and at the end. Answers the
+  // rows written.
+  qint64 insertRows(const QString& table, const QStringList& columns, RowReader& rows,
+                    const std::function<void(qint64 done)>& progress = {});
 
   static TFieldType fieldTypeOfDeclaration(const QString& declared, int& size);
 

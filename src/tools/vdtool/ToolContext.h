@@ -33,5 +33,6 @@ int runQuery(ToolContext& ctx, QStringList args);
 int runRut(ToolContext& ctx, QStringList args);
 int runMd5(ToolContext& ctx, QStringList args);
 int runDemo(ToolContext& ctx, QStringList args);
+int runCache(ToolContext& ctx, QStringList args);
 
 }  // namespace vd::tool

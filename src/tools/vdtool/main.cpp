@@ -19,7 +19,8 @@ void usage(QTextStream& s) {
        "  query   --workspace W --user U --source N SQL  run a statement on a data source\n"
        "  rut     check NUMBER | valid TEXT              RUT check digit and validation\n"
        "  md5     TEXT                                   MD5 digest\n"
-       "  demo    create | load-mariadb                  build the demo workspace's databases\n";
+       "  demo    create | load-mariadb                  build the demo workspace's databases\n"
+       "  cache   build --workspace W --user U           copy the metadata into the local model cache\n";
 }
 
 }  // namespace
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   const std::map<QString, std::function<int(ToolContext&, QStringList)>> commands = {
       {QStringLiteral("login"), runLogin}, {QStringLiteral("query"), runQuery}, {QStringLiteral("rut"), runRut},
       {QStringLiteral("md5"), runMd5},     {QStringLiteral("demo"), runDemo},
+      {QStringLiteral("cache"), runCache},
   };
   const QString name = args.takeFirst();
   const auto command = commands.find(name);

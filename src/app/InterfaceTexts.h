@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace vd::app {
+
+class LanguageTable;
+
+// The texts built into the client per language: those of the grids and date editors,
+// the twelve month names, the hint of the grids' group-by area and their empty-view text.
+// They hold for every grid of the run; each translation replaces what its language sets
+// and leaves the rest as the previous one left it. The window owns one and hands it to
+// the grids.
+class InterfaceTexts {
+ public:
+  enum class Texto {
+    OrdenarAscendente,
+    OrdenarDescendente,
+    DesactivarOrdenamiento,
+    AgruparPorCampo,
+    RemoverAgrupamiento,
+    AreaAgrupamiento,
+    Alineacion,
+    AlinearIzquierda,
+    AlinearDerecha,
+    AlinearCentro,
+    OcultarColumna,
+    MostrarOcultos,
+    AjustarColumna,
+    AjustarTodas,
+    TotalGeneral,
+    TotalAgrupamiento,
+    Limpiar,      // date editor
+    Ahora,        // date editor
+    Aceptar,      // date editor
+    Hoy,          // date editor
+    FechaNoValida,
+  };
+  static constexpr int kTextos = int(Texto::FechaNoValida) + 1;
+
+  InterfaceTexts();
+
+  // Both steps for the table's language.
+  void TraducirInterfaz(const LanguageTable& tabla);
+  // "Grilla.Agrupacion" and "Grilla.SinDatos"; set even when the table has no text.
+  void aplicarTablaIdiomas(const LanguageTable& tabla);
+  // The built-in texts of "Español", "English" and "Português"; another language changes nothing.
+  void aplicarIdioma(const QString& idioma);
+
+  QString texto(Texto t) const { return FTextos[size_t(t)]; }
+  const QString& textoAgrupacion() const { return FAgrupacion; }
+  const QString& textoSinDatos() const { return FSinDatos; }
+  const QStringList& meses() const { return FMeses; }  // January first
+  // The caption of the navigation bar's filter label; empty keeps the designed one.
+  const QString& etiquetaFiltro() const { return FEtiquetaFiltro; }
+  // The month names of the date editors' calendar; empty keeps the calendar's own.
+  const QStringList& mesesCalendario() const { return FMesesCalendario; }
+
+ private:
+  std::array<QString, kTextos> FTextos;
+  QString FAgrupacion;
+  QString FSinDatos;
+  QStringList FMeses;
+  QString FEtiquetaFiltro;
+  QStringList FMesesCalendario;
+};
+
+}  // namespace vd::app

@@ -1,0 +1,547 @@
+#include "MainWindow.h"
+
+#include "app/CommandDispatcher.h"
+#include "app/LanguageTable.h"
+#include "app/LocalModelCache.h"
+#include "app/PermissionTable.h"
+#include "app/UserConfiguration.h"
+#include "app/widgets/ErrorReport.h"
+#include "app/widgets/NavigationBar.h"
+#include "app/widgets/Ribbon.h"
+#include "app/widgets/Skins.h"
+#include "app/widgets/StatusPanels.h"
+#include "app/widgets/TabSheet.h"
+#include "data/DataSourceLookup.h"
+#include "data/EDatabaseError.h"
+#include "data/ListHelpers.h"
+#include "data/TempFiles.h"
+#include "data/TvdQuery.h"
+#include "session/DirectoryAccount.h"
+#include "session/LoginExchange.h"
+#include "session/WorkspaceTable.h"
+#include "session/SessionSecretStore.h"
+#include "session/StoredAccessSettings.h"
+#include "session/widgets/AboutDialog.h"
+#include "session/widgets/KeychainSecretStore.h"
+#include "session/widgets/LoginDialog.h"
+#include "session/widgets/PasswordChangeDialog.h"
+#include "session/widgets/PreferencesDialog.h"
+#include "viewers/widgets/DatasetViewer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+namespace vd::app {
+
+namespace {
+
+const QString kListaClientes = QStringLiteral("ALDEBRA-CHILE;ALDEBRA_CHILE_QA;ALDEBRA_BRASIL_QA;ALDEBRA_BRASIL_CDB");
+
+struct BusyCursor {
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+MainWindow::MainWindow(ClientContext& context, QWidget* parent)
+    : QMainWindow(parent),
+      context_(context),
+      keyring_(std::make_unique<vd::session::KeychainSecretStore>()),
+      secrets_(std::make_unique<vd::session::SessionSecretStore>(keyring_.get())),
+      accessSettings_(std::make_unique<vd::session::StoredAccessSettings>(*secrets_)) {
+  setObjectName(QStringLiteral("FrmVendimarPrincipal"));
+  setWindowTitle(QStringLiteral("Vendimar"));
+  resize(1280, 800);
+  setDockOptions(QMainWindow::AnimatedDocks);
+
+  status_ = new StatusPanels(this);
+  setStatusBar(status_);
+  buildRibbon();
+  buildNavigation();
+  buildCentre();
+
+  // What needs nobody logged in.
+  context_.process.runLog().write(QStringLiteral("Establecer cadena de conexion"));
+  ActualizarCinta(0);
+  context_.process.parametros.setText(QStringLiteral("IdRegistro=0"));
+  status_->setMessagePanel(QStringLiteral("Version: %1").arg(context_.version));
+  ribbon_->setCaption(QStringLiteral("btnAcercaDe"), QStringLiteral("Acerca de Vendimar"));
+  MostrarLogin();
+}
+
+MainWindow::~MainWindow() = default;
+
+// --- building ------------------------------------------------------------------------
+
+void MainWindow::buildRibbon() {
+  ribbon_ = new Ribbon(ribbonLayout_, this);
+  setMenuWidget(ribbon_);
+  ribbonState_ = RibbonState::afterCreation(ribbonLayout_);
+  ribbon_->applyState(ribbonState_);
+  connect(ribbon_, &Ribbon::triggered, this, [this](const QString& id) {
+    reportErrors(this, [this, id] { onRibbonCommand(id); });
+  });
+}
+
+void MainWindow::buildNavigation() {
+  navigationDock_ = new QDockWidget(QStringLiteral("Acceso Rápido"), this);
+  navigationDock_->setObjectName(QStringLiteral("dxDockPanel2"));
+  navigationDock_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+  navigation_ = new NavigationBar(navigationDock_);
+  navigationDock_->setWidget(navigation_);
+  addDockWidget(Qt::LeftDockWidgetArea, navigationDock_);
+  resizeDocks({navigationDock_}, {context_.ventana.ancho}, Qt::Horizontal);
+  navigationDock_->hide();
+  connect(navigation_, &NavigationBar::openRequested, this, [this](int tipo, int id) {
+    reportErrors(this, [this, tipo, id] { MostrarObjeto(tipo, id); });
+    if (context_.ventana.ocultarAutomaticamente) navigationDock_->hide();
+  });
+}
+
+void MainWindow::buildCentre() {
+  centre_ = new QStackedWidget(this);
+  centre_->setObjectName(QStringLiteral("dxDockPanel3"));
+  tabs_ = new QTabWidget(centre_);
+  tabs_->setObjectName(QStringLiteral("cxPageControl1"));
+  tabs_->setTabsClosable(true);
+  tabs_->setMovable(true);
+  tabs_->setDocumentMode(true);
+  tabs_->setElideMode(Qt::ElideRight);
+  tabList_ = new QToolButton(tabs_);
+  tabList_->setObjectName(QStringLiteral("btnListaPestanas"));
+  tabList_->setArrowType(Qt::DownArrow);
+  tabList_->setAutoRaise(true);
+  tabList_->setToolTip(QStringLiteral("Pestañas abiertas"));
+  tabs_->setCornerWidget(tabList_, Qt::TopRightCorner);
+  connect(tabList_, &QToolButton::clicked, this, &MainWindow::showOpenTabsMenu);
+  connect(tabs_, &QTabWidget::tabCloseRequested, this, [this](int index) {
+    QWidget* sheet = tabs_->widget(index);
+    tabs_->removeTab(index);
+    sheet->deleteLater();
+  });
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] { onTabChanged(); });
+  centre_->addWidget(tabs_);
+  setCentralWidget(centre_);
+}
+
+void MainWindow::MostrarLogin() {
+  QString error;
+  const auto table = vd::session::WorkspaceTable::load(context_.workspacesFile, context_.demoDataDir, &error);
+  if (!error.isEmpty()) context_.process.runLog().write(error, true);
+  vd::session::LoginDialog::Entorno entorno{context_.process, *accessSettings_, context_.proxy,
+                                            vd::session::DirectoryAccount::current()};
+  auto* login = new vd::session::LoginDialog(
+      entorno, vd::session::LoginExchange(context_.process, table, context_.demoSeedDir, context_.demoDataDir), centre_);
+  // A failing session start is shown to the user; the login dialog itself carries on.
+  login->SetCallBackPrincipal([this](const QString& message) { reportErrors(this, [this, message] { ProcesarAccion(message); }); });
+  login->setLookup([this](const QString& language, const QString& key) {
+    LanguageTable table(context_.languageFile);
+    table.SetIdioma(language);
+    return table.ObtenerTexto(key);
+  });
+  const QString espacio = context_.lineaComandos.FieldByName(QStringLiteral("EspacioDeTrabajo")).AsString();
+  if (!espacio.isEmpty()) login->SetEspacioDeTrabajo(espacio);
+  login_ = login;
+  centre_->addWidget(login_);
+  centre_->setCurrentWidget(login_);
+}
+
+// --- command messages ----------------------------------------------------------------
+
+void MainWindow::ProcesarAccion(const QString& message) { CommandDispatcher(*this).ProcesarAccion(message); }
+
+std::function<void(const QString&)> MainWindow::callback() {
+  return [this](const QString& message) { ProcesarAccion(message); };
+}
+
+void MainWindow::ActualizarBarra(const QString& mensaje) { status_->setMessagePanel(mensaje); }
+
+void MainWindow::CerrarAplicacion() { close(); }
+
+void MainWindow::ActualizaProgreso(std::optional<bool> visible, int minimo, int maximo, int progreso) {
+  if (visible) status_->setProgressVisible(*visible);
+  QProgressBar* bar = status_->progressBar();
+  bar->setMinimum(minimo);
+  bar->setMaximum(maximo);
+  bar->setValue(progreso);
+}
+
+void MainWindow::MostrarMensaje(const QString& mensaje) {
+  status_->setMessagePanel(mensaje);
+  QMessageBox::information(this, QStringLiteral("Vendimar"), mensaje);
+}
+
+// --- session ---------------------------------------------------------------------------
+
+void MainWindow::IniciarSesionCliente() {
+  auto& process = context_.process;
+  login_->hide();
+  centre_->setCurrentWidget(tabs_);
+  process.modeloLocal = true;
+  context_.preferencias.language = process.session.language;
+  if (process.session.workspace.compare(QLatin1String("ALDEBRA_CHILE_QA"), Qt::CaseInsensitive) == 0)
+    AplicarApariencia(QStringLiteral("Office2007Pink"));
+
+  reportErrors(this, [this, &process] {
+    BusyCursor busy;
+    status_->setState(true);
+    {
+      LocalModelCache cache(process, context_.cacheFolder, context_.cacheKey,
+                            [this](const QString& table, qint64 done, qint64 total) {
+                              status_->setMessagePanel(QStringLiteral("Modelo local: %1").arg(table));
+                              status_->setProgressVisible(true);
+                              status_->progressBar()->setRange(0, int(std::max<qint64>(total, 1)));
+                              status_->progressBar()->setValue(int(done));
+                              QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                            });
+      if (cache.DescargarModeloLocal() == LocalModelCache::Resultado::Error)
+        status_->setMessagePanel(QStringLiteral("No se pudo actualizar el modelo local: %1").arg(cache.error()));
+      else
+        status_->setMessagePanel(QStringLiteral("Version: %1").arg(context_.version));
+      status_->setProgressVisible(false);
+    }
+    UserConfiguration(process).LeerConfiguracionUsuario(context_.ventana, context_.preferencias);
+    applyPreferences();
+    TraducirInterfaz();
+    context_.permisos.LeerPermisos(process);
+    ribbonState_.showAfterPermissionLoad();
+    status_->setUserPanel(PermissionTable::textoEstado(process.session));
+    CargarAccesoRapido();
+    ActualizarCinta(0);
+    status_->setState(false);
+  });
+  status_->setState(false);
+  Q_EMIT sessionStarted();
+}
+
+void MainWindow::applyPreferences() {
+  resizeDocks({navigationDock_}, {context_.ventana.ancho}, Qt::Horizontal);
+  AplicarFuentes();
+}
+
+void MainWindow::AplicarFuentes() {
+  const auto& p = context_.preferencias;
+  for (QWidget* w : std::initializer_list<QWidget*>{ribbon_, navigation_, tabs_}) {
+    QFont f = w->font();
+    if (!p.fontName.isEmpty()) f.setFamily(p.fontName);
+    if (p.fontSize > 0) f.setPointSize(p.fontSize);
+    w->setFont(f);
+  }
+  QFont dockFont = navigationDock_->font();
+  if (p.fontSize > 0) dockFont.setPointSize(p.fontSize);
+  navigationDock_->setFont(dockFont);
+}
+
+void MainWindow::AplicarApariencia(const QString& name) {
+  if (!Skins::apply(name)) return;
+  apariencia_ = name;
+  ribbon_->setColorScheme(Skins::ribbonScheme(name));
+}
+
+void MainWindow::TraducirInterfaz() {
+  LanguageTable table(context_.languageFile);
+  if (!table.cargada()) context_.process.runLog().write(table.error());
+  table.SetIdioma(context_.preferencias.language);
+  for (const RibbonItem& item : ribbonLayout_.items()) {
+    const QString text = table.ObtenerTexto(RibbonLayout::translationKey(item.id));
+    if (!text.isEmpty()) ribbon_->setCaption(item.id, text);
+  }
+  const QString dock = table.ObtenerTexto(QStringLiteral("FrmVendimarPrincipal.dxDockPanel2"));
+  if (!dock.isEmpty()) navigationDock_->setWindowTitle(dock);
+  context_.textos.TraducirInterfaz(table);
+  if (!context_.textos.etiquetaFiltro().isEmpty()) navigation_->filterLabel()->setText(context_.textos.etiquetaFiltro());
+}
+
+void MainWindow::CargarAccesoRapido() {
+  NavigationModel model;
+  navigationDock_->show();
+  model.Cargar(context_.process, [this](int tipo, int id, int codigo) {
+    return context_.permisos.PermisoOtorgado(tipo, id, codigo);
+  });
+  navigation_->setModel(model);
+  navigationDock_->show();
+}
+
+bool MainWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) FormActivate();
+  return QMainWindow::event(event);
+}
+
+void MainWindow::FormActivate() {
+  TraducirInterfaz();
+  if (++activaciones_ == 1 && apariencia_.isEmpty()) AplicarApariencia(Skins::defaultSkin());
+}
+
+// --- the ribbon ------------------------------------------------------------------------
+
+void MainWindow::ActualizarCinta(int kind) {
+  ribbonKind_ = kind;
+  RibbonInput input;
+  input.kind = kind;
+  DocumentOperations* document = FormularioActivo();
+  input.objectId = document ? document->objectId() : 0;
+  input.designMode = document && document->inDesignMode();
+  input.userId = context_.process.session.userId;
+  input.workspace = context_.process.session.workspace;
+  input.permissionTableOpen = context_.permisos.isOpen();
+  input.permisoOtorgado = [this](int tipo, int id, int codigo) { return context_.permisos.PermisoOtorgado(tipo, id, codigo); };
+  input.perteneceAGrupo62 = [this] {
+    try {
+      return PermissionTable::PerteneceAGrupo(context_.process, 62);
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  ribbonState_ = ribbonState_.ActualizarCinta(input);
+  ribbon_->applyState(ribbonState_);
+}
+
+void MainWindow::onRibbonCommand(const QString& id) {
+  const RibbonCommand command = ribbonLayout_.command(id);
+  switch (command.kind) {
+    case RibbonCommand::Kind::None: return;
+    case RibbonCommand::Kind::Document:
+      if (DocumentOperations* document = FormularioActivo(); document && document->offers(command.operation))
+        document->perform(command.operation);
+      return;
+    case RibbonCommand::Kind::FixedDataset:
+      MostrarConjuntoDeDatos(command.dataset);
+      if (!command.activateTab.isEmpty()) ribbon_->setCurrentTab(command.activateTab);
+      return;
+    case RibbonCommand::Kind::Shell:
+      switch (command.shell) {
+        case RibbonCommand::Shell::CambiarClave: cambiarClave(); break;
+        case RibbonCommand::Shell::Preferencias: preferencias(); break;
+        case RibbonCommand::Shell::AcercaDe: acercaDe(); break;
+        case RibbonCommand::Shell::LimpiarTabla: limpiarTabla(); break;
+        case RibbonCommand::Shell::Documentacion: documentacion(); break;
+        case RibbonCommand::Shell::Salir: close(); break;
+        case RibbonCommand::Shell::None: break;
+      }
+      return;
+  }
+}
+
+void MainWindow::cambiarClave() {
+  vd::session::PasswordChangeDialog dialog(context_.process, this);
+  dialog.exec();
+}
+
+void MainWindow::preferencias() {
+  vd::session::PreferencesDialog dialog(this);
+  dialog.setPreferences(context_.preferencias);
+  if (dialog.exec() == QDialog::Accepted) {
+    context_.preferencias = dialog.preferences();
+    context_.process.session.language = context_.preferencias.language;
+    AplicarFuentes();
+  }
+}
+
+void MainWindow::acercaDe() {
+  vd::session::AboutDialog dialog(this);
+  dialog.exec();
+}
+
+void MainWindow::limpiarTabla() {
+  const auto answer = QMessageBox::question(
+      this, QStringLiteral("Vendimar"),
+      QStringLiteral("Esta opcion eliminará todos los registros de la tabla de inventario. ¿Desea continuar?"),
+      QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
+  if (answer != QMessageBox::Yes) {
+    QMessageBox::information(this, QStringLiteral("Vendimar"), QStringLiteral("El proceso ha sido cancelado"));
+    return;
+  }
+  vd::data::TvdQuery query(context_.process);
+  query.EstablecerConexion(8);
+  query.SetSQL(QStringLiteral("delete from TomaInventario.dbo.Inventario"));
+  query.ExecSQL();
+  QMessageBox::information(this, QStringLiteral("Vendimar"), QStringLiteral("Todos los registros de la tabla de inventario han sido eliminados"));
+}
+
+void MainWindow::documentacion() {
+  vd::data::TvdQuery query(context_.process);
+  query.EstablecerConexion(1);
+  query.SetSQL(QStringLiteral("select Datos from mn_archivo where Id=3 "));
+  query.Open();
+  if (query.Eof()) return;
+  const QString file = vd::data::temporaryFileName(QStringLiteral(".pdf"));
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly)) throw vd::data::EDatabaseError(QStringLiteral("No se puede escribir %1").arg(file));
+  out.write(query.FieldByName(QStringLiteral("Datos")).AsBytes());
+  out.close();
+  QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+// --- tabs ------------------------------------------------------------------------------
+
+TabSheet* MainWindow::NuevaPestana() {
+  auto* sheet = new TabSheet(tabs_);
+  sheet->SetTag(++FCorrelativoPagina);
+  sheet->setObjectName(QStringLiteral("cxTabSheet%1").arg(FCorrelativoPagina));
+  tabs_->addTab(sheet, QString());
+  tabs_->setCurrentWidget(sheet);
+  return sheet;
+}
+
+TabSheet* MainWindow::activeSheet() const { return qobject_cast<TabSheet*>(tabs_->currentWidget()); }
+
+DocumentOperations* MainWindow::FormularioActivo() const {
+  TabSheet* sheet = activeSheet();
+  return sheet ? sheet->operations() : nullptr;
+}
+
+void MainWindow::CerrarPestanaActiva() {
+  // The sender usually lives in the tab: it goes once the sender's event has returned.
+  QPointer<TabSheet> sheet = activeSheet();
+  if (!sheet) return;
+  sheet->setEnabled(false);
+  QTimer::singleShot(0, this, [this, sheet] {
+    if (!sheet) return;
+    const int index = tabs_->indexOf(sheet);
+    if (index >= 0) tabs_->removeTab(index);
+    sheet->deleteLater();
+  });
+}
+
+void MainWindow::onTabChanged() {
+  if (!activeSheet()) {
+    ActualizarCinta(0);
+    return;
+  }
+  DocumentOperations* document = FormularioActivo();
+  if (!document) return;
+  ActualizarCinta(document->ribbonKind() ? document->ribbonKind() : (activeSheet()->Tag() & 0xFF));
+  reportErrors(this, [document] { document->refreshOnActivation(); });
+}
+
+void MainWindow::showOpenTabsMenu() {
+  QMenu menu(this);
+  for (int i = 0; i < tabs_->count(); ++i) {
+    QAction* action = menu.addAction(tabs_->tabText(i));
+    action->setCheckable(true);
+    action->setChecked(i == tabs_->currentIndex());
+    connect(action, &QAction::triggered, this, [this, i] { tabs_->setCurrentIndex(i); });
+  }
+  if (menu.isEmpty()) menu.addAction(QStringLiteral("(sin pestañas)"))->setEnabled(false);
+  menu.exec(tabList_->mapToGlobal(QPoint(0, tabList_->height())));
+}
+
+// --- opening objects -------------------------------------------------------------------
+
+void MainWindow::MostrarObjeto(int tipoObjeto, int id) {
+  switch (tipoObjeto & 0x7F) {
+    case 0: ActualizarCinta(0); break;
+    case 1: MostrarCubo(id); break;
+    case 6: MostrarConjuntoDeDatos(id); break;
+    case 7: {
+      TabSheet* sheet = NuevaPestana();
+      sheet->SetTag(7);
+      ActualizarCinta(7);
+      break;
+    }
+    case 11: MostrarFormulario(QStringLiteral("formulario"), id, false); break;
+    case 12: MostrarPaginaWebId(id); break;
+    default: break;
+  }
+}
+
+void MainWindow::MostrarConjuntoDeDatos(int id) {
+  auto& process = context_.process;
+  if (vd::data::estaEnLista(process.session.workspace, kListaClientes) && id == 3208) {
+    const QString host = QSettings().value(QStringLiteral("Intranet/Servidor")).toString();
+    if (!host.isEmpty())
+      QDesktopServices::openUrl(QUrl(host + QStringLiteral("/vendimar/?u=%1").arg(process.session.userId)));
+    return;
+  }
+  process.runLog().write(QStringLiteral("Inicio: Mostrar Conjunto de Datos"));
+  process.runLog().write(QString(33, QLatin1Char('=')));
+  TabSheet* sheet = NuevaPestana();
+  auto* viewer = new vd::viewers::DatasetViewer(process, sheet);
+  viewer->CallBackPrincipal = callback();
+  sheet->setDocument(viewer);
+  viewer->SetActualId(id);
+  tabs_->setTabText(tabs_->indexOf(sheet), viewer->Nombre());
+  tabs_->setTabToolTip(tabs_->indexOf(sheet), viewer->Nombre());
+  ActualizarCinta(6);
+  process.runLog().write(QStringLiteral("Fin: Mostrar Conjunto de Datos"));
+  process.runLog().write(QString(30, QLatin1Char('=')));
+}
+
+void MainWindow::MostrarFormulario(const QString& tabla, int id, bool disenando) {
+  Q_UNUSED(tabla);
+  Q_UNUSED(id);
+  Q_UNUSED(disenando);
+  throw vd::data::EDatabaseError(QStringLiteral("Los formularios se abren con el visor de formularios, que este cliente aún no incluye."));
+}
+
+void MainWindow::MostrarCubo(int id) {
+  Q_UNUSED(id);
+  throw vd::data::EDatabaseError(QStringLiteral("Los cubos se abren con el visor de cubos, que este cliente aún no incluye."));
+}
+
+void MainWindow::MostrarPaginaWebId(int id) {
+  Q_UNUSED(id);
+  throw vd::data::EDatabaseError(QStringLiteral("Las páginas web se abren con el visor web, que este cliente aún no incluye."));
+}
+
+void MainWindow::MostrarPaginaWeb(const QString& pagina, const QString& titulo) {
+  Q_UNUSED(titulo);
+  MostrarPaginaWebId(0);
+  Q_UNUSED(pagina);
+}
+
+// --- shutdown --------------------------------------------------------------------------
+
+void MainWindow::GrabarConfiguracionUsuario() {
+  if (context_.process.session.userId == 0) return;
+  context_.ventana.ancho = navigationDock_->width();
+  context_.ventana.apariencia = apariencia_;
+  try {
+    UserConfiguration(context_.process)
+        .GrabarConfiguracionUsuario(context_.process.session.userId, 0, 0, QString(), context_.ventana, context_.preferencias);
+  } catch (const std::exception& e) {
+    // The window still closes; the failure is kept in the run log.
+    context_.process.runLog().write(QStringLiteral("No se pudo grabar la configuracion: %1").arg(QString::fromUtf8(e.what())), true);
+  }
+}
+
+void MainWindow::escribirTotalesDeTrafico() {
+  auto& log = context_.process.runLog();
+  const qint32 enviados = 0, recibidos = 0, descomprimidos = 0;  // no tunnel traffic in this client yet
+  auto line = [&log](const char* label, qint32 value) {
+    log.write(QString::fromLatin1(label) + QLocale().toString(value).rightJustified(10));
+  };
+  log.write(QString());
+  log.write(QString(32, QLatin1Char('=')));
+  line("Total de bytes enviados       : ", enviados);
+  line("Total de bytes recibidos      : ", recibidos);
+  line("Total de bytes descomprimidos : ", descomprimidos);
+  line("Total de bytes ahorro         : ", descomprimidos - recibidos);
+  line("Total transmision             : ", enviados + recibidos);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  GrabarConfiguracionUsuario();
+  escribirTotalesDeTrafico();
+  context_.process.pool().clear();
+  event->accept();
+}
+
+}  // namespace vd::app

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app/ClientContext.h"
+#include "app/RibbonLayout.h"
+#include "app/RibbonState.h"
+#include "app/ShellActions.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QDockWidget;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+
+namespace vd::session {
+class KeychainSecretStore;
+class SessionSecretStore;
+class StoredAccessSettings;
+}  // namespace vd::session
+
+namespace vd::app {
+
+class DocumentOperations;
+class NavigationBar;
+class Ribbon;
+class StatusPanels;
+class TabSheet;
+
+// TFrmVendimarPrincipal: the one top-level window. The login dialog fills its centre
+// until a login succeeds; then the session sequence loads the cache, the user's
+// configuration, the translation, the rights, the quick-access panel and the ribbon,
+// and every object opens in a tab. Documents talk back through command messages.
+class MainWindow : public QMainWindow, public ShellActions {
+  Q_OBJECT
+ public:
+  explicit MainWindow(ClientContext& context, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // ProcesarAccion: the callback every document and the login dialog are given.
+  void ProcesarAccion(const QString& message);
+  std::function<void(const QString&)> callback();
+
+  // Open operations.
+  TabSheet* NuevaPestana();
+  void MostrarCubo(int id);
+  void MostrarPaginaWebId(int id);
+  DocumentOperations* FormularioActivo() const;
+  TabSheet* activeSheet() const;
+  void ActualizarCinta(int kind);
+  void TraducirInterfaz();
+  void CargarAccesoRapido();
+  void FormActivate();
+
+  // ShellActions
+  void CerrarPestanaActiva() override;
+  void MostrarObjeto(int tipoObjeto, int id) override;
+  void MostrarFormulario(const QString& tabla, int id, bool disenando) override;
+  void MostrarPaginaWeb(const QString& pagina, const QString& titulo) override;
+  void ActualizarBarra(const QString& mensaje) override;
+  void CerrarAplicacion() override;
+  void MostrarConjuntoDeDatos(int id) override;
+  void IniciarSesionCliente() override;
+  void ActualizaProgreso(std::optional<bool> visible, int minimo, int maximo, int progreso) override;
+  void MostrarMensaje(const QString& mensaje) override;
+
+  // For the shell's tests.
+  Ribbon* ribbon() const { return ribbon_; }
+  const RibbonState& ribbonState() const { return ribbonState_; }
+  NavigationBar* navigationBar() const { return navigation_; }
+  QDockWidget* navigationDock() const { return navigationDock_; }
+  QTabWidget* tabs() const { return tabs_; }
+  StatusPanels* status() const { return status_; }
+  QWidget* loginDialog() const { return login_; }
+  ClientContext& context() { return context_; }
+
+ Q_SIGNALS:
+  void sessionStarted();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void buildRibbon();
+  void buildNavigation();
+  void buildCentre();
+  void MostrarLogin();
+  void onRibbonCommand(const QString& id);
+  void onTabChanged();
+  void applyPreferences();
+  void AplicarFuentes();
+  void AplicarApariencia(const QString& name);
+  void GrabarConfiguracionUsuario();
+  void escribirTotalesDeTrafico();
+  void cambiarClave();
+  void preferencias();
+  void acercaDe();
+  void limpiarTabla();
+  void documentacion();
+  void showOpenTabsMenu();
+
+  ClientContext& context_;
+  std::unique_ptr<vd::session::KeychainSecretStore> keyring_;
+  std::unique_ptr<vd::session::SessionSecretStore> secrets_;
+  std::unique_ptr<vd::session::StoredAccessSettings> accessSettings_;
+  RibbonLayout ribbonLayout_;
+  RibbonState ribbonState_;
+  Ribbon* ribbon_ = nullptr;
+  NavigationBar* navigation_ = nullptr;
+  QDockWidget* navigationDock_ = nullptr;
+  QStackedWidget* centre_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QToolButton* tabList_ = nullptr;
+  StatusPanels* status_ = nullptr;
+  QWidget* login_ = nullptr;
+  int FCorrelativoPagina = 0;
+  int activaciones_ = 0;
+  int ribbonKind_ = 0;
+  QString apariencia_;
+};
+
+}  // namespace vd::app

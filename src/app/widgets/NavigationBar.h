@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/NavigationModel.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vd::app {
+
+// The quick-access list: a heading per group, the permitted objects under it, and the
+// filter box above. A click (or Enter) on an entry asks the shell to open it.
+class NavigationBar : public QWidget {
+  Q_OBJECT
+ public:
+  explicit NavigationBar(QWidget* parent = nullptr);
+
+  void setModel(const NavigationModel& model);  // CargarAccesoRapido
+  void FiltrarAccesoRapido(const QString& text);
+  QLineEdit* filterBox() const { return filter_; }
+  QLabel* filterLabel() const { return filterLabel_; }
+  QTreeWidget* list() const { return tree_; }
+  int visibleEntryCount() const;
+
+ Q_SIGNALS:
+  void openRequested(int tipo, int id);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void activate(QTreeWidgetItem* item);
+  QLabel* filterLabel_;
+  QLineEdit* filter_;
+  QTreeWidget* tree_;
+};
+
+}  // namespace vd::app

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "data/TvdQuery.h"
+
+#include <QString>
+
+namespace vd::data {
+class Process;
+}
+
+namespace vd::viewers {
+
+// A dataset: a saved statement of conjunto_dato run on its data source. Loading reads
+// the definition; each run puts the search text into the shared parameter record as
+// "Buscar", substitutes the variables and the table prefix, and opens the result.
+class ConjuntoDeDatos {
+ public:
+  explicit ConjuntoDeDatos(vd::data::Process& process);
+
+  // ActualId: reads the definition (a missing row leaves it empty) and configures the
+  // query with its data source.
+  void SetActualId(int id);
+  int ActualId() const { return FActualId; }
+  const QString& Nombre() const { return FNombre; }
+  const QString& SentenciaSQL() const { return FSentenciaSQL; }
+  int IdTabla() const { return FIdTabla; }
+  int IdOrigenDato() const { return FIdOrigenDato; }
+  const QString& ListaFormularios() const { return FListaFormularios; }
+  const QString& CodigoScript() const { return FCodigoScript; }
+  bool CargarInmediatamente() const { return FCargarInmediatamente; }
+
+  // The statement a run with this search text executes.
+  QString sentenciaParaEjecutar(const QString& buscar);
+  // EjecutarConsulta: runs the statement; errors of the database reach the caller.
+  void EjecutarConsulta(const QString& buscar);
+
+  vd::data::TvdQuery& Query() { return FQuery; }
+
+ private:
+  vd::data::Process& FProcess;
+  vd::data::TvdQuery FQuery;
+  int FActualId = 0;
+  QString FNombre;
+  QString FSentenciaSQL;
+  int FIdTabla = 0;
+  int FIdOrigenDato = 0;
+  QString FListaFormularios;
+  QString FCodigoScript;
+  bool FCargarInmediatamente = false;
+};
+
+}  // namespace vd::viewers

@@ -1,0 +1,151 @@
+// The main window as a person uses it: the login in its centre, the session sequence for
+// the administrator and for an ordinary user, datasets opened from the quick-access panel
+// and by command messages, tabs closed by their documents.
+#include "../../session/widgets/WidgetTestSupport.h"
+#include "app/ClientContext.h"
+#include "app/LocalModelCache.h"
+#include "app/widgets/MainWindow.h"
+#include "app/widgets/NavigationBar.h"
+#include "app/widgets/StatusPanels.h"
+#include "app/widgets/TabSheet.h"
+#include "session/widgets/LoginDialog.h"
+#include "viewers/DataSetTableModel.h"
+#include "viewers/widgets/DatasetViewer.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vd::app;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    // Settings and user data of this test stay in its own folder.
+    qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", dir_.filePath(QStringLiteral("data")).toUtf8());
+    vd::test::widgetApp();
+    QFile table(dir_.filePath(QStringLiteral("workspaces.xml")));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write(
+        "<Espacios_de_trabajo><Espacio><Nombres>DEMO</Nombres><Demo>sqlite</Demo><Parametros_conexion>"
+        "<Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
+        "<Cadena_conexion>Provider Name=sqlite;Database=${DEMO_DIR}/metadatos.db</Cadena_conexion>"
+        "<Prefijo_tablas>mn_</Prefijo_tablas></Parametros_conexion></Espacio></Espacios_de_trabajo>");
+    table.close();
+    context_.version = QStringLiteral("0.1.0.0");
+    context_.workspacesFile = table.fileName();
+    context_.demoSeedDir = QStringLiteral(VD_SOURCE_DIR "/demo");
+    context_.demoDataDir = dir_.filePath(QStringLiteral("demo"));
+    context_.cacheFolder = dir_.filePath(QStringLiteral("cache"));
+    context_.languageFile = QStringLiteral(VD_SOURCE_DIR "/resources/idiomas.csv");
+    context_.cacheKey = QString::fromLatin1(LocalModelCache::kClaveHistorica);
+    window_ = std::make_unique<MainWindow>(context_);
+    window_->resize(1280, 820);
+    window_->show();
+    QApplication::processEvents();
+  }
+
+  void login(const QString& user, const QString& password) {
+    auto* dialog = window_->findChild<vd::session::LoginDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetEspacioDeTrabajo(QStringLiteral("demo"));
+    dialog->SetUsuario(user);
+    dialog->SetClave(password);
+    dialog->Aceptar();
+    QApplication::processEvents();
+  }
+
+  QStringList navigationEntries() const {
+    QStringList names;
+    QTreeWidget* list = window_->navigationBar()->list();
+    for (int g = 0; g < list->topLevelItemCount(); ++g)
+      for (int i = 0; i < list->topLevelItem(g)->childCount(); ++i) names << list->topLevelItem(g)->child(i)->text(0);
+    return names;
+  }
+
+  QTemporaryDir dir_;
+  ClientContext context_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, AdministratorWorksOnTheWorkspaceDatabasesAndSeesTheDesignTab) {
+  vd::test::saveScreenshot(*window_, QStringLiteral("main-before-login.png"));
+  EXPECT_TRUE(window_->loginDialog()->isVisible());
+  EXPECT_FALSE(window_->ribbonState().isVisible(QStringLiteral("tabDiseno")));
+
+  login(QStringLiteral("admin"), QStringLiteral("admin"));
+  EXPECT_EQ(context_.process.session.userId, 1);
+  EXPECT_FALSE(window_->loginDialog()->isVisible());
+  EXPECT_FALSE(QFile::exists(context_.cacheFolder + QStringLiteral("/baselocal.db"))) << "user 1 gets no local cache";
+  EXPECT_TRUE(window_->ribbonState().isVisible(QStringLiteral("tabDiseno")));
+  EXPECT_TRUE(window_->navigationDock()->isVisible());
+  EXPECT_TRUE(navigationEntries().contains(QStringLiteral("Usuarios"))) << navigationEntries().join(QLatin1Char(',')).toStdString();
+  EXPECT_TRUE(window_->status()->userPanel().contains(QLatin1String("DEMO")));
+
+  // A fixed-dataset ribbon command and a command message open tabs numbered in order.
+  window_->ProcesarAccion(QStringLiteral("accion=MostrarConjuntoDeDatos;Id=1"));
+  window_->ProcesarAccion(QStringLiteral("Accion=MostrarObjeto;TipoObjeto=6;CodigoNavegacion=104"));
+  ASSERT_EQ(window_->tabs()->count(), 2);
+  auto* sheet = qobject_cast<TabSheet*>(window_->tabs()->widget(1));
+  EXPECT_EQ(sheet->Tag(), 2);
+  auto* viewer = qobject_cast<vd::viewers::DatasetViewer*>(sheet->document());
+  ASSERT_NE(viewer, nullptr);
+  viewer->EjecutarConsulta();
+  EXPECT_GT(viewer->model()->rowCount(), 100);
+  vd::test::saveScreenshot(*window_, QStringLiteral("main-after-login.png"));
+
+  // The document closes its own tab; the tab goes once the message has returned.
+  window_->ProcesarAccion(QStringLiteral("accion=CerrarPestanaActiva"));
+  EXPECT_EQ(window_->tabs()->count(), 2);
+  QTest::qWait(20);
+  EXPECT_EQ(window_->tabs()->count(), 1);
+  window_->ProcesarAccion(QStringLiteral("accion=CerrarPestanaActiva"));
+  QTest::qWait(20);
+  EXPECT_EQ(window_->tabs()->count(), 0);
+  window_->ProcesarAccion(QStringLiteral("accion=CerrarPestanaActiva"));  // nothing open: nothing happens
+  QTest::qWait(20);
+  EXPECT_EQ(window_->tabs()->count(), 0);
+}
+
+TEST_F(MainWindowTest, OrdinaryUserGetsTheLocalCacheAndOnlyPermittedObjects) {
+  login(QStringLiteral("ventas"), QStringLiteral("ventas"));
+  EXPECT_EQ(context_.process.session.userId, 2);
+  EXPECT_TRUE(context_.process.modeloLocal);
+  EXPECT_TRUE(QFile::exists(context_.cacheFolder + QStringLiteral("/baselocal.db")));
+  EXPECT_FALSE(window_->ribbonState().isVisible(QStringLiteral("tabDiseno")));
+  const QStringList entries = navigationEntries();
+  EXPECT_FALSE(entries.isEmpty());
+  EXPECT_FALSE(entries.contains(QStringLiteral("Usuarios"))) << "no designer datasets for sales";
+
+  // The filter box narrows the list; Enter is consumed.
+  QLineEdit* filter = window_->navigationBar()->filterBox();
+  filter->setText(QStringLiteral("factura"));
+  QTest::keyClick(filter, Qt::Key_Return);
+  EXPECT_LT(window_->navigationBar()->visibleEntryCount(), entries.size());
+  EXPECT_GT(window_->navigationBar()->visibleEntryCount(), 0);
+
+  // A click on an entry opens it.
+  QTreeWidget* list = window_->navigationBar()->list();
+  QTreeWidgetItem* first = nullptr;
+  for (int g = 0; g < list->topLevelItemCount() && !first; ++g)
+    for (int i = 0; i < list->topLevelItem(g)->childCount() && !first; ++i)
+      if (!list->topLevelItem(g)->child(i)->isHidden()) first = list->topLevelItem(g)->child(i);
+  ASSERT_NE(first, nullptr);
+  Q_EMIT list->itemClicked(first, 0);
+  ASSERT_EQ(window_->tabs()->count(), 1);
+  EXPECT_EQ(window_->tabs()->tabText(0), first->text(0));
+  EXPECT_TRUE(window_->ribbonState().isVisible(QStringLiteral("btnActualizar")));
+}
