@@ -8,6 +8,7 @@
 #include "app/widgets/ErrorReport.h"
 #include "app/widgets/NavigationBar.h"
 #include "app/widgets/Ribbon.h"
+#include "app/widgets/SideStrip.h"
 #include "app/widgets/Skins.h"
 #include "app/widgets/StatusPanels.h"
 #include "app/widgets/TabSheet.h"
@@ -44,6 +45,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
@@ -109,6 +111,23 @@ void MainWindow::buildNavigation() {
   addDockWidget(Qt::LeftDockWidgetArea, navigationDock_);
   resizeDocks({navigationDock_}, {context_.ventana.ancho}, Qt::Horizontal);
   navigationDock_->hide();
+  // When the panel hides itself or is closed, a strip on the left edge brings it back.
+  navigationStrip_ = new QToolBar(QStringLiteral("Acceso Rápido"), this);
+  navigationStrip_->setObjectName(QStringLiteral("barAccesoRapido"));
+  navigationStrip_->setMovable(false);
+  navigationStrip_->setFloatable(false);
+  auto* strip = new SideStrip(QStringLiteral("Acceso Rápido"), navigationStrip_);
+  navigationStrip_->addWidget(strip);
+  addToolBar(Qt::LeftToolBarArea, navigationStrip_);
+  navigationStrip_->hide();
+  connect(strip, &QAbstractButton::clicked, this, [this] {
+    navigationDock_->show();
+    navigationDock_->raise();
+    navigation_->filterBox()->setFocus();
+  });
+  connect(navigationDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (sessionOpen_) navigationStrip_->setVisible(!visible);
+  });
   connect(navigation_, &NavigationBar::openRequested, this, [this](int tipo, int id) {
     reportErrors(this, [this, tipo, id] { MostrarObjeto(tipo, id); });
     if (context_.ventana.ocultarAutomaticamente) navigationDock_->hide();
@@ -178,6 +197,7 @@ void MainWindow::CerrarAplicacion() { close(); }
 void MainWindow::ActualizaProgreso(std::optional<bool> visible, int minimo, int maximo, int progreso) {
   if (visible) status_->setProgressVisible(*visible);
   QProgressBar* bar = status_->progressBar();
+  bar->setFormat(QStringLiteral("%p%"));
   bar->setMinimum(minimo);
   bar->setMaximum(maximo);
   bar->setValue(progreso);
@@ -207,8 +227,11 @@ void MainWindow::IniciarSesionCliente() {
                             [this](const QString& table, qint64 done, qint64 total) {
                               status_->setMessagePanel(QStringLiteral("Modelo local: %1").arg(table));
                               status_->setProgressVisible(true);
-                              status_->progressBar()->setRange(0, int(std::max<qint64>(total, 1)));
-                              status_->progressBar()->setValue(int(done));
+                              // A streamed copy does not know its total: the bar then just shows activity.
+                              status_->progressBar()->setRange(0, total < 0 ? 0 : int(std::max<qint64>(total, 1)));
+                              if (total >= 0) status_->progressBar()->setValue(int(done));
+                              status_->progressBar()->setFormat(total < 0 ? QStringLiteral("%1 filas").arg(done)
+                                                                          : QStringLiteral("%p%"));
                               QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                             });
       if (cache.DescargarModeloLocal() == LocalModelCache::Resultado::Error)
@@ -223,7 +246,9 @@ void MainWindow::IniciarSesionCliente() {
     context_.permisos.LeerPermisos(process);
     ribbonState_.showAfterPermissionLoad();
     status_->setUserPanel(PermissionTable::textoEstado(process.session));
+    sessionOpen_ = true;
     CargarAccesoRapido();
+    if (context_.ventana.ocultarAutomaticamente) navigationDock_->hide();
     ActualizarCinta(0);
     status_->setState(false);
   });

@@ -12,6 +12,7 @@
 class QDockWidget;
 class QStackedWidget;
 class QTabWidget;
+class QToolBar;
 class QToolButton;
 
 namespace vd::session {
@@ -70,6 +71,7 @@ class MainWindow : public QMainWindow, public ShellActions {
   const RibbonState& ribbonState() const { return ribbonState_; }
   NavigationBar* navigationBar() const { return navigation_; }
   QDockWidget* navigationDock() const { return navigationDock_; }
+  QToolBar* navigationStrip() const { return navigationStrip_; }
   QTabWidget* tabs() const { return tabs_; }
   StatusPanels* status() const { return status_; }
   QWidget* loginDialog() const { return login_; }
@@ -110,6 +112,8 @@ class MainWindow : public QMainWindow, public ShellActions {
   Ribbon* ribbon_ = nullptr;
   NavigationBar* navigation_ = nullptr;
   QDockWidget* navigationDock_ = nullptr;
+  QToolBar* navigationStrip_ = nullptr;
+  bool sessionOpen_ = false;
   QStackedWidget* centre_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QToolButton* tabList_ = nullptr;

@@ -34,5 +34,6 @@ int runRut(ToolContext& ctx, QStringList args);
 int runMd5(ToolContext& ctx, QStringList args);
 int runDemo(ToolContext& ctx, QStringList args);
 int runCache(ToolContext& ctx, QStringList args);
+int runScript(ToolContext& ctx, QStringList args);
 
 }  // namespace vd::tool

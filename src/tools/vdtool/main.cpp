@@ -20,7 +20,8 @@ void usage(QTextStream& s) {
        "  rut     check NUMBER | valid TEXT              RUT check digit and validation\n"
        "  md5     TEXT                                   MD5 digest\n"
        "  demo    create | load-mariadb                  build the demo workspace's databases\n"
-       "  cache   build --workspace W --user U           copy the metadata into the local model cache\n";
+       "  cache   build --workspace W --user U           copy the metadata into the local model cache\n"
+       "  script  run FILE [--routine NAME [ARG ...]]    run a Pascal script\n";
 }
 
 }  // namespace
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
       {QStringLiteral("login"), runLogin}, {QStringLiteral("query"), runQuery}, {QStringLiteral("rut"), runRut},
       {QStringLiteral("md5"), runMd5},     {QStringLiteral("demo"), runDemo},
       {QStringLiteral("cache"), runCache},
+      {QStringLiteral("script"), runScript},
   };
   const QString name = args.takeFirst();
   const auto command = commands.find(name);

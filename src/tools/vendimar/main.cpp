@@ -14,6 +14,28 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+class StartupProbe : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !done_) {
+      done_ = true;
+      std::fputs("listo\n", stdout);
+      std::fflush(stdout);
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool done_ = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   vd::data::prepareProcessEnvironment();
@@ -43,6 +65,10 @@ int main(int argc, char** argv) {
   if (splash) vd::app::SplashScreen(context.version).exec();
 
   vd::app::MainWindow window(context);
+  // VENDIMAR_MEDIR_INICIO=1: say "listo" as soon as the login has been painted, and end
+  // (scripts/bench startup measures the time to that line).
+  StartupProbe probe;
+  if (qEnvironmentVariableIsSet("VENDIMAR_MEDIR_INICIO")) window.loginDialog()->installEventFilter(&probe);
   window.show();
   return app.exec();
 }

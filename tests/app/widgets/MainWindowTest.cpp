@@ -4,6 +4,7 @@
 #include "../../session/widgets/WidgetTestSupport.h"
 #include "app/ClientContext.h"
 #include "app/LocalModelCache.h"
+#include "app/UserConfiguration.h"
 #include "app/widgets/MainWindow.h"
 #include "app/widgets/NavigationBar.h"
 #include "app/widgets/StatusPanels.h"
@@ -148,4 +149,27 @@ TEST_F(MainWindowTest, OrdinaryUserGetsTheLocalCacheAndOnlyPermittedObjects) {
   ASSERT_EQ(window_->tabs()->count(), 1);
   EXPECT_EQ(window_->tabs()->tabText(0), first->text(0));
   EXPECT_TRUE(window_->ribbonState().isVisible(QStringLiteral("btnActualizar")));
+}
+
+TEST_F(MainWindowTest, ClosingSavesTheUserConfigurationAndWritesTheTrafficTotals) {
+  const QString logFile = dir_.filePath(QStringLiteral("run.log"));
+  context_.process.runLog().setFileName(logFile);
+  context_.process.runLog().setEnabled(true);
+  login(QStringLiteral("admin"), QStringLiteral("admin"));
+  context_.preferencias.fontName = QStringLiteral("DejaVu Serif");
+  context_.preferencias.fontSize = 12;
+  window_->close();
+
+  UserConfiguration::Ventana ventana;
+  vd::app::SessionPreferences read;
+  context_.process.modeloLocal = false;  // user 1 keeps the record in data source 2
+  ASSERT_TRUE(UserConfiguration(context_.process).LeerConfiguracionUsuario(ventana, read));
+  EXPECT_EQ(read.fontName, QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(read.fontSize, 12);
+
+  QFile log(logFile);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = QString::fromLatin1(log.readAll());
+  EXPECT_TRUE(text.contains(QLatin1String("================================")));
+  EXPECT_TRUE(text.contains(QLatin1String("Total transmision             : ")));
 }

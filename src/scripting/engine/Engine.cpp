@@ -1,0 +1,360 @@
+#include "scripting/engine/Engine.h"
+
+#include "scripting/engine/Convert.h"
+#include "scripting/engine/DateTimeMath.h"
+#include "scripting/engine/Parser.h"
+#include "scripting/engine/Program.h"
+#include "scripting/engine/ScriptException.h"
+#include "scripting/engine/SetData.h"
+#include "scripting/engine/StdLibClasses.h"
+#include "scripting/engine/StdLibDates.h"
+#include "scripting/engine/StdLibMath.h"
+#include "scripting/engine/StdLibStrings.h"
+#include "scripting/engine/StdLibSystem.h"
+#include "scripting/engine/ValueList.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <new>
+
+namespace vd::script {
+
+Engine::Engine()
+    : m_interpreter(m_registry)
+{
+    StdLibSystem::registerIn(m_registry);
+    StdLibStrings::registerIn(m_registry);
+    StdLibMath::registerIn(m_registry);
+    StdLibDates::registerIn(m_registry);
+    StdLibClasses::registerIn(m_registry);
+}
+
+Engine::~Engine()
+{
+    // release script values before the types and classes they refer to
+    m_globals.reset();
+}
+
+void Engine::setSource(const QString& source, const QString& fileName)
+{
+    if (m_running > 0) {
+        // the running code belongs to the compiled source
+        throw ScriptError(ScriptError::Kind::Runtime, QStringLiteral("The script cannot be replaced while it runs"),
+                          SourcePos{});
+    }
+    m_source = source;
+    m_fileName = fileName;
+    m_program.reset();
+    m_globals.reset();
+    m_globalsReady = false;
+    m_compiledGeneration = -1;
+}
+
+void Engine::compile()
+{
+    ensureCompiled();
+}
+
+void Engine::ensureCompiled()
+{
+    if (m_program && m_compiledGeneration == m_registry.generation())
+        return;
+    if (m_program && m_running > 0)
+        return; // registrations made during a run take effect with the next one
+    m_globals.reset();
+    m_globalsReady = false;
+    m_program.reset();
+    try {
+        Parser parser(m_registry, m_source);
+        m_program = parser.parse();
+    } catch (ScriptError& e) {
+        e.setFileName(m_fileName);
+        throw;
+    }
+    m_compiledGeneration = m_registry.generation();
+}
+
+void Engine::prepareGlobals()
+{
+    ensureCompiled();
+    if (m_globalsReady)
+        return;
+    const int size = qMax(1, m_program->globalFrameSize);
+    m_globals.reset(new Value[size_t(size)]);
+    for (const auto& [slot, type] : m_program->globalSlots)
+        m_globals[size_t(slot)] = type->defaultValue();
+    m_interpreter.display[0] = m_globals.get();
+    guarded([&] {
+        for (const auto& [slot, init] : m_program->globalInits)
+            m_globals[size_t(slot)] = Convert::coerce(init->type, Convert::unshared(init->eval(m_interpreter)));
+        return 0;
+    });
+    m_globalsReady = true;
+}
+
+ScriptError Engine::runtimeError(const ScriptException& e) const
+{
+    ScriptError error(ScriptError::Kind::Runtime, e.message(), e.pos(), e.routine(), e.className());
+    error.setFileName(m_fileName);
+    return error;
+}
+
+template <class F> auto Engine::guarded(F&& body) -> decltype(body())
+{
+    if (m_interpreter.callDepth() == 0)
+        m_interpreter.measureStack();
+    Value* const savedGlobals = m_interpreter.display[0];
+    m_interpreter.display[0] = m_globals.get();
+    struct Restore {
+        Interpreter& in;
+        Value* saved;
+        int& running;
+        ~Restore()
+        {
+            in.display[0] = saved;
+            --running;
+        }
+    } restore{m_interpreter, savedGlobals ? savedGlobals : m_globals.get(), m_running};
+    ++m_running;
+    try {
+        return body();
+    } catch (const ScriptException& e) {
+        throw runtimeError(e);
+    } catch (const std::bad_alloc&) {
+        ScriptError error(ScriptError::Kind::Runtime, QStringLiteral("Out of memory"), SourcePos{}, QString(),
+                          QStringLiteral("EOutOfMemory"));
+        error.setFileName(m_fileName);
+        throw error;
+    }
+}
+
+bool Engine::hasMainBlock()
+{
+    ensureCompiled();
+    return m_program->mainBody != nullptr;
+}
+
+bool Engine::hasRoutine(const QString& name)
+{
+    ensureCompiled();
+    return m_program->globalRoutines.contains(name.toLower());
+}
+
+QStringList Engine::routineNames()
+{
+    ensureCompiled();
+    QStringList names;
+    for (const Routine* r : std::as_const(m_program->globalRoutines))
+        names << r->name;
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+const TypeInfo* Engine::routineResultType(const QString& routine)
+{
+    ensureCompiled();
+    const Routine* r = m_program->globalRoutines.value(routine.toLower());
+    return r ? r->signature.resultType : nullptr;
+}
+
+void Engine::run()
+{
+    prepareGlobals();
+    if (!m_program->mainBody)
+        return;
+    guarded([&] {
+        try {
+            m_program->mainBody->exec(m_interpreter);
+        } catch (const HaltRequest&) {
+        }
+        return 0;
+    });
+}
+
+Value Engine::callValue(const QString& routine, const std::vector<Value>& args)
+{
+    prepareGlobals();
+    const Routine* r = m_program->globalRoutines.value(routine.toLower());
+    if (!r)
+        throw ScriptError(ScriptError::Kind::Runtime, QStringLiteral("Routine '%1' not found").arg(routine), SourcePos{});
+    if (args.size() > r->signature.params.size() || int(args.size()) < r->signature.minArgs()) {
+        ScriptError e(ScriptError::Kind::Runtime,
+                      QStringLiteral("Routine '%1' takes %2 arguments, %3 given")
+                          .arg(r->name).arg(r->signature.params.size()).arg(args.size()),
+                      r->pos);
+        e.setFileName(m_fileName);
+        throw e;
+    }
+    return guarded([&] {
+        try {
+            return m_interpreter.call(*r, args);
+        } catch (const HaltRequest&) {
+            return Value();
+        }
+    });
+}
+
+QVariant Engine::call(const QString& routine, const QVariantList& args)
+{
+    std::vector<Value> values;
+    values.reserve(size_t(args.size()));
+    for (const QVariant& a : args)
+        values.push_back(fromVariant(a));
+    const TypeInfo* resultType = routineResultType(routine);
+    const Value result = callValue(routine, values);
+    return resultType ? toVariant(result, resultType) : QVariant();
+}
+
+const Program::Global* Engine::findGlobal(const QString& name)
+{
+    prepareGlobals();
+    const auto it = m_program->globals.constFind(name.toLower());
+    return it == m_program->globals.constEnd() ? nullptr : &it.value();
+}
+
+QVariant Engine::variable(const QString& name)
+{
+    const Program::Global* g = findGlobal(name);
+    return g ? toVariant(m_globals[size_t(g->slot)], g->type) : QVariant();
+}
+
+void Engine::setVariable(const QString& name, const QVariant& value)
+{
+    const Program::Global* g = findGlobal(name);
+    if (!g)
+        throw ScriptError(ScriptError::Kind::Runtime, QStringLiteral("Variable '%1' not found").arg(name), SourcePos{});
+    m_globals[size_t(g->slot)] = guarded([&] { return Convert::coerce(g->type, fromVariant(value)); });
+}
+
+HostFunction& Engine::registerFunction(const QString& declaration, NativeFunction fn)
+{
+    return m_registry.addFunction(declaration, std::move(fn));
+}
+
+HostVariable& Engine::registerVariable(const QString& declaration, std::function<Value()> get,
+                                       std::function<void(const Value&)> set)
+{
+    return m_registry.addVariable(declaration, std::move(get), std::move(set));
+}
+
+ClassInfo& Engine::registerClass(const QString& name, const QString& parent)
+{
+    return m_registry.addClass(name, parent);
+}
+
+void Engine::setUi(ScriptUi* ui)
+{
+    m_interpreter.setUi(ui);
+}
+
+void Engine::setYieldCallback(std::function<void()> callback, int interval)
+{
+    m_interpreter.setYieldCallback(std::move(callback), interval);
+}
+
+void Engine::setMaxCallDepth(int depth)
+{
+    m_interpreter.setMaxCallDepth(depth);
+}
+
+QVariant Engine::toVariant(const Value& value, const TypeInfo* type)
+{
+    const Value& v = value.deref();
+    switch (v.kind()) {
+    case ValueKind::Empty:
+    case ValueKind::Null:
+        return QVariant();
+    case ValueKind::Boolean:
+        return v.asBool();
+    case ValueKind::Integer:
+        if (type && type->kind == TypeKind::Integer && type->intSize != IntSize::S64 && type->intSize != IntSize::U32)
+            return int(v.asInt());
+        return qlonglong(v.asInt());
+    case ValueKind::Double:
+        if (type && type->isDateTime)
+            return DateTimeMath::toQDateTime(v.asDouble());
+        return v.asDouble();
+    case ValueKind::Char:
+        return QString(QChar(v.asChar()));
+    case ValueKind::String:
+        return v.asString();
+    case ValueKind::Array: {
+        QVariantList list;
+        if (v.list()) {
+            const TypeInfo* element = type && type->isArray() ? type->element : nullptr;
+            for (const Value& item : v.list()->items)
+                list << toVariant(item, element);
+        }
+        return list;
+    }
+    case ValueKind::Record: {
+        QVariantMap map;
+        if (type && type->kind == TypeKind::Record) {
+            for (size_t i = 0; i < type->fields.size(); ++i)
+                map.insert(type->fields[i].name, toVariant(v.list()->items[i], type->fields[i].type));
+        }
+        return map;
+    }
+    case ValueKind::Set: {
+        QVariantList list;
+        if (const SetData* set = v.setData()) {
+            for (int i = 0; i < SetData::Capacity; ++i) {
+                if (set->contains(i))
+                    list << i;
+            }
+        }
+        return list;
+    }
+    case ValueKind::Object:
+    case ValueKind::Ref:
+        break;
+    }
+    return QVariant();
+}
+
+Value Engine::fromVariant(const QVariant& value)
+{
+    if (!value.isValid())
+        return Value();
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return Value::fromBool(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return Value::fromInt(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Value::fromDouble(value.toDouble());
+    case QMetaType::QChar:
+        return Value::fromChar(value.toChar().unicode());
+    case QMetaType::QDate:
+        return Value::fromDouble(DateTimeMath::fromQDate(value.toDate()));
+    case QMetaType::QDateTime:
+        return Value::fromDouble(DateTimeMath::fromQDateTime(value.toDateTime()));
+    case QMetaType::QTime:
+        return Value::fromDouble(value.toTime().msecsSinceStartOfDay() / 86400000.0);
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        const QVariantList items = value.toList();
+        auto* list = new ValueList(items.size(), false);
+        Value result = Value::fromList(ValueKind::Array, list);
+        for (qsizetype i = 0; i < items.size(); ++i)
+            list->items[size_t(i)] = fromVariant(items.at(i));
+        return result;
+    }
+    default:
+        return Value::fromString(value.toString());
+    }
+}
+
+} // namespace vd::script

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "scripting/engine/ClassInfo.h"
+#include "scripting/engine/FormatSettings.h"
+#include "scripting/engine/HostEntries.h"
+#include "scripting/engine/HostRegistry.h"
+#include "scripting/engine/Interpreter.h"
+#include "scripting/engine/Program.h"
+#include "scripting/engine/ScriptError.h"
+#include "scripting/engine/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vd::script {
+
+class ScriptException;
+class ScriptUi;
+
+// The public entry of the script interpreter. A host loads source text,
+// registers its functions, variables and classes, and runs the main block
+// or named routines. The source is compiled on first use (and again after
+// it or the registrations change); global variables keep their values
+// between runs of the same compiled source. Errors are thrown as ScriptError.
+//
+// Numbers are always formatted with "." while scripts run; nothing here
+// touches the process locale.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // fileName appears in error positions ("FILE:LINE:COLUMN: message").
+    // Not allowed while a run of this engine is in progress (throws ScriptError).
+    void setSource(const QString& source, const QString& fileName = QString());
+    const QString& source() const { return m_source; }
+    const QString& fileName() const { return m_fileName; }
+
+    // Compiles now if needed; throws ScriptError on a compile error.
+    void compile();
+    bool hasMainBlock();
+    // Whether the script declares a top-level routine of that name (any letter case).
+    bool hasRoutine(const QString& name);
+    QStringList routineNames();
+
+    // Runs the main block (nothing when the script has none).
+    void run();
+    // Runs a top-level routine; QVariant arguments are converted to the parameter types.
+    QVariant call(const QString& routine, const QVariantList& args = {});
+    // The same with interpreter values, for hosts that have them.
+    Value callValue(const QString& routine, const std::vector<Value>& args);
+    // The result type of a routine (void for procedures); null when there is no such routine.
+    const TypeInfo* routineResultType(const QString& routine);
+
+    // Global variables of the script, by name.
+    QVariant variable(const QString& name);
+    void setVariable(const QString& name, const QVariant& value);
+
+    // Host entries; see HostRegistry for the declaration syntax.
+    HostRegistry& registry() { return m_registry; }
+    HostFunction& registerFunction(const QString& declaration, NativeFunction fn);
+    HostVariable& registerVariable(const QString& declaration, std::function<Value()> get,
+                                   std::function<void(const Value&)> set = {});
+    ClassInfo& registerClass(const QString& name, const QString& parent = QStringLiteral("TObject"));
+
+    // Output and dialogs; without a UI output is dropped and dialogs take their default.
+    void setUi(ScriptUi* ui);
+    // Called every interval statements of a run, so that a window stays
+    // responsive. The callback may throw ScriptException (EAbort) to stop the script.
+    void setYieldCallback(std::function<void()> callback, int interval = 10000);
+    void setMaxCallDepth(int depth);
+    FormatSettings& formatSettings() { return m_interpreter.formats(); }
+    Interpreter& interpreter() { return m_interpreter; }
+
+    static QVariant toVariant(const Value& value, const TypeInfo* type);
+    static Value fromVariant(const QVariant& value);
+
+private:
+    void ensureCompiled();
+    void prepareGlobals();
+    Value* globals() { return m_globals.get(); }
+    template <class F> auto guarded(F&& body) -> decltype(body());
+    ScriptError runtimeError(const ScriptException& e) const;
+    const Program::Global* findGlobal(const QString& name);
+
+    HostRegistry m_registry;
+    Interpreter m_interpreter;
+    QString m_source;
+    QString m_fileName;
+    std::unique_ptr<Program> m_program;
+    int m_compiledGeneration = -1;
+    std::unique_ptr<Value[]> m_globals;
+    bool m_globalsReady = false;
+    int m_running = 0; // runs in progress (a host callback may start another)
+};
+
+} // namespace vd::script

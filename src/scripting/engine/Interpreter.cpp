@@ -1,0 +1,146 @@
+#include "scripting/engine/Interpreter.h"
+
+#include "scripting/engine/Convert.h"
+#include "scripting/engine/ExceptionObject.h"
+#include "scripting/engine/HostRegistry.h"
+#include "scripting/engine/Routine.h"
+#include "scripting/engine/ScriptException.h"
+#include "scripting/engine/TypeInfo.h"
+
+#include <memory>
+
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
+namespace vd::script {
+
+Interpreter::Interpreter(HostRegistry& registry)
+    : m_registry(registry), m_ui(&m_silentUi), m_random(std::random_device{}())
+{
+}
+
+Interpreter::~Interpreter() = default;
+
+void Interpreter::setUi(ScriptUi* ui)
+{
+    m_ui = ui ? ui : &m_silentUi;
+}
+
+void Interpreter::setYieldCallback(std::function<void()> callback, int interval)
+{
+    m_yield = std::move(callback);
+    m_yieldInterval = m_yield ? qMax(1, interval) : 0;
+    m_countdown = m_yieldInterval;
+}
+
+void Interpreter::runYield()
+{
+    m_countdown = m_yieldInterval;
+    m_yield();
+}
+
+void Interpreter::measureStack()
+{
+#if defined(__linux__)
+    const unsigned long thread = static_cast<unsigned long>(pthread_self());
+    if (m_stackLimit && thread == m_stackThread)
+        return;
+    m_stackThread = thread;
+    m_stackLimit = nullptr;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0)
+        return;
+    void* low = nullptr;
+    size_t size = 0;
+    if (pthread_attr_getstack(&attr, &low, &size) == 0 && low && size > 0) {
+        // keep a reserve for the deepest expression a single call can evaluate
+        const size_t reserve = qMin<size_t>(size / 4, 1024 * 1024);
+        m_stackLimit = static_cast<const char*>(low) + reserve;
+    }
+    pthread_attr_destroy(&attr);
+#endif
+}
+
+Value Interpreter::invoke(const Routine& routine, Value* frame)
+{
+    const char marker = 0;
+    if (m_callDepth >= m_maxCallDepth) {
+        throw ScriptException(QStringLiteral("EStackOverflow"),
+                              QStringLiteral("Stack overflow: more than %1 nested routine calls").arg(m_maxCallDepth));
+    }
+    if (m_stackLimit && &marker < m_stackLimit) {
+        throw ScriptException(QStringLiteral("EStackOverflow"),
+                              QStringLiteral("Stack overflow: routine calls nested too deeply"));
+    }
+    struct Restore {
+        Interpreter& in;
+        int level;
+        Value* savedFrame;
+        const Routine* savedRoutine;
+        ~Restore()
+        {
+            in.display[level] = savedFrame;
+            in.m_current = savedRoutine;
+            --in.m_callDepth;
+        }
+    } restore{*this, routine.level, display[routine.level], m_current};
+    ++m_callDepth;
+    display[routine.level] = frame;
+    m_current = &routine;
+    tick();
+    routine.body->exec(*this);
+    return routine.resultSlot >= 0 ? std::move(frame[routine.resultSlot]) : Value();
+}
+
+Value Interpreter::call(const Routine& routine, const std::vector<Value>& args)
+{
+    std::unique_ptr<Value[]> frame(new Value[size_t(qMax(1, routine.frameSize))]);
+    std::vector<Value> temporaries(routine.signature.params.size());
+    for (size_t i = 0; i < routine.signature.params.size(); ++i) {
+        const Signature::Param& p = routine.signature.params[i];
+        Value arg = i < args.size() ? args[i] : (p.hasDefault ? p.defaultValue : p.type->defaultValue());
+        arg = Convert::coerce(p.type, std::move(arg));
+        if (p.byReference()) {
+            temporaries[i] = std::move(arg);
+            frame[routine.paramSlots[i]] = Value::makeRef(&temporaries[i], nullptr);
+        } else {
+            frame[routine.paramSlots[i]] = std::move(arg);
+        }
+    }
+    for (const auto& [slot, type] : routine.localSlots)
+        frame[slot] = type->defaultValue();
+    return invoke(routine, frame.get());
+}
+
+void Interpreter::annotate(ScriptException& e, SourcePos pos) const
+{
+    if (!e.hasPosition())
+        e.setPosition(pos, routineName());
+}
+
+void Interpreter::raise(const QString& className, const QString& message, SourcePos pos) const
+{
+    ScriptException e(className, message);
+    e.setPosition(pos, routineName());
+    throw e;
+}
+
+Value Interpreter::exceptionObject(ScriptException& e)
+{
+    if (e.object().isObject() && e.object().object())
+        return e.object();
+    const ClassInfo* cls = m_registry.findClass(e.className());
+    if (!cls)
+        cls = m_registry.findClass(QStringLiteral("Exception"));
+    Value object = Value::fromObject(new ExceptionObject(cls, e.message()));
+    e.setObject(object);
+    return object;
+}
+
+QString Interpreter::routineName() const
+{
+    return m_current ? m_current->name : QString();
+}
+
+} // namespace vd::script
