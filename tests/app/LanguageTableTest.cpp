@@ -1,8 +1,12 @@
 #include "app/InterfaceTexts.h"
 #include "app/LanguageTable.h"
 #include "app/RibbonLayout.h"
+#include "session/LoginRules.h"
 
 #include <QFile>
+#include <QPair>
+#include <QSet>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -77,6 +81,27 @@ TEST(LanguageTable, ShippedFileTranslatesTheRibbonAndTheGrids) {
       EXPECT_FALSE(table.ObtenerTexto(QLatin1String(key)).isEmpty()) << language << ": " << key;
   }
   for (const auto& entry : table.entradas()) EXPECT_FALSE(entry.texto.isEmpty()) << entry.idComponente.toStdString();
+}
+
+TEST(LanguageTable, ShippedFileHasOneRowPerKeyAndPortugueseWhereverEnglish) {
+  // A second row for the same language and key would make the look-up answer nothing, and
+  // a language name spelt differently from the login list would never be asked for.
+  LanguageTable table(QStringLiteral(VD_SOURCE_DIR "/resources/idiomas.csv"));
+  ASSERT_TRUE(table.cargada()) << table.error().toStdString();
+  const QStringList languages = vd::session::LoginRules::idiomas();
+  QSet<QPair<QString, QString>> seen;
+  QSet<QString> portuguese;
+  for (const auto& entry : table.entradas()) {
+    EXPECT_TRUE(languages.contains(entry.idioma)) << entry.idioma.toStdString() << " " << entry.idComponente.toStdString();
+    EXPECT_FALSE(seen.contains({entry.idioma, entry.idComponente}))
+        << "twice: " << entry.idioma.toStdString() << " " << entry.idComponente.toStdString();
+    seen.insert({entry.idioma, entry.idComponente});
+    if (entry.idioma == QStringLiteral("Português")) portuguese.insert(entry.idComponente);
+  }
+  for (const auto& entry : table.entradas()) {
+    if (entry.idioma != QLatin1String("English")) continue;
+    EXPECT_TRUE(portuguese.contains(entry.idComponente)) << "no Portuguese row: " << entry.idComponente.toStdString();
+  }
 }
 
 TEST(InterfaceTexts, EachLanguageSetsItsOwnTextsAndKeepsTheRest) {

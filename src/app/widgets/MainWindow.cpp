@@ -23,6 +23,7 @@
 #include "session/SessionSecretStore.h"
 #include "session/StoredAccessSettings.h"
 #include "session/widgets/AboutDialog.h"
+#include "session/widgets/FormTranslator.h"
 #include "session/widgets/KeychainSecretStore.h"
 #include "session/widgets/LoginDialog.h"
 #include "session/widgets/PasswordChangeDialog.h"
@@ -170,11 +171,7 @@ void MainWindow::MostrarLogin() {
       entorno, vd::session::LoginExchange(context_.process, table, context_.demoSeedDir, context_.demoDataDir), centre_);
   // A failing session start is shown to the user; the login dialog itself carries on.
   login->SetCallBackPrincipal([this](const QString& message) { reportErrors(this, [this, message] { ProcesarAccion(message); }); });
-  login->setLookup([this](const QString& language, const QString& key) {
-    LanguageTable table(context_.languageFile);
-    table.SetIdioma(language);
-    return table.ObtenerTexto(key);
-  });
+  login->setLookup(lookup());
   const QString espacio = context_.lineaComandos.FieldByName(QStringLiteral("EspacioDeTrabajo")).AsString();
   if (!espacio.isEmpty()) login->SetEspacioDeTrabajo(espacio);
   login_ = login;
@@ -289,7 +286,13 @@ void MainWindow::TraducirInterfaz() {
     if (!text.isEmpty()) ribbon_->setCaption(item.id, text);
   }
   const QString dock = table.ObtenerTexto(QStringLiteral("FrmVendimarPrincipal.dxDockPanel2"));
-  if (!dock.isEmpty()) navigationDock_->setWindowTitle(dock);
+  if (!dock.isEmpty()) {
+    navigationDock_->setWindowTitle(dock);
+    if (auto* strip = navigationStrip_->findChild<SideStrip*>()) {
+      strip->setText(dock);
+      strip->setToolTip(dock);
+    }
+  }
   context_.textos.TraducirInterfaz(table);
   if (!context_.textos.etiquetaFiltro().isEmpty()) navigation_->filterLabel()->setText(context_.textos.etiquetaFiltro());
 }
@@ -364,14 +367,27 @@ void MainWindow::onRibbonCommand(const QString& id) {
   }
 }
 
+vd::session::FormTranslator::Lookup MainWindow::lookup() const {
+  const QString file = context_.languageFile;
+  return [file](const QString& language, const QString& key) {
+    LanguageTable table(file);
+    table.SetIdioma(language);
+    return table.ObtenerTexto(key);
+  };
+}
+
 void MainWindow::cambiarClave() {
   vd::session::PasswordChangeDialog dialog(context_.process, this);
+  vd::session::FormTranslator::translate(&dialog, vd::session::PasswordChangeDialog::kWindowName,
+                                         context_.preferencias.language, lookup());
   dialog.exec();
 }
 
 void MainWindow::preferencias() {
   vd::session::PreferencesDialog dialog(this);
   dialog.setPreferences(context_.preferencias);
+  vd::session::FormTranslator::translate(&dialog, vd::session::PreferencesDialog::kWindowName,
+                                         context_.preferencias.language, lookup(), {QStringLiteral("lblMuestra")});
   if (dialog.exec() == QDialog::Accepted) {
     context_.preferencias = dialog.preferences();
     context_.process.session.language = context_.preferencias.language;
@@ -381,6 +397,8 @@ void MainWindow::preferencias() {
 
 void MainWindow::acercaDe() {
   vd::session::AboutDialog dialog(this);
+  vd::session::FormTranslator::translate(&dialog, vd::session::AboutDialog::kWindowName, context_.preferencias.language,
+                                         lookup(), {QStringLiteral("lblVersion"), QStringLiteral("lblDerechos")});
   dialog.exec();
 }
 

@@ -4,6 +4,7 @@
 #include "app/RibbonLayout.h"
 #include "app/RibbonState.h"
 #include "app/ShellActions.h"
+#include "session/widgets/FormTranslator.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -102,6 +103,7 @@ class MainWindow : public QMainWindow, public ShellActions {
   void limpiarTabla();
   void documentacion();
   void showOpenTabsMenu();
+  vd::session::FormTranslator::Lookup lookup() const;
 
   ClientContext& context_;
   std::unique_ptr<vd::session::KeychainSecretStore> keyring_;

@@ -25,16 +25,25 @@ void FormTranslator::translate(QWidget* root, const QString& windowName, const Q
     const QString name = w->objectName();
     if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || skip.contains(name))
       continue;
+    // The widget's own (Spanish) text is kept aside the first time, so a language without
+    // a row for it goes back to that text instead of keeping the previous language's.
+    const char* kOriginal = "vdTextoOriginal";
+    auto original = [w, kOriginal](const QString& current) {
+      if (!w->property(kOriginal).isValid()) w->setProperty(kOriginal, current);
+      return w->property(kOriginal).toString();
+    };
     const QString found = lookup(language, key(windowName, name));
-    if (found.isEmpty())
-      continue;
     if (auto* label = qobject_cast<QLabel*>(w)) {
-      if (label->pixmap().isNull())
-        label->setText(found);
+      if (!label->pixmap().isNull())
+        continue;
+      const QString own = original(label->text());
+      label->setText(found.isEmpty() ? own : found);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-      button->setText(found);
+      const QString own = original(button->text());
+      button->setText(found.isEmpty() ? own : found);
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
-      group->setTitle(found);
+      const QString own = original(group->title());
+      group->setTitle(found.isEmpty() ? own : found);
     }
   }
 }

@@ -69,6 +69,6 @@ int main(int argc, char** argv) {
   // (scripts/bench startup measures the time to that line).
   StartupProbe probe;
   if (qEnvironmentVariableIsSet("VENDIMAR_MEDIR_INICIO")) window.loginDialog()->installEventFilter(&probe);
-  window.show();
+  window.showMaximized();
   return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "app/UserConfiguration.h"
 #include "app/widgets/MainWindow.h"
 #include "app/widgets/NavigationBar.h"
+#include "app/widgets/Ribbon.h"
 #include "app/widgets/StatusPanels.h"
 #include "app/widgets/TabSheet.h"
 #include "session/widgets/LoginDialog.h"
@@ -57,9 +58,10 @@ class MainWindowTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  void login(const QString& user, const QString& password) {
+  void login(const QString& user, const QString& password, const QString& language = QStringLiteral("Español")) {
     auto* dialog = window_->findChild<vd::session::LoginDialog*>();
     ASSERT_NE(dialog, nullptr);
+    dialog->SetIdioma(language);
     dialog->SetEspacioDeTrabajo(QStringLiteral("demo"));
     dialog->SetUsuario(user);
     dialog->SetClave(password);
@@ -172,4 +174,12 @@ TEST_F(MainWindowTest, ClosingSavesTheUserConfigurationAndWritesTheTrafficTotals
   const QString text = QString::fromLatin1(log.readAll());
   EXPECT_TRUE(text.contains(QLatin1String("================================")));
   EXPECT_TRUE(text.contains(QLatin1String("Total transmision             : ")));
+}
+
+TEST_F(MainWindowTest, TheSessionLanguageTranslatesTheShell) {
+  login(QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("English"));
+  EXPECT_EQ(window_->ribbon()->caption(QStringLiteral("btnAgregar")), QStringLiteral("Add"));
+  EXPECT_EQ(window_->navigationDock()->windowTitle(), QStringLiteral("Quick Access"));
+  EXPECT_EQ(context_.textos.meses().first(), QStringLiteral("January"));
+  vd::test::saveScreenshot(*window_, QStringLiteral("main-english.png"));
 }
