@@ -518,6 +518,8 @@ void MainWindow::MostrarConjuntoDeDatos(int id) {
   TabSheet* sheet = NuevaPestana();
   auto* viewer = new vd::viewers::DatasetViewer(process, sheet);
   viewer->CallBackPrincipal = callback();
+  viewer->TagPagina = sheet->Tag();
+  viewer->PermisoOtorgado = [this](int tipo, int id, int codigo) { return context_.permisos.PermisoOtorgado(tipo, id, codigo); };
   sheet->setDocument(viewer);
   viewer->SetActualId(id);
   tabs_->setTabText(tabs_->indexOf(sheet), viewer->Nombre());

@@ -1,7 +1,10 @@
 #include "DatasetViewer.h"
 
 #include "app/widgets/ErrorReport.h"
+#include "data/Process.h"
+#include "data/TvdQuery.h"
 #include "viewers/DataSetTableModel.h"
+#include "viewers/widgets/FormChooserDialog.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -29,7 +32,20 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent) : QWid
   layout->setContentsMargins(6, 6, 6, 6);
   layout->setSpacing(6);
 
-  auto* bar = new QHBoxLayout;
+  buttonPanel_ = new QWidget(this);
+  buttonPanel_->setObjectName(QStringLiteral("pnlBotones"));
+  auto* bar = new QHBoxLayout(buttonPanel_);
+  bar->setContentsMargins(0, 0, 0, 0);
+  auto button = [this, bar](const char* name, const QString& caption, auto action) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QLatin1String(name));
+    connect(b, &QPushButton::clicked, this, [this, action] { vd::app::reportErrors(this, [this, action] { (this->*action)(); }); });
+    bar->addWidget(b);
+    return b;
+  };
+  button("btnAgregar", QStringLiteral("A&gregar"), &DatasetViewer::Agregar);
+  button("btnModificar", QStringLiteral("&Modificar"), &DatasetViewer::Modificar);
+  button("btnEliminar", QStringLiteral("&Eliminar"), &DatasetViewer::Eliminar);
   auto* label = new QLabel(QStringLiteral("Filtro"), this);
   label->setObjectName(QStringLiteral("lblFiltro"));
   filter_ = new QLineEdit(this);
@@ -47,7 +63,7 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent) : QWid
   bar->addWidget(filter_, 1);
   bar->addWidget(refresh);
   bar->addWidget(status_);
-  layout->addLayout(bar);
+  layout->addWidget(buttonPanel_);
 
   model_ = new DataSetTableModel(this);
   grid_ = new QTableView(this);
@@ -64,6 +80,8 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent) : QWid
   grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
   grid_->verticalHeader()->setVisible(false);
   grid_->setVisible(false);  // hidden until a run succeeds
+  grid_->installEventFilter(this);
+  connect(grid_, &QTableView::doubleClicked, this, [this] { vd::app::reportErrors(this, [this] { Modificar(); }); });
   layout->addWidget(grid_, 1);
 }
 
@@ -72,6 +90,7 @@ DatasetViewer::~DatasetViewer() = default;
 void DatasetViewer::SetActualId(int id) {
   BusyCursor busy;
   conjunto_.SetActualId(id);
+  buttonPanel_->setVisible(id != 3159);
   if (conjunto_.CargarInmediatamente()) EjecutarConsulta();
 }
 
@@ -89,14 +108,94 @@ void DatasetViewer::EjecutarConsulta() {
 void DatasetViewer::Actualizar() { EjecutarConsulta(); }
 
 bool DatasetViewer::offers(vd::app::DocumentOperation operation) const {
-  return operation == vd::app::DocumentOperation::Actualizar;
+  return operation == vd::app::DocumentOperation::Actualizar || operation == vd::app::DocumentOperation::Agregar;
 }
 
 void DatasetViewer::perform(vd::app::DocumentOperation operation) {
   if (operation == vd::app::DocumentOperation::Actualizar) Actualizar();
+  if (operation == vd::app::DocumentOperation::Agregar) Agregar();
+}
+
+int DatasetViewer::currentRecordId() const {
+  const QModelIndex current = grid_->currentIndex();
+  const auto* data = model_->dataSet();
+  if (!current.isValid() || !data) return 0;
+  const vd::data::TField* id = data->FindField(QStringLiteral("Id"));
+  if (!id) return 0;
+  return data->Column(id->Index()).isNull(model_->rowOfIndex(current.row()))
+             ? 0
+             : int(data->Column(id->Index()).intAt(model_->rowOfIndex(current.row())));
+}
+
+void DatasetViewer::Modificar() {
+  const int id = currentRecordId();
+  if (id == 0) return;
+  if (SeleccionandoRegistro) {
+    Q_EMIT registroSeleccionado(id);
+    return;
+  }
+  MostrarFormulario(id);
+}
+
+void DatasetViewer::MostrarFormulario(int idRegistro) {
+  if (conjunto_.IdTabla() == 0) return;
+  FormChooser chooser;
+  chooser.SetListaFormularios(conjunto_.ListaFormularios());
+  chooser.SetIdTabla(conjunto_.Query().process(), conjunto_.IdTabla(), PermisoOtorgado);
+  int form = 0;
+  if (chooser.FormulariosDisponibles() == 1) {
+    form = chooser.forms().first().id;
+  } else if (ElegirFormulario) {
+    form = ElegirFormulario(chooser);
+  } else {
+    FormChooserDialog dialog(chooser, this);
+    if (dialog.exec() == QDialog::Accepted) form = dialog.IdFormulario();
+  }
+  if (form == 0) return;
+  conjunto_.Query().process().parametros.setText(QStringLiteral("IdRegistro=%1").arg(idRegistro));
+  if (CallBackPrincipal)
+    CallBackPrincipal(QStringLiteral("Accion=MostrarFormulario;Tabla=%1;Id=%2;Disenando=%3;PaginaOrigen=%4")
+                          .arg(QStringLiteral("formulario"))
+                          .arg(form)
+                          .arg(0)
+                          .arg(TagPagina));
+}
+
+void DatasetViewer::Eliminar() {
+  if (conjunto_.IdTabla() == 0) return;
+  const QString question = QStringLiteral("¿Desea realmente eliminar este registro?");
+  const bool yes = Confirmar ? Confirmar(question)
+                             : QMessageBox::question(this, QStringLiteral("Vendimar"), question, QMessageBox::Yes | QMessageBox::No,
+                                                     QMessageBox::No) == QMessageBox::Yes;
+  if (yes) {
+    const int id = currentRecordId();
+    auto& process = conjunto_.Query().process();
+    vd::data::TvdQuery tabla(process);
+    tabla.EstablecerConexion(1);
+    tabla.SetTableName(QStringLiteral("tabla"));
+    tabla.AddField(QStringLiteral("Nombre"));
+    tabla.AddField(QStringLiteral("Id_origen_dato"));
+    tabla.AddFilter(QStringLiteral("Id"), qint32(conjunto_.IdTabla()));
+    tabla.Open();
+    if (!tabla.Eof()) {
+      vd::data::TvdQuery borrar(process);
+      borrar.EstablecerConexion(tabla.FieldByName(QStringLiteral("Id_origen_dato")).AsInteger());
+      borrar.SetTableName(tabla.FieldByName(QStringLiteral("Nombre")).AsString());
+      borrar.AddFilter(QStringLiteral("Id"), qint32(id));
+      borrar.Delete();
+    }
+  }
+  EjecutarConsulta();
 }
 
 bool DatasetViewer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      vd::app::reportErrors(this, [this] { Modificar(); });
+      return true;
+    }
+  }
   if (watched == filter_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -2,6 +2,7 @@
 
 #include "app/DocumentOperations.h"
 #include "viewers/ConjuntoDeDatos.h"
+#include "viewers/FormChooser.h"
 
 #include <QWidget>
 #include <functional>
@@ -23,12 +24,27 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   ~DatasetViewer() override;
 
   std::function<void(const QString&)> CallBackPrincipal;
+  // The session's rights (object type, object, functionality).
+  std::function<bool(int, int, int)> PermisoOtorgado;
+  // Asks a yes/no question; a message box unless a caller (a test) answers instead.
+  std::function<bool(const QString&)> Confirmar;
+  // Chooses among several forms; the chooser dialog unless a caller answers instead.
+  std::function<int(const FormChooser&)> ElegirFormulario;
+  // The number of the tab that holds the viewer, sent along as the origin page.
+  int TagPagina = 0;
+  // As a record picker the viewer only tells which row was chosen.
+  bool SeleccionandoRegistro = false;
 
   void SetActualId(int id);  // loads the definition; runs it when it loads at once
   int ActualId() const { return conjunto_.ActualId(); }
   QString Nombre() const { return conjunto_.Nombre(); }
   void Actualizar();
   void EjecutarConsulta();
+  void Agregar() { MostrarFormulario(0); }
+  void Modificar();
+  void Eliminar();
+  void MostrarFormulario(int idRegistro);
+  int currentRecordId() const;
 
   QTableView* grid() const { return grid_; }
   QLineEdit* filterBox() const { return filter_; }
@@ -42,6 +58,9 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   int ribbonKind() const override { return 6; }
   void refreshOnActivation() override { Actualizar(); }
 
+ Q_SIGNALS:
+  void registroSeleccionado(int id);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -50,6 +69,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   QLineEdit* filter_;
   QTableView* grid_;
   QLabel* status_;
+  QWidget* buttonPanel_;
   DataSetTableModel* model_;
 };
 

@@ -1,0 +1,106 @@
+// The dataset viewer on the demo workspace: opening, adding and deleting rows through
+// the forms of the dataset's table, with the user's rights.
+#include "../../session/widgets/WidgetTestSupport.h"
+#include "data/Process.h"
+#include "session/DemoWorkspace.h"
+#include "viewers/DataSetTableModel.h"
+#include "viewers/widgets/DatasetViewer.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vd::viewers;
+
+namespace {
+
+class DatasetViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vd::test::widgetApp();
+    ASSERT_TRUE(dir_.isValid());
+    vd::session::DemoWorkspace(QStringLiteral(VD_SOURCE_DIR "/demo")).ensureSqlite(dir_.path());
+    process_.session.record =
+        vd::session::DemoWorkspace::sqliteRecord(dir_.path() + QStringLiteral("/metadatos.db"), QStringLiteral("mn_"));
+    process_.session.userId = 1;
+    viewer_ = std::make_unique<DatasetViewer>(process_);
+    viewer_->CallBackPrincipal = [this](const QString& m) { messages_ << m; };
+    viewer_->PermisoOtorgado = [](int, int, int) { return true; };
+    viewer_->Confirmar = [this](const QString& q) {
+      questions_ << q;
+      return answer_;
+    };
+    viewer_->ElegirFormulario = [this](const FormChooser& chooser) {
+      offered_ = chooser.FormulariosDisponibles();
+      return 0;
+    };
+    viewer_->TagPagina = 3;
+    viewer_->resize(900, 500);
+  }
+
+  void open(int id) {
+    viewer_->SetActualId(id);
+    viewer_->EjecutarConsulta();
+    viewer_->grid()->setCurrentIndex(viewer_->model()->index(0, 0));
+  }
+
+  QTemporaryDir dir_;
+  vd::data::Process process_;
+  std::unique_ptr<DatasetViewer> viewer_;
+  QStringList messages_, questions_;
+  bool answer_ = false;
+  int offered_ = -1;
+};
+
+}  // namespace
+
+TEST_F(DatasetViewerTest, ADatasetWithoutTableOpensAndDeletesNothing) {
+  open(101);  // "Clientes por ciudad" has no table
+  ASSERT_GT(viewer_->model()->rowCount(), 0);
+  viewer_->Agregar();
+  viewer_->Modificar();
+  viewer_->Eliminar();
+  EXPECT_TRUE(messages_.isEmpty());
+  EXPECT_TRUE(questions_.isEmpty());
+}
+
+TEST_F(DatasetViewerTest, OneFormIsTakenWithoutAskingAndTheRecordTravelsInTheSharedRecord) {
+  open(7);  // the permission rows, edited by form 1
+  const int id = viewer_->currentRecordId();
+  ASSERT_NE(id, 0);
+  viewer_->Modificar();
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_EQ(messages_.first(), QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=1;Disenando=0;PaginaOrigen=3"));
+  EXPECT_EQ(process_.parametros.FieldByName(QStringLiteral("IdRegistro")).AsInteger(), id);
+  viewer_->Agregar();
+  EXPECT_EQ(process_.parametros.FieldByName(QStringLiteral("IdRegistro")).AsInteger(), 0);
+}
+
+TEST_F(DatasetViewerTest, WithoutPermittedFormsNothingOpens) {
+  open(100);  // customers: no form is defined for them
+  viewer_->Modificar();
+  EXPECT_EQ(offered_, 0);
+  EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(DatasetViewerTest, DeletingAsksThenMarksTheRowAndRunsAgainEitherWay) {
+  open(100);
+  const int rows = viewer_->model()->rowCount();
+  const int id = viewer_->currentRecordId();
+  answer_ = false;
+  viewer_->Eliminar();
+  EXPECT_EQ(questions_, QStringList{QStringLiteral("¿Desea realmente eliminar este registro?")});
+  EXPECT_EQ(viewer_->model()->rowCount(), rows) << "No still runs the dataset again";
+  answer_ = true;
+  viewer_->grid()->setCurrentIndex(viewer_->model()->index(0, 0));
+  viewer_->Eliminar();
+  EXPECT_EQ(viewer_->model()->rowCount(), rows - 1) << "the dataset lists active customers only";
+
+  vd::data::TvdQuery check(process_);
+  check.EstablecerConexion(5);
+  check.SetSQL(QStringLiteral("select vd_Estado, vd_Usuario_modificacion from cliente where Id = %1").arg(id));
+  check.Open();
+  EXPECT_EQ(check.FieldByName(QStringLiteral("vd_Estado")).AsInteger(), 0) << "the row is marked, never removed";
+  EXPECT_EQ(check.FieldByName(QStringLiteral("vd_Usuario_modificacion")).AsInteger(), 1);
+}
