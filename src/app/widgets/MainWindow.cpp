@@ -31,6 +31,7 @@
 #include "viewers/widgets/DatasetViewer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDockWidget>
@@ -79,6 +80,7 @@ MainWindow::MainWindow(ClientContext& context, QWidget* parent)
   buildRibbon();
   buildNavigation();
   buildCentre();
+  buildAppearanceBar();
 
   // What needs nobody logged in.
   context_.process.runLog().write(QStringLiteral("Establecer cadena de conexion"));
@@ -101,6 +103,34 @@ void MainWindow::buildRibbon() {
   connect(ribbon_, &Ribbon::triggered, this, [this](const QString& id) {
     reportErrors(this, [this, id] { onRibbonCommand(id); });
   });
+}
+
+// The appearance toolbar "Apariencia": the five fixed looks and our skins. It is shown while
+// the window is made and hidden at its first activation; a choice applies once the list's
+// own change has returned.
+void MainWindow::buildAppearanceBar() {
+  appearanceBar_ = new QToolBar(QStringLiteral("Apariencia"), this);
+  appearanceBar_->setObjectName(QStringLiteral("tbSkins"));
+  appearanceList_ = new QComboBox(appearanceBar_);
+  appearanceList_->setObjectName(QStringLiteral("cxBarEditItem1"));
+  appearanceList_->setToolTip(QStringLiteral("Apariencia"));
+  appearanceBar_->addWidget(appearanceList_);
+  addToolBar(Qt::TopToolBarArea, appearanceBar_);
+  SetSkinSelectorVisible(true);
+  connect(appearanceList_, &QComboBox::activated, this, [this](int index) {
+    const QString name = appearanceList_->itemText(index);
+    QMetaObject::invokeMethod(this, [this, name] { AplicarApariencia(name); }, Qt::QueuedConnection);
+  });
+}
+
+void MainWindow::SetSkinSelectorVisible(bool visible) {
+  if (skinSelectorVisible_ == visible) return;
+  skinSelectorVisible_ = visible;
+  appearanceBar_->setVisible(visible);
+  appearanceList_->clear();
+  appearanceList_->addItems(Skins::fixedEntries());
+  appearanceList_->addItems(Skins::skinNames());
+  AplicarApariencia(Skins::defaultSkin());
 }
 
 void MainWindow::buildNavigation() {
@@ -209,6 +239,7 @@ void MainWindow::MostrarMensaje(const QString& mensaje) {
 
 void MainWindow::IniciarSesionCliente() {
   auto& process = context_.process;
+  SetSkinSelectorVisible(false);  // the appearance bar has gone by now, whatever the activations did
   login_->hide();
   centre_->setCurrentWidget(tabs_);
   process.modeloLocal = true;
@@ -274,6 +305,7 @@ void MainWindow::AplicarFuentes() {
 void MainWindow::AplicarApariencia(const QString& name) {
   if (!Skins::apply(name)) return;
   apariencia_ = name;
+  if (appearanceList_) appearanceList_->setCurrentText(name);
   ribbon_->setColorScheme(Skins::ribbonScheme(name));
 }
 
@@ -314,7 +346,7 @@ bool MainWindow::event(QEvent* event) {
 
 void MainWindow::FormActivate() {
   TraducirInterfaz();
-  if (++activaciones_ == 1 && apariencia_.isEmpty()) AplicarApariencia(Skins::defaultSkin());
+  if (++activaciones_ == 1) SetSkinSelectorVisible(false);
 }
 
 // --- the ribbon ------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class QDockWidget;
 class QStackedWidget;
 class QTabWidget;
@@ -54,6 +55,8 @@ class MainWindow : public QMainWindow, public ShellActions {
   void TraducirInterfaz();
   void CargarAccesoRapido();
   void FormActivate();
+  bool SkinSelectorVisible() const { return skinSelectorVisible_; }
+  void SetSkinSelectorVisible(bool visible);
 
   // ShellActions
   void CerrarPestanaActiva() override;
@@ -89,6 +92,7 @@ class MainWindow : public QMainWindow, public ShellActions {
   void buildRibbon();
   void buildNavigation();
   void buildCentre();
+  void buildAppearanceBar();
   void MostrarLogin();
   void onRibbonCommand(const QString& id);
   void onTabChanged();
@@ -115,6 +119,9 @@ class MainWindow : public QMainWindow, public ShellActions {
   NavigationBar* navigation_ = nullptr;
   QDockWidget* navigationDock_ = nullptr;
   QToolBar* navigationStrip_ = nullptr;
+  QToolBar* appearanceBar_ = nullptr;
+  QComboBox* appearanceList_ = nullptr;
+  bool skinSelectorVisible_ = false;
   bool sessionOpen_ = false;
   QStackedWidget* centre_ = nullptr;
   QTabWidget* tabs_ = nullptr;
