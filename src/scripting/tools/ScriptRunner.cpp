@@ -1,10 +1,13 @@
 #include "scripting/tools/ScriptRunner.h"
 
+#include "data/Process.h"
 #include "scripting/engine/Convert.h"
 #include "scripting/engine/DateTimeFormatter.h"
 #include "scripting/engine/Engine.h"
 #include "scripting/engine/NumberFormatter.h"
 #include "scripting/engine/ScriptError.h"
+#include "scripting/host/ScriptHost.h"
+#include "scripting/tools/ConsoleHostDialogs.h"
 #include "scripting/tools/ConsoleScriptUi.h"
 
 #include <QFile>
@@ -17,13 +20,18 @@ namespace vd::script {
 namespace {
 
 const char* const usage =
-    "Usage: script run FILE [--routine NAME [ARG ...]]\n"
+    "Usage: script run FILE [--routine NAME [ARG ...]] [--workspace W --user U]\n"
     "\n"
     "Compiles and runs a Pascal script: its main block, or the routine NAME\n"
     "called with the arguments ARG (converted to the parameter types), printing\n"
     "the routine's result. WriteLn writes to standard output; dialogs write to\n"
     "standard output and read their answers from standard input. A compile or\n"
-    "run error is printed as FILE:LINE:COLUMN: message and the exit code is 1.\n";
+    "run error is printed as FILE:LINE:COLUMN: message and the exit code is 1.\n"
+    "The script has the client's extension functions and classes (TvdQuery,\n"
+    "vdAsignarVariable, ...); command messages it sends are printed as\n"
+    "\"CallBack: MESSAGE\". With --workspace and --user it runs logged in to that\n"
+    "workspace (the options of vdtool login), so that TvdQuery and the data\n"
+    "source functions reach its databases.\n";
 
 QString resultText(const Value& value, const TypeInfo* type, const FormatSettings& fs)
 {
@@ -74,6 +82,13 @@ int runScriptCommand(const QStringList& args, QTextStream& out, QTextStream& err
 
 int runScriptCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err)
 {
+    vd::data::Process process;
+    return runScriptCommand(args, process, in, out, err);
+}
+
+int runScriptCommand(const QStringList& args, vd::data::Process& process, QTextStream& in, QTextStream& out,
+                     QTextStream& err)
+{
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         (args.isEmpty() ? err : out) << usage;
         return args.isEmpty() ? 2 : 0;
@@ -110,13 +125,20 @@ int runScriptCommand(const QStringList& args, QTextStream& in, QTextStream& out,
     }
 
     ConsoleScriptUi ui(out, in);
-    Engine engine;
-    engine.setUi(&ui);
-    engine.setSource(source, path);
+    ConsoleHostDialogs dialogs(out);
+    ScriptHost host(process);
+    host.setUi(&ui);
+    host.setDialogs(&dialogs);
+    host.SetCallBack([&out](const QString& message) {
+        out << "CallBack: " << message << '\n';
+        out.flush();
+    });
+    Engine& engine = host.Scripter();
+    host.setSource(source, path);
     try {
         engine.compile();
         if (routine.isEmpty()) {
-            engine.run();
+            host.runMain();
         } else {
             if (!engine.hasRoutine(routine)) {
                 out.flush();
@@ -127,7 +149,7 @@ int runScriptCommand(const QStringList& args, QTextStream& in, QTextStream& out,
             for (const QVariant& a : std::as_const(routineArgs))
                 values.push_back(Engine::fromVariant(a));
             const TypeInfo* resultType = engine.routineResultType(routine);
-            const Value result = engine.callValue(routine, values);
+            const Value result = host.runRoutineValue(routine, values);
             if (resultType && resultType->kind != TypeKind::Void)
                 out << resultText(result, resultType, engine.formatSettings()) << '\n';
         }

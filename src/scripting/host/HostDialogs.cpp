@@ -1,0 +1,7 @@
+#include "scripting/host/HostDialogs.h"
+
+namespace vd::script {
+
+HostDialogs::~HostDialogs() = default;
+
+} // namespace vd::script

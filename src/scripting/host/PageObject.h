@@ -1,0 +1,29 @@
+#pragma once
+
+#include "scripting/host/ComponentObject.h"
+
+namespace vd::script {
+
+class ScriptPage;
+
+// TTabSheet as scripts see it: the viewer's tab page, with Caption and Tag
+// going to the page itself.
+class PageObject : public ComponentObject {
+public:
+    PageObject(const ClassInfo* classInfo, ScriptPage& page);
+
+    // Raises when the page is gone.
+    ScriptPage& page() const;
+    qint64 tag() const override;
+    void setTag(qint64 tag) override;
+
+    static void registerClass(HostRegistry& registry);
+
+protected:
+    void onDestroy() override { m_page = nullptr; }
+
+private:
+    ScriptPage* m_page;
+};
+
+} // namespace vd::script

@@ -1,0 +1,214 @@
+#include "scripting/host/ScriptHost.h"
+
+#include "data/Process.h"
+#include "scripting/host/ComponentObject.h"
+#include "scripting/host/DataFunctions.h"
+#include "scripting/host/DateFunctions.h"
+#include "scripting/host/DocumentFunctions.h"
+#include "scripting/host/MailClasses.h"
+#include "scripting/host/MessageFunctions.h"
+#include "scripting/host/PageObject.h"
+#include "scripting/host/QueryClasses.h"
+#include "scripting/host/QueryObject.h"
+#include "scripting/host/TableClass.h"
+#include "scripting/host/TableObject.h"
+#include "scripting/host/TextFunctions.h"
+
+#include <QCoreApplication>
+
+namespace vd::script {
+
+namespace {
+
+// "." while a script runs; the separator the client configured afterwards,
+// however the run ends.
+class DecimalPointScope {
+public:
+    explicit DecimalPointScope(FormatSettings& formats) : m_formats(formats), m_saved(formats.decimalSeparator)
+    {
+        m_formats.decimalSeparator = QLatin1Char('.');
+    }
+    ~DecimalPointScope() { m_formats.decimalSeparator = m_saved; }
+    DecimalPointScope(const DecimalPointScope&) = delete;
+    DecimalPointScope& operator=(const DecimalPointScope&) = delete;
+
+private:
+    FormatSettings& m_formats;
+    QChar m_saved;
+};
+
+// The script object of a component that is replaced or goes away is cut off
+// from what it stood for, so that a script that kept it gets an error.
+void cutOff(const Value& old, const Value& replacement)
+{
+    Object* object = old.isObject() ? old.object() : nullptr;
+    const Object* next = replacement.isObject() ? replacement.object() : nullptr;
+    if (object && object != next)
+        object->destroy();
+}
+
+} // namespace
+
+ScriptHost::ScriptHost(vd::data::Process& process, HostSettings settings)
+    : m_process(process), m_settings(std::move(settings))
+{
+    HostRegistry& registry = m_engine.registry();
+    ComponentObject::registerClass(registry);
+    PageObject::registerClass(registry);
+    QueryClasses::registerIn(*this);
+    TableClass::registerIn(*this);
+    MailClasses::registerIn(*this);
+    DataFunctions::registerIn(*this);
+    DateFunctions::registerIn(*this);
+    MessageFunctions::registerIn(*this);
+    TextFunctions::registerIn(*this);
+    DocumentFunctions::registerIn(*this);
+    setEventPump({});
+}
+
+ScriptHost::~ScriptHost()
+{
+    // what the viewer lent goes with it: nothing may reach it through a script value that lives on
+    for (Component& c : m_components)
+        cutOff(c.object, Value::nilObject());
+}
+
+void ScriptHost::setEventPump(std::function<void()> pump)
+{
+    if (!pump) {
+        pump = [] {
+            if (QCoreApplication::instance())
+                QCoreApplication::processEvents();
+        };
+    }
+    m_engine.setYieldCallback(std::move(pump));
+}
+
+void ScriptHost::setSource(const QString& source, const QString& fileName)
+{
+    m_engine.setSource(source, fileName);
+}
+
+bool ScriptHost::ExisteMetodo(const QString& nombreComponente, const QString& nombreMetodo) const
+{
+    const QString text = QStringLiteral("%1%2;").arg(nombreMetodo, nombreComponente);
+    return m_engine.source().contains(text, Qt::CaseSensitive);
+}
+
+void ScriptHost::runMain()
+{
+    DecimalPointScope scope(m_engine.formatSettings());
+    m_engine.run();
+}
+
+QVariant ScriptHost::runRoutine(const QString& name, const QVariantList& args)
+{
+    DecimalPointScope scope(m_engine.formatSettings());
+    return m_engine.call(name, args);
+}
+
+Value ScriptHost::runRoutineValue(const QString& name, const std::vector<Value>& args)
+{
+    DecimalPointScope scope(m_engine.formatSettings());
+    return m_engine.callValue(name, args);
+}
+
+void ScriptHost::sendCommand(const QString& message) const
+{
+    if (m_callBack)
+        m_callBack(message);
+}
+
+void ScriptHost::registerComponent(const QString& name, const Value& object)
+{
+    const QString key = name.toLower();
+    const Value& value = object.deref();
+    const Object* obj = value.isObject() ? value.object() : nullptr;
+    const QString className = obj ? obj->classInfo()->name() : QStringLiteral("TObject");
+    forgetDataSet(key, obj);
+    auto it = m_components.find(key);
+    if (it != m_components.end()) {
+        cutOff(it->object, value);
+        it->object = value;
+        if (it->className == className)
+            return; // the compiled script stays valid
+        it->className = className;
+    } else {
+        m_components.insert(key, Component{className, value});
+    }
+    m_engine.registerVariable(name + QStringLiteral(": ") + className, [this, key] {
+        const auto found = m_components.constFind(key);
+        return found == m_components.constEnd() ? Value::nilObject() : found->object;
+    });
+}
+
+void ScriptHost::unregisterComponent(const QString& name)
+{
+    const QString key = name.toLower();
+    forgetDataSet(key, nullptr);
+    auto it = m_components.find(key);
+    if (it == m_components.end())
+        return;
+    cutOff(it->object, Value::nilObject());
+    it->object = Value::nilObject();
+}
+
+Value ScriptHost::component(const QString& name) const
+{
+    const auto it = m_components.constFind(name.toLower());
+    return it == m_components.constEnd() ? Value::nilObject() : it->object;
+}
+
+void ScriptHost::forgetDataSet(const QString& key, const Object* next)
+{
+    if (m_conjuntoDeDatos && key == m_conjuntoDeDatosName.toLower() && next != m_conjuntoDeDatos) {
+        m_conjuntoDeDatos = nullptr;
+        m_conjuntoDeDatosName.clear();
+    }
+}
+
+void ScriptHost::detachDataSet()
+{
+    if (m_conjuntoDeDatos)
+        unregisterComponent(m_conjuntoDeDatosName);
+}
+
+void ScriptHost::setDataSetComponent(DataSetObject* object, const QString& name)
+{
+    const Value value = Value::fromObject(object);
+    detachDataSet();
+    registerComponent(name, value);
+    m_conjuntoDeDatos = object;
+    m_conjuntoDeDatosName = name;
+}
+
+void ScriptHost::SetConjuntoDeDatos(vd::data::TvdQuery& query, const QString& name)
+{
+    const ClassInfo* cls = m_engine.registry().findClass(QStringLiteral("TvdQuery"));
+    setDataSetComponent(new QueryObject(cls, query, name), name);
+}
+
+void ScriptHost::SetConjuntoDeDatos(vd::data::TMemDataSet& table, const QString& name)
+{
+    const ClassInfo* cls = m_engine.registry().findClass(QStringLiteral("TvdTable"));
+    setDataSetComponent(new TableObject(cls, table, name), name);
+}
+
+void ScriptHost::ClearConjuntoDeDatos()
+{
+    detachDataSet();
+}
+
+void ScriptHost::SetPagina(ScriptPage* page)
+{
+    const QString name = QStringLiteral("Pagina");
+    m_pagina = page;
+    if (!page) {
+        unregisterComponent(name);
+        return;
+    }
+    const ClassInfo* cls = m_engine.registry().findClass(QStringLiteral("TTabSheet"));
+    registerComponent(name, Value::fromObject(new PageObject(cls, *page)));
+}
+
+} // namespace vd::script

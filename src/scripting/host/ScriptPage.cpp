@@ -1,0 +1,7 @@
+#include "scripting/host/ScriptPage.h"
+
+namespace vd::script {
+
+ScriptPage::~ScriptPage() = default;
+
+} // namespace vd::script
