@@ -441,3 +441,39 @@ insert into mn_archivo (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, v
 <rect x="46" y="12" width="10" height="44" fill="#2e7d32"/>
 </svg>
 ');
+
+-- Datasets for the grid: 112 reads the 200,000 generated stock movements (a grid
+-- of that size must stay quick to sort, filter, group and export); 113 returns a SEMAFORO and a
+-- RecId column, which the grid leaves out; 114 has a script whose ClickConjuntoDeDatos runs on a
+-- double click instead of opening a form.
+insert into mn_conjunto_dato (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Id_origen_dato, Id_tabla, Id_imagen, Nombre, Descripcion, Lista_formularios, Cargar_inmediatamente, Grupo_acceso_rapido, Sentencias, Codigo_script) values
+(112, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 5, 0, 0, 'Movimientos de bodega', 'Entradas y salidas de productos, el filtro busca en bodega, producto y categoria', '*', 1, 'Productos',
+'select m.Id, m.Fecha, m.Bodega, m.Tipo, p.Codigo, p.Nombre as Producto, p.Categoria, m.Cantidad, m.Costo_unitario, m.Monto
+from <Prefijo_tablas>movimiento m
+join <Prefijo_tablas>producto p on p.Id = m.Id_producto
+where m.vd_Estado = 1
+  and (m.Bodega like ''%@Buscar%'' or p.Nombre like ''%@Buscar%'' or p.Categoria like ''%@Buscar%'')
+order by m.Id', NULL),
+(113, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 5, 102, 0, 'Semaforo de cobranza', 'Facturas con su luz de cobranza: rojo vencida, amarillo pendiente, verde pagada', '*', 1, 'Cobranza',
+'select f.Id,
+  case f.Estado_pago when ''Vencida'' then ''Rojo'' when ''Pendiente'' then ''Amarillo'' else ''Verde'' end as SEMAFORO,
+  f.Numero, f.Id as RecId, f.Fecha, c.Nombre as Cliente, c.Ciudad, f.Total, f.Estado_pago
+from <Prefijo_tablas>factura f
+join <Prefijo_tablas>cliente c on c.Id = f.Id_cliente
+where f.vd_Estado = 1
+  and (c.Nombre like ''%@Buscar%'' or c.Ciudad like ''%@Buscar%'')
+order by f.Fecha desc, f.Numero desc', NULL),
+(114, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 5, 100, 0, 'Ficha de clientes', 'Clientes; un doble clic muestra su ficha con el script del conjunto', '*', 1, 'Clientes',
+'select c.Id, c.Nombre, c.Ciudad, c.Telefono, c.Correo
+from <Prefijo_tablas>cliente c
+where c.vd_Estado = 1
+  and c.Nombre like ''%@Buscar%''
+order by c.Nombre',
+'procedure ClickConjuntoDeDatos; begin
+  ShowMessage(''Cliente '' + ConjuntoDeDatos.FieldByName(''Nombre'').AsString +
+    '' de '' + ConjuntoDeDatos.FieldByName(''Ciudad'').AsString +
+    '', telefono '' + ConjuntoDeDatos.FieldByName(''Telefono'').AsString)
+end; { ClickConjuntoDeDatos }
+
+begin
+end.');

@@ -12,7 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <random>
+#include <string>
 
 namespace vd::session {
 
@@ -54,6 +58,68 @@ QString ascii(QString text) {
   static const QString to = QStringLiteral("aeiounAEIOUNu");
   for (qsizetype i = 0; i < from.size(); ++i) text.replace(from[i], to[i]);
   return text;
+}
+
+// The stock movements of the large grid: two hundred thousand rows, so they are written as
+// plain bytes (5,000 rows per statement) instead of through QString formatting.
+constexpr int kMovimientos = 200000;
+
+void appendNumber(std::string& out, long long value) {
+  char buffer[24];
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+void appendNumber(std::string& out, double value) {
+  char buffer[32];
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr);
+}
+
+void generateMovements(Connection& connection, std::mt19937& random, const std::vector<double>& prices) {
+  auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  static const char* const bodegas[] = {"Bodega Central", "Bodega Norte", "Bodega Sur", "Bodega Puerto", "Bodega Quilicura",
+                                        "Bodega Maipu", "Bodega Temuco", "Bodega Antofagasta", "Bodega Concepcion",
+                                        "Bodega La Serena", "Bodega Rancagua", "Bodega Puerto Montt"};
+  std::vector<std::string> days;
+  for (int d = 0; d < 1096; ++d) days.push_back(QDate(2022, 1, 1).addDays(d).toString(Qt::ISODate).toStdString());
+  const std::string head =
+      "insert into movimiento (Id, Fecha, Bodega, Id_producto, Tipo, Cantidad, Costo_unitario, Monto, vd_Estado, "
+      "vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion) values ";
+  const int products = int(prices.size()) - 1;
+  std::string sql;
+  for (int id = 1; id <= kMovimientos; ++id) {
+    if (sql.empty()) sql = head;
+    else sql += ',';
+    char stamp[32];
+    const int hour = between(8, 19), minute = between(0, 59);
+    std::snprintf(stamp, sizeof stamp, "'%s %02d:%02d:00'", days[size_t(between(0, 1095))].c_str(), hour, minute);
+    const int product = between(1, products);
+    const bool entrada = between(0, 2) == 0;
+    const int quantity = entrada ? between(20, 200) : between(1, 30);
+    const double cost = std::round(prices[size_t(product)] * 0.6);
+    sql += '(';
+    appendNumber(sql, static_cast<long long>(id));
+    sql += ',';
+    sql += stamp;
+    sql += ",'";
+    sql += bodegas[between(0, 11)];
+    sql += "',";
+    appendNumber(sql, static_cast<long long>(product));
+    sql += entrada ? ",'Entrada'," : ",'Salida',";
+    appendNumber(sql, static_cast<long long>(quantity));
+    sql += ',';
+    appendNumber(sql, cost);
+    sql += ',';
+    appendNumber(sql, cost * quantity);
+    sql += ",1,1,";
+    sql += stamp;
+    sql += ",1,";
+    sql += stamp;
+    sql += ')';
+    if (id % 5000 == 0 || id == kMovimientos) {
+      connection.execute(QString::fromUtf8(sql.data(), qsizetype(sql.size())));
+      sql.clear();
+    }
+  }
 }
 
 }  // namespace
@@ -270,6 +336,7 @@ void DemoWorkspace::generateBusinessRows(Connection& connection, const QString& 
   }
   invoices.flush();
   lines.flush();
+  generateMovements(connection, random, prices);
 }
 
 }  // namespace vd::session

@@ -35,5 +35,6 @@ int runMd5(ToolContext& ctx, QStringList args);
 int runDemo(ToolContext& ctx, QStringList args);
 int runCache(ToolContext& ctx, QStringList args);
 int runScript(ToolContext& ctx, QStringList args);
+int runDataset(ToolContext& ctx, QStringList args);
 
 }  // namespace vd::tool

@@ -21,7 +21,8 @@ void usage(QTextStream& s) {
        "  md5     TEXT                                   MD5 digest\n"
        "  demo    create | load-mariadb                  build the demo workspace's databases\n"
        "  cache   build --workspace W --user U           copy the metadata into the local model cache\n"
-       "  script  run FILE [--routine NAME [ARG ...]]    run a Pascal script\n";
+       "  script  run FILE [--routine NAME [ARG ...]]    run a Pascal script\n"
+       "  dataset rows|export --workspace W --user U --id N  a dataset's grid: its row count, or CSV / Excel\n";
 }
 
 }  // namespace
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
       {QStringLiteral("md5"), runMd5},     {QStringLiteral("demo"), runDemo},
       {QStringLiteral("cache"), runCache},
       {QStringLiteral("script"), runScript},
+      {QStringLiteral("dataset"), runDataset},
   };
   const QString name = args.takeFirst();
   const auto command = commands.find(name);

@@ -3,7 +3,8 @@
 #include "app/widgets/ErrorReport.h"
 #include "data/Process.h"
 #include "data/TvdQuery.h"
-#include "viewers/DataSetTableModel.h"
+#include "viewers/GridModel.h"
+#include "viewers/widgets/GridView.h"
 #include "viewers/widgets/FormChooserDialog.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableView>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace vd::viewers {
@@ -65,23 +66,12 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent) : QWid
   bar->addWidget(status_);
   layout->addWidget(buttonPanel_);
 
-  model_ = new DataSetTableModel(this);
-  grid_ = new QTableView(this);
-  grid_->setObjectName(QStringLiteral("cxGrid1"));
+  model_ = new GridModel(this);
+  grid_ = new GridView(this);
   grid_->setModel(model_);
-  grid_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // the statement's own order first
-  grid_->horizontalHeader()->setResizeContentsPrecision(300);
-  grid_->setSortingEnabled(true);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setAlternatingRowColors(true);
-  grid_->horizontalHeader()->setSectionsMovable(true);
-  grid_->horizontalHeader()->setHighlightSections(false);
-  grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-  grid_->verticalHeader()->setVisible(false);
   grid_->setVisible(false);  // hidden until a run succeeds
-  grid_->installEventFilter(this);
-  connect(grid_, &QTableView::doubleClicked, this, [this] { vd::app::reportErrors(this, [this] { Modificar(); }); });
+  grid_->view()->installEventFilter(this);
+  connect(grid_, &GridView::rowActivated, this, [this] { vd::app::reportErrors(this, [this] { Modificar(); }); });
   layout->addWidget(grid_, 1);
 }
 
@@ -101,7 +91,7 @@ void DatasetViewer::EjecutarConsulta() {
   conjunto_.EjecutarConsulta(filter_->text());
   model_->setDataSet(&conjunto_.Query().DataSet());
   grid_->setVisible(true);
-  grid_->resizeColumnsToContents();
+  grid_->applyColumnsFromModel();
   status_->setText(QStringLiteral("%L1 filas").arg(conjunto_.Query().RecordCount()));
 }
 
@@ -117,14 +107,12 @@ void DatasetViewer::perform(vd::app::DocumentOperation operation) {
 }
 
 int DatasetViewer::currentRecordId() const {
-  const QModelIndex current = grid_->currentIndex();
   const auto* data = model_->dataSet();
-  if (!current.isValid() || !data) return 0;
+  const qsizetype row = model_->sourceRowOfIndex(grid_->view()->currentIndex());
+  if (!data || row < 0) return 0;
   const vd::data::TField* id = data->FindField(QStringLiteral("Id"));
-  if (!id) return 0;
-  return data->Column(id->Index()).isNull(model_->rowOfIndex(current.row()))
-             ? 0
-             : int(data->Column(id->Index()).intAt(model_->rowOfIndex(current.row())));
+  if (!id || data->Column(id->Index()).isNull(row)) return 0;
+  return int(data->Column(id->Index()).intAt(row));
 }
 
 void DatasetViewer::Modificar() {
@@ -189,13 +177,7 @@ void DatasetViewer::Eliminar() {
 }
 
 bool DatasetViewer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_ && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      vd::app::reportErrors(this, [this] { Modificar(); });
-      return true;
-    }
-  }
+
   if (watched == filter_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

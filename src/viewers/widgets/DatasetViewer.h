@@ -8,12 +8,12 @@
 #include <functional>
 
 class QLineEdit;
-class QTableView;
 class QLabel;
 
 namespace vd::viewers {
 
-class DataSetTableModel;
+class GridModel;
+class GridView;
 
 // TFrmMostrarConjuntoDato: a dataset in a tab, shown as a read-only grid with the
 // filter box above it. Enter in the filter box runs the dataset again with the text.
@@ -46,9 +46,9 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   void MostrarFormulario(int idRegistro);
   int currentRecordId() const;
 
-  QTableView* grid() const { return grid_; }
+  GridView* grid() const { return grid_; }
   QLineEdit* filterBox() const { return filter_; }
-  DataSetTableModel* model() const { return model_; }
+  GridModel* model() const { return model_; }
   ConjuntoDeDatos& conjunto() { return conjunto_; }
 
   // DocumentOperations
@@ -67,10 +67,10 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
  private:
   ConjuntoDeDatos conjunto_;
   QLineEdit* filter_;
-  QTableView* grid_;
+  GridView* grid_;
   QLabel* status_;
   QWidget* buttonPanel_;
-  DataSetTableModel* model_;
+  GridModel* model_;
 };
 
 }  // namespace vd::viewers

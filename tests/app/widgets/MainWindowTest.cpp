@@ -11,7 +11,9 @@
 #include "app/widgets/StatusPanels.h"
 #include "app/widgets/TabSheet.h"
 #include "session/widgets/LoginDialog.h"
-#include "viewers/DataSetTableModel.h"
+#include "viewers/GridModel.h"
+#include "viewers/widgets/GridView.h"
+#include <QTreeView>
 #include "viewers/widgets/DatasetViewer.h"
 
 #include <QApplication>

@@ -3,7 +3,9 @@
 #include "../../session/widgets/WidgetTestSupport.h"
 #include "data/Process.h"
 #include "session/DemoWorkspace.h"
-#include "viewers/DataSetTableModel.h"
+#include "viewers/GridModel.h"
+#include "viewers/widgets/GridView.h"
+#include <QTreeView>
 #include "viewers/widgets/DatasetViewer.h"
 
 #include <QApplication>
@@ -42,7 +44,7 @@ class DatasetViewerTest : public ::testing::Test {
   void open(int id) {
     viewer_->SetActualId(id);
     viewer_->EjecutarConsulta();
-    viewer_->grid()->setCurrentIndex(viewer_->model()->index(0, 0));
+    viewer_->grid()->view()->setCurrentIndex(viewer_->model()->index(0, 0));
   }
 
   QTemporaryDir dir_;
@@ -93,7 +95,7 @@ TEST_F(DatasetViewerTest, DeletingAsksThenMarksTheRowAndRunsAgainEitherWay) {
   EXPECT_EQ(questions_, QStringList{QStringLiteral("¿Desea realmente eliminar este registro?")});
   EXPECT_EQ(viewer_->model()->rowCount(), rows) << "No still runs the dataset again";
   answer_ = true;
-  viewer_->grid()->setCurrentIndex(viewer_->model()->index(0, 0));
+  viewer_->grid()->view()->setCurrentIndex(viewer_->model()->index(0, 0));
   viewer_->Eliminar();
   EXPECT_EQ(viewer_->model()->rowCount(), rows - 1) << "the dataset lists active customers only";
 
@@ -103,4 +105,23 @@ TEST_F(DatasetViewerTest, DeletingAsksThenMarksTheRowAndRunsAgainEitherWay) {
   check.Open();
   EXPECT_EQ(check.FieldByName(QStringLiteral("vd_Estado")).AsInteger(), 0) << "the row is marked, never removed";
   EXPECT_EQ(check.FieldByName(QStringLiteral("vd_Usuario_modificacion")).AsInteger(), 1);
+}
+
+TEST_F(DatasetViewerTest, GroupedGridWithSummariesLooksRight) {
+  open(100);
+  GridModel* model = viewer_->model();
+  const int city = model->columnOfFieldName(QStringLiteral("Ciudad"));
+  const int credit = model->columnOfFieldName(QStringLiteral("Limite_credito"));
+  ASSERT_GE(city, 0);
+  ASSERT_GE(credit, 0);
+  model->groupByColumn(city);
+  model->addSummary(GridSummary{SummaryPlace::General, SummaryKind::Suma, QStringLiteral("#,#"), credit});
+  model->addSummary(GridSummary{SummaryPlace::Agrupamiento, SummaryKind::Promedio, QStringLiteral("#,#.00"), credit});
+  model->setExpanded(model->index(0, 0), true);
+  EXPECT_GT(model->topGroupCount(), 5);
+  EXPECT_FALSE(model->footerTexts(credit).isEmpty());
+  viewer_->resize(1100, 600);
+  viewer_->show();
+  QApplication::processEvents();
+  vd::test::saveScreenshot(*viewer_, QStringLiteral("grid-grouped.png"));
 }

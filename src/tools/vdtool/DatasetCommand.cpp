@@ -1,0 +1,88 @@
+#include "ToolContext.h"
+
+#include "app/LanguageTable.h"
+#include "data/EDatabaseError.h"
+#include "data/SecretMask.h"
+#include "viewers/CsvExport.h"
+#include "viewers/DatasetGrid.h"
+#include "viewers/XlsxExport.h"
+
+#include <QElapsedTimer>
+#include <stdexcept>
+
+namespace vd::tool {
+
+namespace {
+
+QString usage() {
+  return QStringLiteral(
+             "vdtool dataset rows   --workspace W --user U --id N [--buscar TEXT] [options]\n"
+             "vdtool dataset export --workspace W --user U --id N [--buscar TEXT] (--csv FILE | --xlsx FILE) [options]\n"
+             "Runs a dataset as its viewer does (the search text in @Buscar, the table prefix, the user's\n"
+             "saved view of the grid: filter, order, grouping, totalizers) and prints how many rows the\n"
+             "grid shows, or writes the viewer's CSV or Excel export of them.\n"
+             "  --id N            the dataset (conjunto_dato.Id)\n"
+             "  --buscar TEXT     the text of the filter box (trimmed, as the viewer does)\n"
+             "  --csv FILE        values joined by \";\", CR LF lines, the captions first\n"
+             "  --xlsx FILE       a workbook with the groups as outline levels and the totalizers\n") +
+         loginUsage();
+}
+
+}  // namespace
+
+int runDataset(ToolContext& ctx, QStringList args) {
+  if (wantsHelp(args)) {
+    ctx.out << usage();
+    return 0;
+  }
+  if (args.isEmpty() || (args.first() != QLatin1String("rows") && args.first() != QLatin1String("export")))
+    throw UsageError{QStringLiteral("the subcommands are \"rows\" and \"export\"")};
+  const bool exportar = args.takeFirst() == QLatin1String("export");
+  bool ok = false;
+  const int id = takeOption(args, QStringLiteral("--id")).toInt(&ok);
+  if (!ok || id <= 0) throw UsageError{QStringLiteral("--id needs a dataset number")};
+  const QString buscar = takeOption(args, QStringLiteral("--buscar"));
+  const QString csv = takeOption(args, QStringLiteral("--csv"));
+  const QString xlsx = takeOption(args, QStringLiteral("--xlsx"));
+  if (exportar && csv.isEmpty() == xlsx.isEmpty()) throw UsageError{QStringLiteral("export needs one of --csv FILE or --xlsx FILE")};
+  if (!exportar && !(csv.isEmpty() && xlsx.isEmpty())) throw UsageError{QStringLiteral("--csv and --xlsx belong to export")};
+
+  vd::data::Process process;
+  if (!loginFromOptions(ctx, args, process)) return 1;
+  if (!args.isEmpty()) throw UsageError{QStringLiteral("unexpected argument '%1'").arg(args.first())};
+
+  try {
+    vd::viewers::DatasetGrid grid(process);
+    grid.SetActualId(id);
+    if (grid.conjunto().SentenciaSQL().trimmed().isEmpty()) {
+      ctx.err << QStringLiteral("El conjunto de datos %1 no existe o no tiene sentencia\n").arg(id);
+      return 1;
+    }
+    vd::app::LanguageTable idiomas(vd::app::LanguageTable::archivoPredeterminado());
+    idiomas.SetIdioma(process.session.language);
+    grid.EjecutarConsulta(buscar, &idiomas);
+    // As in the viewer, a saved view that cannot be read is reported and the grid goes on.
+    if (!grid.errorVista().isEmpty()) ctx.err << grid.errorVista() << "\n";
+    const vd::viewers::GridModel& model = grid.model();
+    if (!exportar) {
+      ctx.out << model.dataRowCount() << "\n";
+      return 0;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    if (!csv.isEmpty()) vd::viewers::CsvExport::ExportarCSV(model, csv);
+    else vd::viewers::XlsxExport::Exportar(model, xlsx, grid.conjunto().Nombre());
+    ctx.out << QStringLiteral("%1: %2 filas en %3 s\n")
+                   .arg(csv.isEmpty() ? xlsx : csv)
+                   .arg(model.dataRowCount())
+                   .arg(timer.nsecsElapsed() / 1e9, 0, 'f', 3);
+    return 0;
+  } catch (const vd::data::EDatabaseError& e) {
+    ctx.err << vd::data::enmascararSecretos(e.message()) << "\n";
+  } catch (const std::exception& e) {
+    ctx.err << QString::fromUtf8(e.what()) << "\n";
+  }
+  return 1;
+}
+
+}  // namespace vd::tool

@@ -1,0 +1,46 @@
+#include "DatasetGrid.h"
+
+#include "GridViewDocument.h"
+#include "data/EDatabaseError.h"
+
+#include <functional>
+
+namespace vd::viewers {
+
+namespace {
+
+// Runs a step of the saved view; its error becomes a message instead of ending the run.
+bool conMensaje(QString& error, const std::function<void()>& paso) {
+  try {
+    paso();
+    return true;
+  } catch (const vd::data::EDatabaseError& e) {
+    error = e.message();
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+  }
+  return false;
+}
+
+}  // namespace
+
+DatasetGrid::DatasetGrid(vd::data::Process& process) : FProcess(process), FConjunto(process) {}
+
+bool DatasetGrid::GrabarConfiguracionVista() {
+  if (!abierto()) return true;
+  return conMensaje(FErrorVista, [this] { GridViewDocument(FProcess, FConjunto.ActualId()).GrabarConfiguracionVista(FModel); });
+}
+
+bool DatasetGrid::EjecutarConsulta(const QString& buscar, const vd::app::LanguageTable* idioma) {
+  FErrorVista.clear();
+  GrabarConfiguracionVista();
+  FModel.setDataSet(nullptr);
+  FConjunto.EjecutarConsulta(buscar);
+  FModel.setDataSet(&FConjunto.Query().DataSet());
+  if (idioma) FModel.TraducirTextos(*idioma, FConjunto.ActualId());
+  bool aplicada = false;
+  conMensaje(FErrorVista, [&] { aplicada = GridViewDocument(FProcess, FConjunto.ActualId()).LeerConfiguracionVista(FModel); });
+  return aplicada;
+}
+
+}  // namespace vd::viewers

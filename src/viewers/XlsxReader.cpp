@@ -1,0 +1,208 @@
+#include "XlsxReader.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+#include <minizip/unzip.h>
+#include <memory>
+#include <stdexcept>
+
+namespace vd::viewers {
+
+namespace {
+
+[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
+QString builtInFormat(int id) {
+  switch (id) {
+    case 0: return QStringLiteral("General");
+    case 1: return QStringLiteral("0");
+    case 2: return QStringLiteral("0.00");
+    case 3: return QStringLiteral("#,##0");
+    case 4: return QStringLiteral("#,##0.00");
+    case 9: return QStringLiteral("0%");
+    case 10: return QStringLiteral("0.00%");
+    case 14: return QStringLiteral("mm-dd-yy");
+    case 15: return QStringLiteral("d-mmm-yy");
+    case 20: return QStringLiteral("h:mm");
+    case 21: return QStringLiteral("h:mm:ss");
+    case 22: return QStringLiteral("m/d/yy h:mm");
+    case 49: return QStringLiteral("@");
+    default: return QStringLiteral("General");
+  }
+}
+
+QString attribute(const QXmlStreamReader& xml, QLatin1String name) {
+  // Namespaced attributes (r:id) are matched by their local name.
+  for (const auto& a : xml.attributes())
+    if (a.name() == name) return a.value().toString();
+  return QString();
+}
+
+// "BC12" -> 54 (from 0); -1 when the reference has no letters.
+int columnOfReference(const QString& reference) {
+  int column = 0;
+  bool any = false;
+  for (const QChar c : reference) {
+    if (c < QLatin1Char('A') || c > QLatin1Char('Z')) break;
+    column = column * 26 + (c.unicode() - 'A' + 1);
+    any = true;
+  }
+  return any ? column - 1 : -1;
+}
+
+// The text of a string item: every <t> inside it, phonetic runs left out.
+QString itemText(QXmlStreamReader& xml) {
+  QString text;
+  const QString end = xml.name().toString();
+  int depth = 1;
+  while (!xml.atEnd() && depth > 0) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      ++depth;
+      if (xml.name() == QLatin1String("rPh")) {
+        xml.skipCurrentElement();
+        --depth;
+      } else if (xml.name() == QLatin1String("t")) {
+        text += xml.readElementText();
+        --depth;
+      }
+    } else if (xml.isEndElement()) {
+      --depth;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+XlsxReader::XlsxReader(const QString& archivo) {
+  const QByteArray path = QFile::encodeName(archivo);
+  unzFile zip = unzOpen64(path.constData());
+  if (!zip) fail(QStringLiteral("%1 no es un libro .xlsx legible").arg(archivo));
+  std::unique_ptr<void, int (*)(unzFile)> guard(zip, unzClose);
+  for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+    char name[512];
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) fail(QStringLiteral("%1: entrada ilegible").arg(archivo));
+    if (unzOpenCurrentFile(zip) != UNZ_OK) fail(QStringLiteral("%1: entrada ilegible").arg(archivo));
+    QByteArray data;
+    data.reserve(qsizetype(info.uncompressed_size));
+    char buffer[65536];
+    int n;
+    while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) data.append(buffer, n);
+    unzCloseCurrentFile(zip);
+    if (n < 0) fail(QStringLiteral("%1: entrada dañada %2").arg(archivo, QString::fromUtf8(name)));
+    FEntries.insert(QString::fromUtf8(name), data);
+  }
+  if (!FEntries.contains(QStringLiteral("xl/workbook.xml"))) fail(QStringLiteral("%1 no contiene un libro").arg(archivo));
+
+  QHash<QString, QString> targets;
+  {
+    QXmlStreamReader xml(entry(QStringLiteral("xl/_rels/workbook.xml.rels")));
+    while (!xml.atEnd()) {
+      if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship"))
+        targets.insert(attribute(xml, QLatin1String("Id")), attribute(xml, QLatin1String("Target")));
+    }
+  }
+  QXmlStreamReader xml(entry(QStringLiteral("xl/workbook.xml")));
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("sheet")) continue;
+    QString target = targets.value(attribute(xml, QLatin1String("id")));
+    target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
+    FSheetNames << attribute(xml, QLatin1String("name"));
+    FSheetPaths << target;
+  }
+  if (xml.hasError()) fail(QStringLiteral("%1: %2").arg(archivo, xml.errorString()));
+  readSharedStrings();
+  readStyles();
+}
+
+QByteArray XlsxReader::entry(const QString& name) const { return FEntries.value(name); }
+
+QStringList XlsxReader::sheetNames() const { return FSheetNames; }
+
+void XlsxReader::readSharedStrings() {
+  QXmlStreamReader xml(entry(QStringLiteral("xl/sharedStrings.xml")));
+  while (!xml.atEnd()) {
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) FSharedStrings << itemText(xml);
+  }
+}
+
+void XlsxReader::readStyles() {
+  QHash<int, QString> custom;
+  QXmlStreamReader xml(entry(QStringLiteral("xl/styles.xml")));
+  bool cellXfs = false;
+  while (!xml.atEnd()) {
+    const auto token = xml.readNext();
+    if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs")) cellXfs = false;
+    if (token != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("numFmt")) {
+      custom.insert(attribute(xml, QLatin1String("numFmtId")).toInt(), attribute(xml, QLatin1String("formatCode")));
+    } else if (xml.name() == QLatin1String("cellXfs")) {
+      cellXfs = true;
+    } else if (cellXfs && xml.name() == QLatin1String("xf")) {
+      const int id = attribute(xml, QLatin1String("numFmtId")).toInt();
+      FCellFormats << custom.value(id, builtInFormat(id));
+    }
+  }
+}
+
+XlsxReader::Sheet XlsxReader::sheet(int index) const {
+  if (index < 0 || index >= FSheetPaths.size()) fail(QStringLiteral("El libro no tiene la hoja %1").arg(index + 1));
+  Sheet sheet;
+  sheet.name = FSheetNames[index];
+  QXmlStreamReader xml(entry(FSheetPaths[index]));
+  Row* row = nullptr;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("row")) {
+      Row r;
+      r.number = attribute(xml, QLatin1String("r")).toInt();
+      if (r.number == 0) r.number = sheet.rows.isEmpty() ? 1 : sheet.rows.last().number + 1;
+      r.outlineLevel = attribute(xml, QLatin1String("outlineLevel")).toInt();
+      r.hidden = attribute(xml, QLatin1String("hidden")) == QLatin1String("1");
+      sheet.rows << r;
+      row = &sheet.rows.last();
+    } else if (xml.name() == QLatin1String("c") && row) {
+      Cell cell;
+      const int column = columnOfReference(attribute(xml, QLatin1String("r")));
+      cell.column = column >= 0 ? column : (row->cells.isEmpty() ? 0 : row->cells.last().column + 1);
+      const QString type = attribute(xml, QLatin1String("t"));
+      const int style = attribute(xml, QLatin1String("s")).toInt();
+      cell.format = style < FCellFormats.size() ? FCellFormats[style] : QStringLiteral("General");
+      QString raw;
+      while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("v")) raw = xml.readElementText();
+        else if (xml.name() == QLatin1String("is")) raw = itemText(xml);
+        else xml.skipCurrentElement();
+      }
+      if (type == QLatin1String("s")) cell.value = FSharedStrings.value(raw.toInt());
+      else if (type == QLatin1String("inlineStr") || type == QLatin1String("str") || type == QLatin1String("e")) cell.value = raw;
+      else if (type == QLatin1String("b")) cell.value = raw == QLatin1String("1");
+      else if (!raw.isEmpty()) cell.value = raw.toDouble();
+      row->cells << cell;
+    }
+  }
+  if (xml.hasError()) fail(QStringLiteral("Hoja %1: %2").arg(sheet.name, xml.errorString()));
+  return sheet;
+}
+
+QVariant XlsxReader::Row::value(int column) const {
+  for (const auto& c : cells)
+    if (c.column == column) return c.value;
+  return QVariant();
+}
+
+QString XlsxReader::Row::format(int column) const {
+  for (const auto& c : cells)
+    if (c.column == column) return c.format;
+  return QString();
+}
+
+const XlsxReader::Row* XlsxReader::Sheet::row(int number) const {
+  for (const auto& r : rows)
+    if (r.number == number) return &r;
+  return nullptr;
+}
+
+}  // namespace vd::viewers

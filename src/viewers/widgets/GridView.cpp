@@ -1,0 +1,436 @@
+#include "GridView.h"
+
+#include "GridFooter.h"
+#include "GroupByArea.h"
+#include "GroupRowDelegate.h"
+#include "app/InterfaceTexts.h"
+#include "app/widgets/ErrorReport.h"
+#include "viewers/GridModel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDrag>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace vd::viewers {
+
+using T = vd::app::InterfaceTexts::Texto;
+
+QString GridView::text(int which, const char* fallback) const {
+  const QString t = texts_ ? texts_->texto(T(which)) : QString();
+  return t.isEmpty() ? QString::fromUtf8(fallback) : t;
+}
+
+GridView::GridView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("cxGrid1"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  groupBy_ = new GroupByArea(this);
+  layout->addWidget(groupBy_);
+
+  view_ = new QTreeView(this);
+  view_->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+  view_->setUniformRowHeights(true);
+  view_->setAlternatingRowColors(true);
+  view_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setRootIsDecorated(false);
+  view_->setIndentation(14);
+  view_->setSortingEnabled(false);  // the header click sorts through the model
+  view_->setAllColumnsShowFocus(false);
+  view_->installEventFilter(this);
+  view_->viewport()->installEventFilter(this);
+  QHeaderView* header = view_->header();
+  view_->setItemDelegate(new GroupRowDelegate(header, view_));
+  // The view's expanded groups and the model's stay the same.
+  connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& index) { if (model_) model_->setExpanded(index, true); });
+  connect(view_, &QTreeView::collapsed, this, [this](const QModelIndex& index) { if (model_) model_->setExpanded(index, false); });
+  header->setSectionsMovable(true);
+  header->setSectionsClickable(true);
+  header->setStretchLastSection(false);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(-1, Qt::AscendingOrder);
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  header->setResizeContentsPrecision(300);
+  header->viewport()->installEventFilter(this);
+  layout->addWidget(view_, 1);
+
+  empty_ = new QLabel(view_->viewport());
+  empty_->setObjectName(QStringLiteral("lblSinDatos"));
+  empty_->setAlignment(Qt::AlignCenter);
+  empty_->setForegroundRole(QPalette::PlaceholderText);
+  empty_->hide();
+
+  filterBar_ = new QWidget(this);
+  filterBar_->setObjectName(QStringLiteral("pnlFiltro"));
+  auto* filterLayout = new QHBoxLayout(filterBar_);
+  filterLayout->setContentsMargins(6, 2, 6, 2);
+  auto* clear = new QToolButton(filterBar_);
+  clear->setObjectName(QStringLiteral("btnQuitarFiltro"));
+  clear->setText(QStringLiteral("✕"));
+  clear->setToolTip(QStringLiteral("Quitar el filtro"));
+  filterText_ = new QLabel(filterBar_);
+  filterText_->setObjectName(QStringLiteral("lblFiltroActivo"));
+  filterLayout->addWidget(clear);
+  filterLayout->addWidget(filterText_, 1);
+  filterBar_->hide();
+  connect(clear, &QToolButton::clicked, this, [this] {
+    if (model_) vd::app::reportErrors(this, [this] { model_->clearFilter(); });
+  });
+
+  footer_ = new GridFooter(header, this);
+  footer_->onMenu = [this](int column, const QPoint& at) { showFooterMenu(column, at); };
+  layout->addWidget(footer_);
+  layout->addWidget(filterBar_);
+
+  connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+    if (!model_) return;
+    const auto& keys = model_->sortKeys();
+    const bool ascending = !(keys.size() == 1 && keys.front().column == column && keys.front().order == Qt::AscendingOrder);
+    vd::app::reportErrors(this, [this, column, ascending] {
+      model_->sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    });
+    view_->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  });
+  connect(header, &QHeaderView::customContextMenuRequested, this, &GridView::showHeaderMenu);
+  connect(header, &QHeaderView::sectionMoved, this, [this] { syncOrderFromHeader(); });
+  connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+    if (model_ && !syncing_) model_->setColumnWidth(column, size);
+  });
+  connect(view_, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (model_ && model_->groupOfIndex(index) < 0) Q_EMIT rowActivated();
+  });
+  connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+    if (!model_) return;
+    spanGroups(index);
+    fitFirstColumn();
+  });
+}
+
+void GridView::setModel(GridModel* model) {
+  model_ = model;
+  view_->setModel(model);
+  groupBy_->setModel(model);
+  footer_->setModel(model);
+  if (!model_) return;
+  groupBy_->setHint(model_->textoAgrupacion().isEmpty() ? QStringLiteral("Arrastre aquí el título de una columna para agrupar por ella")
+                                                       : model_->textoAgrupacion());
+  connect(model_, &GridModel::rebuilt, this, [this] {
+    groupBy_->refresh();
+    view_->setRootIsDecorated(!model_->groupColumns().empty());
+    for (int c = 0; c < model_->columnCount(); ++c) {
+      syncing_ = true;
+      view_->header()->setSectionHidden(c, !model_->gridColumn(c).visible || model_->gridColumn(c).groupIndex >= 0);
+      syncing_ = false;
+    }
+    // Group rows span the whole width and open as the model keeps them.
+    spanGroups(QModelIndex());
+    fitFirstColumn();
+    refreshFilterBar();
+    empty_->setText(model_->textoSinDatos());
+    empty_->setVisible(model_->dataRowCount() == 0);
+    empty_->resize(view_->viewport()->size());
+  });
+  connect(model_, &GridModel::columnsChanged, this, [this] { applyColumnsFromModel(); });
+  connect(model_, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& from, const QModelIndex&, const QList<int>& roles) {
+            if (!roles.contains(GridModel::GroupExpandedRole)) return;
+            spanGroups(from.parent());
+          });
+  applyColumnsFromModel();
+  refreshFilterBar();
+}
+
+// The first column also carries the indentation of the groups, so it widens with them.
+void GridView::fitFirstColumn() {
+  if (model_->groupColumns().empty()) return;
+  for (int position = 0; position < view_->header()->count(); ++position) {
+    const int logical = view_->header()->logicalIndex(position);
+    if (view_->header()->isSectionHidden(logical)) continue;
+    const int before = view_->columnWidth(logical);
+    view_->resizeColumnToContents(logical);
+    if (view_->columnWidth(logical) < before) view_->setColumnWidth(logical, before);
+    return;
+  }
+}
+
+void GridView::spanGroups(const QModelIndex& parent) {
+  const int rows = model_->rowCount(parent);
+  for (int r = 0; r < rows; ++r) {
+    const QModelIndex index = model_->index(r, 0, parent);
+    if (model_->groupOfIndex(index) < 0) return;  // data rows: no deeper groups here
+    view_->setFirstColumnSpanned(r, parent, true);
+    const bool expanded = index.data(GridModel::GroupExpandedRole).toBool();
+    if (view_->isExpanded(index) != expanded) view_->setExpanded(index, expanded);
+    if (expanded) spanGroups(index);
+  }
+}
+
+void GridView::applyColumnsFromModel() {
+  if (!model_) return;
+  syncing_ = true;
+  QHeaderView* header = view_->header();
+  const auto& order = model_->displayOrder();
+  for (int position = 0; position < int(order.size()); ++position) {
+    const int from = header->visualIndex(order[size_t(position)]);
+    if (from != position && from >= 0) header->moveSection(from, position);
+  }
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const auto& column = model_->gridColumn(c);
+    header->setSectionHidden(c, !column.visible || column.groupIndex >= 0);
+    if (column.width > 0) header->resizeSection(c, column.width);
+  }
+  syncing_ = false;
+  for (int c = 0; c < model_->columnCount(); ++c)
+    if (model_->gridColumn(c).width <= 0) bestFit(c);
+}
+
+void GridView::bestFit(int column) {
+  view_->resizeColumnToContents(column);
+  if (model_) model_->setColumnWidth(column, view_->columnWidth(column));
+}
+
+void GridView::bestFitAll() {
+  if (!model_) return;
+  for (int c = 0; c < model_->columnCount(); ++c) bestFit(c);
+}
+
+void GridView::syncOrderFromHeader() {
+  if (!model_ || syncing_) return;
+  std::vector<int> order;
+  for (int position = 0; position < view_->header()->count(); ++position) order.push_back(view_->header()->logicalIndex(position));
+  syncing_ = true;
+  model_->setDisplayOrder(order);
+  syncing_ = false;
+}
+
+void GridView::refreshFilterBar() {
+  const bool filtered = model_ && !model_->filter().isEmpty();
+  filterBar_->setVisible(filtered);
+  if (filtered) filterText_->setText(model_->filterDescription());
+}
+
+void GridView::showHeaderMenu(const QPoint& position) {
+  if (!model_) return;
+  const int column = view_->header()->logicalIndexAt(position);
+  QMenu menu(this);
+  if (column >= 0) {
+    menu.addAction(text(int(T::OrdenarAscendente), "Ordenar Ascendente"), this, [this, column] {
+      model_->sort(column, Qt::AscendingOrder);
+      view_->header()->setSortIndicator(column, Qt::AscendingOrder);
+    });
+    menu.addAction(text(int(T::OrdenarDescendente), "Ordenar Descendente"), this, [this, column] {
+      model_->sort(column, Qt::DescendingOrder);
+      view_->header()->setSortIndicator(column, Qt::DescendingOrder);
+    });
+    menu.addAction(text(int(T::DesactivarOrdenamiento), "Desactivar Ordenamiento"), this, [this] {
+      model_->setSortKeys({});
+      view_->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    });
+    menu.addSeparator();
+    menu.addAction(text(int(T::AgruparPorCampo), "Agrupar Por Este Campo"), this, [this, column] { model_->groupByColumn(column); });
+    if (!model_->groupColumns().empty())
+      menu.addAction(text(int(T::RemoverAgrupamiento), "Remover Desde Agrupamiento"), this, [this] { model_->setGrouping({}); });
+    menu.addAction(QStringLiteral("Filtrar…"), this, [this, column, &menu] { showFilterMenu(column, menu.pos()); });
+    if (model_->filter().conditionOf(column))
+      menu.addAction(QStringLiteral("Quitar el filtro de esta columna"), this, [this, column] { model_->clearFilter(column); });
+    menu.addSeparator();
+    menu.addAction(text(int(T::OcultarColumna), "Ocultar esta Columna"), this, [this, column] { model_->setColumnVisible(column, false); });
+  }
+  QMenu* hidden = menu.addMenu(text(int(T::MostrarOcultos), "Mostrar Campos Ocultos"));
+  for (int c = 0; c < model_->columnCount(); ++c)
+    if (!model_->gridColumn(c).visible)
+      hidden->addAction(model_->gridColumn(c).caption, this, [this, c] { model_->setColumnVisible(c, true); });
+  hidden->setEnabled(!hidden->isEmpty());
+  if (column >= 0) menu.addAction(text(int(T::AjustarColumna), "Ajustar columna"), this, [this, column] { bestFit(column); });
+  menu.addAction(text(int(T::AjustarTodas), "Ajustar todas las columnas"), this, [this] { bestFitAll(); });
+  if (column >= 0) {
+    menu.addSeparator();
+    menu.addAction(text(int(T::TotalGeneral), "Total General") + QStringLiteral("…"), this,
+                   [this, column, &menu] { showFooterMenu(column, menu.pos()); });
+  }
+  vd::app::reportErrors(this, [&] { menu.exec(view_->header()->mapToGlobal(position)); });
+}
+
+void GridView::showFooterMenu(int column, const QPoint& globalPosition) {
+  if (!model_) return;
+  QMenu menu(this);
+  const struct {
+    const char* name;
+    SummaryKind kind;
+  } kinds[] = {{"Suma", SummaryKind::Suma},
+               {"Minimo", SummaryKind::Minimo},
+               {"Maximo", SummaryKind::Maximo},
+               {"Contar", SummaryKind::Contar},
+               {"Promedio", SummaryKind::Promedio}};
+  const QStringList formats = {QStringLiteral("#,#"), QStringLiteral("#,#.00"), QStringLiteral("0.00"), QString()};
+  for (SummaryPlace place : {SummaryPlace::General, SummaryPlace::Agrupamiento}) {
+    QMenu* sub = menu.addMenu(place == SummaryPlace::General ? text(int(T::TotalGeneral), "Total General")
+                                                             : text(int(T::TotalAgrupamiento), "Total de agrupamiento"));
+    for (const auto& k : kinds) {
+      QMenu* kindMenu = sub->addMenu(QString::fromLatin1(k.name));
+      for (const QString& format : formats) {
+        kindMenu->addAction(format.isEmpty() ? QStringLiteral("(sin formato)") : format, this, [this, place, k, format, column] {
+          model_->addSummary(GridSummary{place, k.kind, format, column});
+        });
+      }
+    }
+  }
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("Quitar los totales de esta columna"), this, [this, column] {
+    std::vector<GridSummary> kept;
+    for (const auto& s : model_->summaries())
+      if (s.column != column) kept.push_back(s);
+    model_->setSummaries(kept);
+  });
+  vd::app::reportErrors(this, [&] { menu.exec(globalPosition); });
+}
+
+void GridView::showFilterMenu(int column, const QPoint& globalPosition) {
+  Q_UNUSED(globalPosition);
+  QDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("FrmFiltroColumna"));
+  dialog.setWindowTitle(QStringLiteral("Filtrar %1").arg(model_->gridColumn(column).caption));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* tabs = new QTabWidget(&dialog);
+  auto* values = new QListWidget(&dialog);
+  const QVariantList distinct = model_->distinctValues(column);
+  const GridCondition* current = model_->filter().conditionOf(column);
+  for (const QVariant& value : distinct.mid(0, 5000)) {
+    auto* item = new QListWidgetItem(value.isNull() ? QStringLiteral("(vacío)") : value.toString(), values);
+    item->setData(Qt::UserRole, value);
+    const bool picked = current && current->op == FilterOp::EnLista && current->values.contains(value);
+    item->setCheckState(picked ? Qt::Checked : Qt::Unchecked);
+  }
+  tabs->addTab(values, QStringLiteral("Valores"));
+  auto* conditionPage = new QWidget(&dialog);
+  auto* form = new QFormLayout(conditionPage);
+  auto* op = new QComboBox(conditionPage);
+  const QList<QPair<QString, FilterOp>> ops = {
+      {QStringLiteral("igual a"), FilterOp::Igual},        {QStringLiteral("distinto de"), FilterOp::Distinto},
+      {QStringLiteral("menor que"), FilterOp::Menor},      {QStringLiteral("menor o igual que"), FilterOp::MenorIgual},
+      {QStringLiteral("mayor que"), FilterOp::Mayor},      {QStringLiteral("mayor o igual que"), FilterOp::MayorIgual},
+      {QStringLiteral("contiene"), FilterOp::Contiene},    {QStringLiteral("comienza con"), FilterOp::ComienzaCon},
+      {QStringLiteral("está vacío"), FilterOp::Vacio},     {QStringLiteral("no está vacío"), FilterOp::NoVacio},
+      {QStringLiteral("entre"), FilterOp::Entre}};
+  for (const auto& o : ops) op->addItem(o.first, int(o.second));
+  auto* first = new QLineEdit(conditionPage);
+  auto* second = new QLineEdit(conditionPage);
+  form->addRow(QStringLiteral("Condición"), op);
+  form->addRow(QStringLiteral("Valor"), first);
+  form->addRow(QStringLiteral("y"), second);
+  tabs->addTab(conditionPage, QStringLiteral("Condición"));
+  layout->addWidget(tabs);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  dialog.resize(360, 420);
+  if (dialog.exec() != QDialog::Accepted) return;
+  GridCondition condition;
+  condition.column = column;
+  if (tabs->currentIndex() == 0) {
+    condition.op = FilterOp::EnLista;
+    for (int i = 0; i < values->count(); ++i)
+      if (values->item(i)->checkState() == Qt::Checked) condition.values << values->item(i)->data(Qt::UserRole);
+    if (condition.values.isEmpty()) {
+      model_->clearFilter(column);
+      return;
+    }
+  } else {
+    condition.op = FilterOp(op->currentData().toInt());
+    const int operands = GridFilter::operandCount(condition.op);
+    if (operands != 0) condition.values << first->text();
+    if (operands == 2) condition.values << second->text();
+  }
+  model_->setCondition(condition);
+}
+
+QString GridView::selectedText() const {
+  if (!model_) return QString();
+  QModelIndexList selected = view_->selectionModel()->selectedIndexes();
+  if (selected.isEmpty() && view_->currentIndex().isValid()) selected << view_->currentIndex();
+  // Rows in view order, cells in display order.
+  std::sort(selected.begin(), selected.end(), [this](const QModelIndex& a, const QModelIndex& b) {
+    const QRect ra = view_->visualRect(a), rb = view_->visualRect(b);
+    return ra.y() != rb.y() ? ra.y() < rb.y() : view_->header()->visualIndex(a.column()) < view_->header()->visualIndex(b.column());
+  });
+  QStringList lines;
+  QStringList current;
+  int lastY = std::numeric_limits<int>::min();
+  for (const QModelIndex& index : selected) {
+    const int y = view_->visualRect(index).y();
+    if (y != lastY && !current.isEmpty()) {
+      lines << current.join(QLatin1Char('\t'));
+      current.clear();
+    }
+    lastY = y;
+    current << index.data(Qt::DisplayRole).toString().replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  }
+  if (!current.isEmpty()) lines << current.join(QLatin1Char('\t'));
+  return lines.join(QLatin1Char('\n'));
+}
+
+void GridView::copySelection() const { QApplication::clipboard()->setText(selectedText()); }
+
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy)) {
+      copySelection();
+      return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && model_ &&
+        model_->groupOfIndex(view_->currentIndex()) < 0) {
+      Q_EMIT rowActivated();
+      return true;
+    }
+  }
+  if (watched == view_->viewport() && event->type() == QEvent::Resize) empty_->resize(view_->viewport()->size());
+  // Dragging a header up out of the header row offers the column to the group-by area.
+  if (watched == view_->header()->viewport() && model_) {
+    static int pressed = -1;
+    static QPoint pressAt;
+    if (event->type() == QEvent::MouseButtonPress) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      pressed = view_->header()->logicalIndexAt(mouse->pos());
+      pressAt = mouse->pos();
+    } else if (event->type() == QEvent::MouseMove && pressed >= 0) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if ((mouse->buttons() & Qt::LeftButton) && mouse->pos().y() < -4 &&
+          (mouse->pos() - pressAt).manhattanLength() > QApplication::startDragDistance()) {
+        auto* drag = new QDrag(this);
+        auto* mime = new QMimeData;
+        mime->setData(QLatin1String(GroupByArea::kMimeType), QByteArray::number(pressed));
+        drag->setMimeData(mime);
+        pressed = -1;
+        drag->exec(Qt::CopyAction);
+        return true;
+      }
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      pressed = -1;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vd::viewers

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+class QTreeView;
+
+namespace vd::app {
+class InterfaceTexts;
+}
+
+namespace vd::viewers {
+
+class GridModel;
+class GroupByArea;
+class GridFooter;
+
+// The grid people work in: a tree view over a GridModel with the group-by area above it,
+// the filter bar and the footer summaries under it. Columns move, resize, hide and come
+// back, sort by a header click, group from the header menu or by dragging a header into
+// the group-by area; every cell can be copied with Ctrl+C.
+class GridView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit GridView(QWidget* parent = nullptr);
+
+  void setModel(GridModel* model);
+  GridModel* model() const { return model_; }
+  QTreeView* view() const { return view_; }
+  void setInterfaceTexts(const vd::app::InterfaceTexts* texts) { texts_ = texts; }
+
+  // Widths follow the model's columns; columns without a width fit their content.
+  void applyColumnsFromModel();
+  void bestFit(int column);
+  void bestFitAll();
+  // The selected cells as tab-separated lines.
+  QString selectedText() const;
+  void copySelection() const;
+
+ Q_SIGNALS:
+  void rowActivated();  // a double click or Enter on a data row
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void showHeaderMenu(const QPoint& position);
+  void showFooterMenu(int column, const QPoint& globalPosition);
+  void showFilterMenu(int column, const QPoint& globalPosition);
+  void syncOrderFromHeader();
+  void spanGroups(const QModelIndex& parent);
+  void fitFirstColumn();
+  void refreshFilterBar();
+  QString text(int which, const char* fallback) const;
+
+  GridModel* model_ = nullptr;
+  const vd::app::InterfaceTexts* texts_ = nullptr;
+  GroupByArea* groupBy_;
+  QTreeView* view_;
+  GridFooter* footer_;
+  QWidget* filterBar_;
+  QLabel* filterText_;
+  QLabel* empty_;
+  bool syncing_ = false;
+};
+
+}  // namespace vd::viewers
