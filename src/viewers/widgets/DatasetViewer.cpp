@@ -8,6 +8,10 @@
 #include "viewers/widgets/FormChooserDialog.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include "viewers/CsvExport.h"
+#include "viewers/XlsxExport.h"
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,7 +31,7 @@ struct BusyCursor {
 };
 }  // namespace
 
-DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent) : QWidget(parent), conjunto_(process) {
+DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent) : QWidget(parent), grid_data_(process) {
   setObjectName(QStringLiteral("FrmMostrarConjuntoDato"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
@@ -66,49 +70,121 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent) : QWid
   bar->addWidget(status_);
   layout->addWidget(buttonPanel_);
 
-  model_ = new GridModel(this);
   grid_ = new GridView(this);
-  grid_->setModel(model_);
+  grid_->setModel(&grid_data_.model());
   grid_->setVisible(false);  // hidden until a run succeeds
   grid_->view()->installEventFilter(this);
   connect(grid_, &GridView::rowActivated, this, [this] { vd::app::reportErrors(this, [this] { Modificar(); }); });
   layout->addWidget(grid_, 1);
 }
 
-DatasetViewer::~DatasetViewer() = default;
+DatasetViewer::~DatasetViewer() {
+  // The arrangement of the grid is kept when the viewer closes.
+  if (grid_data_.abierto() && !grid_data_.GrabarConfiguracionVista()) grid_data_.conjunto().Query().process().runLog().write(grid_data_.errorVista(), true);
+}
+
+void DatasetViewer::avisar(const QString& message) {
+  if (Avisar) Avisar(message);
+  else QMessageBox::warning(this, QStringLiteral("Vendimar"), message);
+}
 
 void DatasetViewer::SetActualId(int id) {
   BusyCursor busy;
-  conjunto_.SetActualId(id);
+  grid_data_.SetActualId(id);
   buttonPanel_->setVisible(id != 3159);
-  if (conjunto_.CargarInmediatamente()) EjecutarConsulta();
+  if (grid_data_.conjunto().CargarInmediatamente()) EjecutarConsulta();
 }
 
 void DatasetViewer::EjecutarConsulta() {
   BusyCursor busy;
   grid_->setVisible(false);
-  model_->setDataSet(nullptr);
-  conjunto_.EjecutarConsulta(filter_->text());
-  model_->setDataSet(&conjunto_.Query().DataSet());
+  grid_data_.EjecutarConsulta(filter_->text());
   grid_->setVisible(true);
   grid_->applyColumnsFromModel();
-  status_->setText(QStringLiteral("%L1 filas").arg(conjunto_.Query().RecordCount()));
+  status_->setText(QStringLiteral("%L1 filas").arg(grid_data_.conjunto().Query().RecordCount()));
+  if (!grid_data_.errorVista().isEmpty()) avisar(grid_data_.errorVista());
 }
 
 void DatasetViewer::Actualizar() { EjecutarConsulta(); }
 
 bool DatasetViewer::offers(vd::app::DocumentOperation operation) const {
-  return operation == vd::app::DocumentOperation::Actualizar || operation == vd::app::DocumentOperation::Agregar;
+  using Op = vd::app::DocumentOperation;
+  return operation == Op::Actualizar || operation == Op::Agregar || operation == Op::Exportar || operation == Op::ExportarCSV;
 }
 
 void DatasetViewer::perform(vd::app::DocumentOperation operation) {
-  if (operation == vd::app::DocumentOperation::Actualizar) Actualizar();
-  if (operation == vd::app::DocumentOperation::Agregar) Agregar();
+  using Op = vd::app::DocumentOperation;
+  switch (operation) {
+    case Op::Actualizar: Actualizar(); break;
+    case Op::Agregar: Agregar(); break;
+    case Op::Exportar: Exportar(); break;
+    case Op::ExportarCSV: ExportarCSV(); break;
+    default: break;
+  }
+}
+
+namespace {
+// The chosen file, after asking before an existing one is replaced; empty when the user
+// gives up.
+QString fileToWrite(QWidget* parent, const std::function<QString(const QString&, const QString&)>& choose,
+                    const std::function<bool(const QString&)>& confirm, const QString& filter, const QString& extension) {
+  QString file = choose ? choose(filter, extension)
+                        : QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar"), QString(), filter, nullptr,
+                                                       QFileDialog::DontConfirmOverwrite);
+  if (file.isEmpty()) return {};
+  if (QFileInfo(file).suffix().isEmpty()) file += QLatin1Char('.') + extension;
+  if (QFileInfo::exists(file)) {
+    const QString question = QStringLiteral("El archivo ya existe. ¿Desea sobreescribirlo?");
+    const bool yes = confirm ? confirm(question)
+                             : QMessageBox::question(parent, QStringLiteral("Vendimar"), question, QMessageBox::Yes | QMessageBox::No,
+                                                     QMessageBox::No) == QMessageBox::Yes;
+    if (!yes) return {};
+    QFile::remove(file);
+  }
+  return file;
+}
+}  // namespace
+
+void DatasetViewer::ExportarCSV() {
+  if (!grid_data_.abierto()) return;
+  const QString file = fileToWrite(this, ElegirArchivo, Confirmar, QStringLiteral("Archivo CSV (*.csv);;Todos los Archivos (*)"),
+                                   QStringLiteral("csv"));
+  if (!file.isEmpty()) exportarCsvA(file);
+}
+
+void DatasetViewer::exportarCsvA(const QString& archivo) {
+  auto send = [this](const QString& message) {
+    if (CallBackPrincipal) CallBackPrincipal(message);
+  };
+  send(QStringLiteral("accion=ActualizaProgreso;visible=1"));
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  try {
+    CsvExport::ExportarCSV(grid_data_.model(), archivo, [&send](qint64 maximo, qint64 progreso) {
+      send(QStringLiteral("accion=ActualizaProgreso;minimo=0;maximo=%1;progreso=%2").arg(maximo).arg(progreso));
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+  } catch (...) {
+    send(QStringLiteral("accion=ActualizaProgreso;visible=0"));
+    throw;
+  }
+  send(QStringLiteral("accion=ActualizaProgreso;visible=0"));
+}
+
+void DatasetViewer::Exportar() {
+  if (!grid_data_.abierto()) return;
+  const QString file = fileToWrite(this, ElegirArchivo, Confirmar,
+                                   QStringLiteral("Libro de Excel (*.xlsx);;Todos los Archivos (*)"), QStringLiteral("xlsx"));
+  if (!file.isEmpty()) exportarXlsxA(file);
+}
+
+void DatasetViewer::exportarXlsxA(const QString& archivo) {
+  BusyCursor busy;
+  XlsxExport::Exportar(grid_data_.model(), archivo, Nombre());
 }
 
 int DatasetViewer::currentRecordId() const {
-  const auto* data = model_->dataSet();
-  const qsizetype row = model_->sourceRowOfIndex(grid_->view()->currentIndex());
+  const auto* data = grid_data_.model().dataSet();
+  const qsizetype row = grid_data_.model().sourceRowOfIndex(grid_->view()->currentIndex());
   if (!data || row < 0) return 0;
   const vd::data::TField* id = data->FindField(QStringLiteral("Id"));
   if (!id || data->Column(id->Index()).isNull(row)) return 0;
@@ -126,10 +202,11 @@ void DatasetViewer::Modificar() {
 }
 
 void DatasetViewer::MostrarFormulario(int idRegistro) {
-  if (conjunto_.IdTabla() == 0) return;
+  if (grid_data_.conjunto().IdTabla() == 0) return;
+  if (grid_data_.abierto() && !grid_data_.GrabarConfiguracionVista()) avisar(grid_data_.errorVista());
   FormChooser chooser;
-  chooser.SetListaFormularios(conjunto_.ListaFormularios());
-  chooser.SetIdTabla(conjunto_.Query().process(), conjunto_.IdTabla(), PermisoOtorgado);
+  chooser.SetListaFormularios(grid_data_.conjunto().ListaFormularios());
+  chooser.SetIdTabla(grid_data_.conjunto().Query().process(), grid_data_.conjunto().IdTabla(), PermisoOtorgado);
   int form = 0;
   if (chooser.FormulariosDisponibles() == 1) {
     form = chooser.forms().first().id;
@@ -140,7 +217,7 @@ void DatasetViewer::MostrarFormulario(int idRegistro) {
     if (dialog.exec() == QDialog::Accepted) form = dialog.IdFormulario();
   }
   if (form == 0) return;
-  conjunto_.Query().process().parametros.setText(QStringLiteral("IdRegistro=%1").arg(idRegistro));
+  grid_data_.conjunto().Query().process().parametros.setText(QStringLiteral("IdRegistro=%1").arg(idRegistro));
   if (CallBackPrincipal)
     CallBackPrincipal(QStringLiteral("Accion=MostrarFormulario;Tabla=%1;Id=%2;Disenando=%3;PaginaOrigen=%4")
                           .arg(QStringLiteral("formulario"))
@@ -150,20 +227,20 @@ void DatasetViewer::MostrarFormulario(int idRegistro) {
 }
 
 void DatasetViewer::Eliminar() {
-  if (conjunto_.IdTabla() == 0) return;
+  if (grid_data_.conjunto().IdTabla() == 0) return;
   const QString question = QStringLiteral("¿Desea realmente eliminar este registro?");
   const bool yes = Confirmar ? Confirmar(question)
                              : QMessageBox::question(this, QStringLiteral("Vendimar"), question, QMessageBox::Yes | QMessageBox::No,
                                                      QMessageBox::No) == QMessageBox::Yes;
   if (yes) {
     const int id = currentRecordId();
-    auto& process = conjunto_.Query().process();
+    auto& process = grid_data_.conjunto().Query().process();
     vd::data::TvdQuery tabla(process);
     tabla.EstablecerConexion(1);
     tabla.SetTableName(QStringLiteral("tabla"));
     tabla.AddField(QStringLiteral("Nombre"));
     tabla.AddField(QStringLiteral("Id_origen_dato"));
-    tabla.AddFilter(QStringLiteral("Id"), qint32(conjunto_.IdTabla()));
+    tabla.AddFilter(QStringLiteral("Id"), qint32(grid_data_.conjunto().IdTabla()));
     tabla.Open();
     if (!tabla.Eof()) {
       vd::data::TvdQuery borrar(process);

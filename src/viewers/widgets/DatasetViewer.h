@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/DocumentOperations.h"
-#include "viewers/ConjuntoDeDatos.h"
+#include "viewers/DatasetGrid.h"
 #include "viewers/FormChooser.h"
 
 #include <QWidget>
@@ -32,29 +32,40 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   std::function<int(const FormChooser&)> ElegirFormulario;
   // The number of the tab that holds the viewer, sent along as the origin page.
   int TagPagina = 0;
+  // Tells the user something went wrong that does not stop the work (the saved view could
+  // not be read or written); a message box unless a caller (a test) listens instead.
+  std::function<void(const QString&)> Avisar;
   // As a record picker the viewer only tells which row was chosen.
   bool SeleccionandoRegistro = false;
 
   void SetActualId(int id);  // loads the definition; runs it when it loads at once
-  int ActualId() const { return conjunto_.ActualId(); }
-  QString Nombre() const { return conjunto_.Nombre(); }
+  int ActualId() const { return grid_data_.conjunto().ActualId(); }
+  QString Nombre() const { return grid_data_.conjunto().Nombre(); }
   void Actualizar();
   void EjecutarConsulta();
   void Agregar() { MostrarFormulario(0); }
   void Modificar();
   void Eliminar();
   void MostrarFormulario(int idRegistro);
+  void ExportarCSV();
+  void Exportar();
+  // Writes the exports to a file (after the save dialog and the overwrite question).
+  void exportarCsvA(const QString& archivo);
+  void exportarXlsxA(const QString& archivo);
+  // Chooses the file of an export; the save dialog unless a caller (a test) answers instead.
+  std::function<QString(const QString& filtro, const QString& extension)> ElegirArchivo;
   int currentRecordId() const;
 
   GridView* grid() const { return grid_; }
   QLineEdit* filterBox() const { return filter_; }
-  GridModel* model() const { return model_; }
-  ConjuntoDeDatos& conjunto() { return conjunto_; }
+  GridModel* model() { return &grid_data_.model(); }
+  ConjuntoDeDatos& conjunto() { return grid_data_.conjunto(); }
+  DatasetGrid& datasetGrid() { return grid_data_; }
 
   // DocumentOperations
   bool offers(vd::app::DocumentOperation operation) const override;
   void perform(vd::app::DocumentOperation operation) override;
-  int objectId() const override { return conjunto_.ActualId(); }
+  int objectId() const override { return ActualId(); }
   int ribbonKind() const override { return 6; }
   void refreshOnActivation() override { Actualizar(); }
 
@@ -65,12 +76,12 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  ConjuntoDeDatos conjunto_;
+  void avisar(const QString& message);
+  mutable DatasetGrid grid_data_;
   QLineEdit* filter_;
   GridView* grid_;
   QLabel* status_;
   QWidget* buttonPanel_;
-  GridModel* model_;
 };
 
 }  // namespace vd::viewers

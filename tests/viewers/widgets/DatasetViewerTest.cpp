@@ -9,6 +9,8 @@
 #include "viewers/widgets/DatasetViewer.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -124,4 +126,41 @@ TEST_F(DatasetViewerTest, GroupedGridWithSummariesLooksRight) {
   viewer_->show();
   QApplication::processEvents();
   vd::test::saveScreenshot(*viewer_, QStringLiteral("grid-grouped.png"));
+}
+
+TEST_F(DatasetViewerTest, TheArrangementComesBackWhenTheDatasetOpensAgain) {
+  QStringList warnings;
+  viewer_->Avisar = [&warnings](const QString& m) { warnings << m; };
+  open(100);
+  const int city = viewer_->model()->columnOfFieldName(QStringLiteral("Ciudad"));
+  viewer_->model()->groupByColumn(city);
+  viewer_.reset();  // closing the viewer keeps its arrangement
+
+  viewer_ = std::make_unique<DatasetViewer>(process_);
+  viewer_->Avisar = [&warnings](const QString& m) { warnings << m; };
+  open(100);
+  ASSERT_EQ(viewer_->model()->groupColumns().size(), 1u);
+  EXPECT_EQ(viewer_->model()->groupColumns().front(), city);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DatasetViewerTest, ExportsAskBeforeReplacingAFileAndReportProgress) {
+  open(101);
+  const QString file = dir_.filePath(QStringLiteral("ciudades.csv"));
+  viewer_->ElegirArchivo = [&file](const QString&, const QString&) { return file; };
+  viewer_->perform(vd::app::DocumentOperation::ExportarCSV);
+  ASSERT_TRUE(QFile::exists(file));
+  EXPECT_EQ(messages_.first(), QStringLiteral("accion=ActualizaProgreso;visible=1"));
+  EXPECT_EQ(messages_.last(), QStringLiteral("accion=ActualizaProgreso;visible=0"));
+
+  messages_.clear();
+  answer_ = false;  // keep the existing file
+  viewer_->perform(vd::app::DocumentOperation::ExportarCSV);
+  EXPECT_EQ(questions_, QStringList{QStringLiteral("El archivo ya existe. ¿Desea sobreescribirlo?")});
+  EXPECT_TRUE(messages_.isEmpty());
+
+  const QString book = dir_.filePath(QStringLiteral("ciudades.xlsx"));
+  viewer_->ElegirArchivo = [&book](const QString&, const QString&) { return book; };
+  viewer_->perform(vd::app::DocumentOperation::Exportar);
+  EXPECT_GT(QFileInfo(book).size(), 0);
 }
