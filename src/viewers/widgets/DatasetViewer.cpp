@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include "scripting/engine/CallArgs.h"
+#include "scripting/host/ScriptHost.h"
 #include "viewers/CsvExport.h"
 #include "viewers/XlsxExport.h"
 #include <QHeaderView>
@@ -31,8 +33,28 @@ struct BusyCursor {
 };
 }  // namespace
 
-DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent) : QWidget(parent), grid_data_(process) {
+DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent)
+    : QWidget(parent), grid_data_(process), script_(std::make_unique<vd::script::ScriptHost>(process)) {
   setObjectName(QStringLiteral("FrmMostrarConjuntoDato"));
+  // Scripts talk to the main window through the viewer's own callback.
+  script_->SetCallBack([this](const QString& message) {
+    if (CallBackPrincipal) CallBackPrincipal(message);
+  });
+  script_->SetConjuntoDeDatos(grid_data_.conjunto().Query());
+  // vdBuscadorGeneral(form, record) opens that record in that form.
+  script_->Scripter().registerFunction(
+      QStringLiteral("function vdBuscadorGeneral(IdFormulario: Integer; IdRegistro: Integer): string"),
+      [this, &process](vd::script::CallArgs& a) {
+        const int form = int(a.integer(0));
+        process.parametros.setText(QStringLiteral("IdRegistro=%1").arg(a.integer(1)));
+        if (CallBackPrincipal)
+          CallBackPrincipal(QStringLiteral("Accion=MostrarFormulario;Tabla=%1;Id=%2;Disenando=%3;PaginaOrigen=%4")
+                                .arg(QStringLiteral("formulario"))
+                                .arg(form)
+                                .arg(0)
+                                .arg(TagPagina));
+        return vd::script::Value();
+      });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->setSpacing(6);
@@ -91,6 +113,8 @@ void DatasetViewer::avisar(const QString& message) {
 void DatasetViewer::SetActualId(int id) {
   BusyCursor busy;
   grid_data_.SetActualId(id);
+  if (!grid_data_.conjunto().CodigoScript().isEmpty())
+    script_->setSource(grid_data_.conjunto().CodigoScript(), QStringLiteral("ConjuntoDeDatoMN%1").arg(id));
   buttonPanel_->setVisible(id != 3159);
   if (grid_data_.conjunto().CargarInmediatamente()) EjecutarConsulta();
 }
@@ -192,6 +216,11 @@ int DatasetViewer::currentRecordId() const {
 }
 
 void DatasetViewer::Modificar() {
+  // A dataset whose script handles the click decides itself what opening a row means.
+  if (!script_->source().isEmpty() && script_->ExisteMetodo(QStringLiteral("ConjuntoDeDatos"), QStringLiteral("Click"))) {
+    script_->runRoutine(QStringLiteral("ClickConjuntoDeDatos"));
+    return;
+  }
   const int id = currentRecordId();
   if (id == 0) return;
   if (SeleccionandoRegistro) {

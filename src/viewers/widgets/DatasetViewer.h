@@ -6,9 +6,14 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QLabel;
+
+namespace vd::script {
+class ScriptHost;
+}
 
 namespace vd::viewers {
 
@@ -61,6 +66,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   GridModel* model() { return &grid_data_.model(); }
   ConjuntoDeDatos& conjunto() { return grid_data_.conjunto(); }
   DatasetGrid& datasetGrid() { return grid_data_; }
+  vd::script::ScriptHost& script() { return *script_; }
 
   // DocumentOperations
   bool offers(vd::app::DocumentOperation operation) const override;
@@ -78,6 +84,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
  private:
   void avisar(const QString& message);
   mutable DatasetGrid grid_data_;
+  std::unique_ptr<vd::script::ScriptHost> script_;
   QLineEdit* filter_;
   GridView* grid_;
   QLabel* status_;

@@ -6,6 +6,7 @@
 #include "viewers/GridModel.h"
 #include "viewers/widgets/GridView.h"
 #include <QTreeView>
+#include "scripting/host/ScriptHost.h"
 #include "viewers/widgets/DatasetViewer.h"
 
 #include <QApplication>
@@ -163,4 +164,17 @@ TEST_F(DatasetViewerTest, ExportsAskBeforeReplacingAFileAndReportProgress) {
   viewer_->ElegirArchivo = [&book](const QString&, const QString&) { return book; };
   viewer_->perform(vd::app::DocumentOperation::Exportar);
   EXPECT_GT(QFileInfo(book).size(), 0);
+}
+
+TEST_F(DatasetViewerTest, TheDatasetScriptHandlesTheClickAndOpensRecordsInForms) {
+  open(100);
+  viewer_->script().setSource(QStringLiteral(
+      "procedure ClickConjuntoDeDatos;\n"
+      "begin\n"
+      "  vdBuscadorGeneral(12, ConjuntoDeDatos.FieldByName('Id').AsInteger);\n"
+      "end;\n"));
+  viewer_->Modificar();
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_EQ(messages_.first(), QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=12;Disenando=0;PaginaOrigen=3"));
+  EXPECT_GT(process_.parametros.FieldByName(QStringLiteral("IdRegistro")).AsInteger(), 0);
 }
