@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include "scripting/engine/CallArgs.h"
 #include "scripting/host/ScriptHost.h"
+#include "scripting/widgets/DialogScriptUi.h"
 #include "viewers/CsvExport.h"
 #include "viewers/XlsxExport.h"
 #include <QHeaderView>
@@ -34,8 +35,14 @@ struct BusyCursor {
 }  // namespace
 
 DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent)
-    : QWidget(parent), grid_data_(process), script_(std::make_unique<vd::script::ScriptHost>(process)) {
+    : QWidget(parent),
+      grid_data_(process),
+      scriptUi_(std::make_unique<vd::script::DialogScriptUi>(this)),
+      script_(std::make_unique<vd::script::ScriptHost>(process)) {
   setObjectName(QStringLiteral("FrmMostrarConjuntoDato"));
+  // Scripts show real dialogs over the viewer.
+  script_->setUi(scriptUi_.get());
+  script_->setDialogs(scriptUi_.get());
   // Scripts talk to the main window through the viewer's own callback.
   script_->SetCallBack([this](const QString& message) {
     if (CallBackPrincipal) CallBackPrincipal(message);

@@ -12,6 +12,7 @@ class QLineEdit;
 class QLabel;
 
 namespace vd::script {
+class DialogScriptUi;
 class ScriptHost;
 }
 
@@ -84,6 +85,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
  private:
   void avisar(const QString& message);
   mutable DatasetGrid grid_data_;
+  std::unique_ptr<vd::script::DialogScriptUi> scriptUi_;
   std::unique_ptr<vd::script::ScriptHost> script_;
   QLineEdit* filter_;
   GridView* grid_;

@@ -178,3 +178,16 @@ TEST_F(DatasetViewerTest, TheDatasetScriptHandlesTheClickAndOpensRecordsInForms)
   EXPECT_EQ(messages_.first(), QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=12;Disenando=0;PaginaOrigen=3"));
   EXPECT_GT(process_.parametros.FieldByName(QStringLiteral("IdRegistro")).AsInteger(), 0);
 }
+
+TEST_F(DatasetViewerTest, ScriptDialogsAreRealMessageBoxes) {
+  open(100);
+  viewer_->script().setSource(QStringLiteral(
+      "procedure ClickConjuntoDeDatos;\n"
+      "begin\n"
+      "  ShowMessage('Cliente ' + ConjuntoDeDatos.FieldByName('Nombre').AsString);\n"
+      "end;\n"));
+  vd::test::MessageBoxAnswerer answerer;
+  viewer_->Modificar();
+  ASSERT_EQ(answerer.texts.size(), 1);
+  EXPECT_TRUE(answerer.texts.first().startsWith(QLatin1String("Cliente "))) << answerer.texts.first().toStdString();
+}
