@@ -80,6 +80,9 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent)
   button("btnAgregar", QStringLiteral("A&gregar"), &DatasetViewer::Agregar);
   button("btnModificar", QStringLiteral("&Modificar"), &DatasetViewer::Modificar);
   button("btnEliminar", QStringLiteral("&Eliminar"), &DatasetViewer::Eliminar);
+  // CSV has no place on the ribbon: the viewer offers it to those who may export.
+  csvButton_ = button("btnExportarCSV", QStringLiteral("Exportar &CSV"), &DatasetViewer::ExportarCSV);
+  csvButton_->setVisible(false);
   auto* label = new QLabel(QStringLiteral("Filtro"), this);
   label->setObjectName(QStringLiteral("lblFiltro"));
   filter_ = new QLineEdit(this);
@@ -123,6 +126,7 @@ void DatasetViewer::SetActualId(int id) {
   if (!grid_data_.conjunto().CodigoScript().isEmpty())
     script_->setSource(grid_data_.conjunto().CodigoScript(), QStringLiteral("ConjuntoDeDatoMN%1").arg(id));
   buttonPanel_->setVisible(id != 3159);
+  csvButton_->setVisible(PermisoOtorgado && PermisoOtorgado(6, id, 6));
   if (grid_data_.conjunto().CargarInmediatamente()) EjecutarConsulta();
 }
 

@@ -91,6 +91,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   GridView* grid_;
   QLabel* status_;
   QWidget* buttonPanel_;
+  QWidget* csvButton_ = nullptr;
 };
 
 }  // namespace vd::viewers

@@ -191,3 +191,14 @@ TEST_F(DatasetViewerTest, ScriptDialogsAreRealMessageBoxes) {
   ASSERT_EQ(answerer.texts.size(), 1);
   EXPECT_TRUE(answerer.texts.first().startsWith(QLatin1String("Cliente "))) << answerer.texts.first().toStdString();
 }
+
+TEST_F(DatasetViewerTest, TheCsvButtonShowsOnlyToThoseWhoMayExport) {
+  viewer_->PermisoOtorgado = [](int tipo, int id, int codigo) { return tipo == 6 && id == 100 && codigo == 6; };
+  viewer_->show();
+  open(100);
+  auto* csv = viewer_->findChild<QWidget*>(QStringLiteral("btnExportarCSV"));
+  ASSERT_NE(csv, nullptr);
+  EXPECT_TRUE(csv->isVisible());
+  open(101);
+  EXPECT_FALSE(csv->isVisible());
+}
