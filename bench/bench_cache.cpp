@@ -6,6 +6,7 @@
 // all but the change log hold a few hundred rows). MariaDB is measured when
 // VD_MARIADB_PORT names a server (scripts/bench starts one).
 #include "app/LocalModelCache.h"
+#include "BenchArgs.h"
 #include "data/EDatabaseError.h"
 #include "data/Process.h"
 #include "data/ProcessEnvironment.h"
@@ -184,10 +185,7 @@ int main(int argc, char** argv) {
   vd::data::prepareProcessEnvironment();
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments();
-  auto option = [&args](const char* name, const QString& fallback) {
-    const qsizetype i = args.indexOf(QLatin1String(name));
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-  };
+  auto option = [&args](const char* name, const QString& fallback) { return benchOption(args, name, fallback); };
   const int rows = option("--rows", QStringLiteral("1000000")).toInt();
   const QString only = option("--only", QString());
   const QString dir = option("--dir", QDir::tempPath() + QStringLiteral("/vendimar-bench"));

@@ -7,6 +7,7 @@
 //           std::unordered_map aggregation of the plain table
 //   xlsx    the grid's workbook export of 100,000 rows, beside a plain libxlsxwriter loop
 //   bench_dataset [--rows N] [--dir DIR]
+#include "BenchArgs.h"
 #include "data/Process.h"
 #include "data/ProcessEnvironment.h"
 #include "data/TvdQuery.h"
@@ -201,10 +202,7 @@ int main(int argc, char** argv) {
   vd::data::prepareProcessEnvironment();
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments();
-  auto option = [&args](const char* name, const QString& fallback) {
-    const qsizetype i = args.indexOf(QLatin1String(name));
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-  };
+  auto option = [&args](const char* name, const QString& fallback) { return benchOption(args, name, fallback); };
   const int rows = option("--rows", QStringLiteral("1000000")).toInt();
   const QString dir = option("--dir", QDir::tempPath() + QStringLiteral("/vendimar-bench"));
   QDir().mkpath(dir);

@@ -2,6 +2,7 @@
 // over the same statement that copies every value into a plain in-memory table.
 //   bench_query [--rows N] [--only sqlite|mariadb] [--dir DIR]
 // MariaDB is measured when VD_MARIADB_PORT names a server (scripts/bench starts one).
+#include "BenchArgs.h"
 #include "data/Process.h"
 #include "data/TvdQuery.h"
 #include "data/sqlite/SqliteConnection.h"
@@ -190,10 +191,7 @@ int main(int argc, char** argv) {
   vd::data::prepareProcessEnvironment();
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments();
-  auto option = [&args](const char* name, const QString& fallback) {
-    const qsizetype i = args.indexOf(QLatin1String(name));
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-  };
+  auto option = [&args](const char* name, const QString& fallback) { return benchOption(args, name, fallback); };
   const int rows = option("--rows", QStringLiteral("1000000")).toInt();
   const QString only = option("--only", QString());
   const QString dir = option("--dir", QDir::tempPath() + QStringLiteral("/vendimar-bench"));

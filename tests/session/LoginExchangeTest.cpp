@@ -80,8 +80,12 @@ void runAttempts(const WorkspaceTable& table, const QString& demoDir) {
       EXPECT_TRUE(messages.isEmpty()) << a.name;
       EXPECT_TRUE(process.session.record.isEmpty()) << a.name << ": a failed attempt leaves the session as it was";
     }
-    if (a.outcome == O::UserError) EXPECT_EQ(result.message, QStringLiteral("Error de usuario")) << a.name;
-    if (a.outcome == O::Exception) EXPECT_TRUE(result.message.startsWith(QLatin1String("Excepcion: "))) << a.name;
+    if (a.outcome == O::UserError) {
+      EXPECT_EQ(result.message, QStringLiteral("Error de usuario")) << a.name;
+    }
+    if (a.outcome == O::Exception) {
+      EXPECT_TRUE(result.message.startsWith(QLatin1String("Excepcion: "))) << a.name;
+    }
   }
 }
 

@@ -352,7 +352,6 @@ void MainWindow::FormActivate() {
 // --- the ribbon ------------------------------------------------------------------------
 
 void MainWindow::ActualizarCinta(int kind) {
-  ribbonKind_ = kind;
   RibbonInput input;
   input.kind = kind;
   DocumentOperations* document = FormularioActivo();
@@ -399,12 +398,12 @@ void MainWindow::onRibbonCommand(const QString& id) {
   }
 }
 
+// The language file is read once per lookup made, not once per translated text.
 vd::session::FormTranslator::Lookup MainWindow::lookup() const {
-  const QString file = context_.languageFile;
-  return [file](const QString& language, const QString& key) {
-    LanguageTable table(file);
-    table.SetIdioma(language);
-    return table.ObtenerTexto(key);
+  auto table = std::make_shared<LanguageTable>(context_.languageFile);
+  return [table](const QString& language, const QString& key) {
+    table->SetIdioma(language);
+    return table->ObtenerTexto(key);
   };
 }
 
@@ -579,9 +578,9 @@ void MainWindow::MostrarPaginaWebId(int id) {
 }
 
 void MainWindow::MostrarPaginaWeb(const QString& pagina, const QString& titulo) {
-  Q_UNUSED(titulo);
-  MostrarPaginaWebId(0);
   Q_UNUSED(pagina);
+  Q_UNUSED(titulo);
+  MostrarPaginaWebId(0);  // the same web viewer, not included yet
 }
 
 // --- shutdown --------------------------------------------------------------------------

@@ -130,7 +130,6 @@ class MainWindow : public QMainWindow, public ShellActions {
   QWidget* login_ = nullptr;
   int FCorrelativoPagina = 0;
   int activaciones_ = 0;
-  int ribbonKind_ = 0;
   QString apariencia_;
 };
 
