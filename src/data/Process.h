@@ -29,6 +29,16 @@ class Process {
   TOParser parametros;
   bool modeloLocal = false;  // data source 1 is the local model cache
 
+  // The record of the form the user works in, registered by the form runtime: the table
+  // its records belong to and the dataset holding the record. A new record learns its
+  // parent from it, and some datasets filter by it. The form that registered it clears it
+  // before it goes away.
+  struct FormRecord {
+    QString table;
+    const TMemDataSet* data = nullptr;
+  };
+  FormRecord formRecord;
+
   RunLog& runLog() { return runLog_; }
   StatementTimer& timer() { return timer_; }
   ConnectionPool& pool() { return pool_; }

@@ -1,6 +1,8 @@
 #include "ConjuntoDeDatos.h"
 
+#include "DatasetWorkspaceRules.h"
 #include "data/Process.h"
+#include "data/TMemDataSet.h"
 #include "data/VariableSubstitution.h"
 
 #include <QRegularExpression>
@@ -40,13 +42,25 @@ void ConjuntoDeDatos::SetActualId(int id) {
     FCodigoScript = text("Codigo_script");
     FCargarInmediatamente = number("Cargar_inmediatamente") != 0;
   }
+  if (workspace_rules::filtraPorCompania(FProcess.session.workspace, id)) {
+    const int compania = companiaDelIncidente();
+    if (compania != 0) FSentenciaSQL += QStringLiteral(" and t1.Company_Id=%1").arg(compania);
+  }
   FQuery.EstablecerConexion(FIdOrigenDato);
   FQuery.Close();
 }
 
+int ConjuntoDeDatos::companiaDelIncidente() const {
+  const auto& registro = FProcess.formRecord;
+  if (registro.table != QLatin1String("Support_Incident") || !registro.data || registro.data->IsEmpty()) return 0;
+  const vd::data::TField* compania = registro.data->FindField(QStringLiteral("Company_Id"));
+  return compania ? compania->AsInteger() : 0;
+}
+
 QString ConjuntoDeDatos::sentenciaParaEjecutar(const QString& buscar) {
-  if (FActualId != 3159 && FActualId != 3150)
+  if (!workspace_rules::tieneFormularioParametros(FActualId))
     FProcess.parametros.setText(QStringLiteral("Buscar=%1;").arg(QString(buscar.trimmed()).replace(QLatin1String(";"), QLatin1String("\\;"))));
+  if (!FParametrosAdicionales.isEmpty()) FProcess.parametros.setText(FProcess.parametros.Text() + FParametrosAdicionales);
   static const QRegularExpression prefix(QStringLiteral("<Prefijo_tablas>"), QRegularExpression::CaseInsensitiveOption);
   QString sql = vd::data::sustituirVariables(FSentenciaSQL, FProcess.parametros, FProcess.session, FQuery.TipoBaseDatos());
   sql.replace(prefix, FQuery.PrefijoTablas());

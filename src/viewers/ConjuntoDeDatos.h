@@ -29,6 +29,10 @@ class ConjuntoDeDatos {
   const QString& CodigoScript() const { return FCodigoScript; }
   bool CargarInmediatamente() const { return FCargarInmediatamente; }
 
+  // Entries the viewer adds to the parameter record after "Buscar" on every run (the
+  // activity filter of some customer datasets); empty for most datasets.
+  void SetParametrosAdicionales(const QString& record) { FParametrosAdicionales = record; }
+
   // The statement a run with this search text executes.
   QString sentenciaParaEjecutar(const QString& buscar);
   // EjecutarConsulta: runs the statement; errors of the database reach the caller.
@@ -37,6 +41,9 @@ class ConjuntoDeDatos {
   vd::data::TvdQuery& Query() { return FQuery; }
 
  private:
+  // Company_Id of the support incident the form runtime registered, 0 when there is none.
+  int companiaDelIncidente() const;
+
   vd::data::Process& FProcess;
   vd::data::TvdQuery FQuery;
   int FActualId = 0;
@@ -47,6 +54,7 @@ class ConjuntoDeDatos {
   QString FListaFormularios;
   QString FCodigoScript;
   bool FCargarInmediatamente = false;
+  QString FParametrosAdicionales;
 };
 
 }  // namespace vd::viewers

@@ -310,7 +310,8 @@ void MainWindow::AplicarApariencia(const QString& name) {
 }
 
 void MainWindow::TraducirInterfaz() {
-  LanguageTable table(context_.languageFile);
+  languageTable_ = std::make_shared<LanguageTable>(context_.languageFile);
+  LanguageTable& table = *languageTable_;
   if (!table.cargada()) context_.process.runLog().write(table.error());
   table.SetIdioma(context_.preferencias.language);
   for (const RibbonItem& item : ribbonLayout_.items()) {
@@ -551,6 +552,7 @@ void MainWindow::MostrarConjuntoDeDatos(int id) {
   viewer->CallBackPrincipal = callback();
   viewer->TagPagina = sheet->Tag();
   viewer->PermisoOtorgado = [this](int tipo, int id, int codigo) { return context_.permisos.PermisoOtorgado(tipo, id, codigo); };
+  viewer->Idioma = [this]() -> const LanguageTable* { return languageTable_.get(); };
   sheet->setDocument(viewer);
   viewer->SetActualId(id);
   tabs_->setTabText(tabs_->indexOf(sheet), viewer->Nombre());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ClientContext.h"
+#include "app/LanguageTable.h"
 #include "app/RibbonLayout.h"
 #include "app/RibbonState.h"
 #include "app/ShellActions.h"
@@ -131,6 +132,8 @@ class MainWindow : public QMainWindow, public ShellActions {
   int FCorrelativoPagina = 0;
   int activaciones_ = 0;
   QString apariencia_;
+  // The language file as last read, set to the session's language.
+  std::shared_ptr<LanguageTable> languageTable_;
 };
 
 }  // namespace vd::app

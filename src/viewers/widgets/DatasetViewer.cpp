@@ -1,10 +1,12 @@
 #include "DatasetViewer.h"
 
 #include "app/widgets/ErrorReport.h"
+#include "data/EDatabaseError.h"
 #include "data/Process.h"
 #include "data/TvdQuery.h"
 #include "viewers/GridModel.h"
 #include "viewers/widgets/GridView.h"
+#include "viewers/widgets/ActivityFilterPanel.h"
 #include "viewers/widgets/FormChooserDialog.h"
 
 #include <QApplication>
@@ -102,12 +104,38 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent)
   bar->addWidget(status_);
   layout->addWidget(buttonPanel_);
 
+  actividades_ = new ActivityFilterPanel(this);
+  actividades_->setVisible(false);
+  connect(actividades_, &ActivityFilterPanel::ejecutar, this, [this] { vd::app::reportErrors(this, [this] { Actualizar(); }); });
+  layout->addWidget(actividades_);
+
   grid_ = new GridView(this);
   grid_->setModel(&grid_data_.model());
   grid_->setVisible(false);  // hidden until a run succeeds
   grid_->view()->installEventFilter(this);
   connect(grid_, &GridView::rowActivated, this, [this] { vd::app::reportErrors(this, [this] { Modificar(); }); });
+  connect(grid_->view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { seguirFilaActual(); });
   layout->addWidget(grid_, 1);
+  CargarEmpleados();
+}
+
+void DatasetViewer::CargarEmpleados() {
+  auto& process = grid_data_.conjunto().Query().process();
+  if (!workspace_rules::cargaEmpleados(process.session.workspace)) return;
+  try {
+    actividades_->setEmpleados(cargarEmpleados(process), process.session.userName);
+  } catch (const vd::data::EDatabaseError& e) {
+    // The picker stays empty; the user hears of it when a dataset shows the filter.
+    errorEmpleados_ = QStringLiteral("No se pudo cargar la lista de empleados: %1").arg(e.message());
+    process.runLog().write(errorEmpleados_, true);
+  }
+}
+
+void DatasetViewer::seguirFilaActual() {
+  if (!workspace_rules::sigueFilaActual(grid_data_.conjunto().Query().process().session.workspace, ActualId())) return;
+  const qsizetype row = grid_data_.model().sourceRowOfIndex(grid_->view()->currentIndex());
+  auto& data = grid_data_.conjunto().Query().DataSet();
+  if (row >= 0 && row < data.RecordCount()) data.SetRecNo(row + 1);
 }
 
 DatasetViewer::~DatasetViewer() {
@@ -125,7 +153,14 @@ void DatasetViewer::SetActualId(int id) {
   grid_data_.SetActualId(id);
   if (!grid_data_.conjunto().CodigoScript().isEmpty())
     script_->setSource(grid_data_.conjunto().CodigoScript(), QStringLiteral("ConjuntoDeDatoMN%1").arg(id));
-  buttonPanel_->setVisible(id != 3159);
+  buttonPanel_->setVisible(!workspace_rules::ocultaBotones(id));
+  panelActividades_ = workspace_rules::panelActividades(grid_data_.conjunto().Query().process().session.workspace, id);
+  actividades_->setVisible(panelActividades_ != workspace_rules::PanelActividades::Ninguno);
+  actividades_->setTipoVisible(panelActividades_ == workspace_rules::PanelActividades::ConTipo);
+  if (panelActividades_ != workspace_rules::PanelActividades::Ninguno && !errorEmpleados_.isEmpty()) {
+    avisar(errorEmpleados_);
+    errorEmpleados_.clear();
+  }
   csvButton_->setVisible(PermisoOtorgado && PermisoOtorgado(6, id, 6));
   if (grid_data_.conjunto().CargarInmediatamente()) EjecutarConsulta();
 }
@@ -133,10 +168,13 @@ void DatasetViewer::SetActualId(int id) {
 void DatasetViewer::EjecutarConsulta() {
   BusyCursor busy;
   grid_->setVisible(false);
-  grid_data_.EjecutarConsulta(filter_->text());
+  grid_data_.conjunto().SetParametrosAdicionales(
+      panelActividades_ == workspace_rules::PanelActividades::Ninguno ? QString() : actividades_->filtro().parametros());
+  grid_data_.EjecutarConsulta(filter_->text(), Idioma ? Idioma() : nullptr);
   grid_->setVisible(true);
   grid_->applyColumnsFromModel();
-  status_->setText(QStringLiteral("%L1 filas").arg(grid_data_.conjunto().Query().RecordCount()));
+  const qsizetype filas = grid_data_.conjunto().Query().RecordCount();
+  status_->setText(filas == 1 ? QStringLiteral("1 fila") : QStringLiteral("%L1 filas").arg(filas));
   if (!grid_data_.errorVista().isEmpty()) avisar(grid_data_.errorVista());
 }
 

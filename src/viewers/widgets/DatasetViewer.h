@@ -2,6 +2,7 @@
 
 #include "app/DocumentOperations.h"
 #include "viewers/DatasetGrid.h"
+#include "viewers/DatasetWorkspaceRules.h"
 #include "viewers/FormChooser.h"
 
 #include <QWidget>
@@ -16,8 +17,13 @@ class DialogScriptUi;
 class ScriptHost;
 }
 
+namespace vd::app {
+class LanguageTable;
+}
+
 namespace vd::viewers {
 
+class ActivityFilterPanel;
 class GridModel;
 class GridView;
 
@@ -41,6 +47,9 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   // Tells the user something went wrong that does not stop the work (the saved view could
   // not be read or written); a message box unless a caller (a test) listens instead.
   std::function<void(const QString&)> Avisar;
+  // The session's language table, set to its language: column captions are looked up as
+  // "ConjuntoDeDatoMN<id>.Campo<n>" after every run. None keeps the field names.
+  std::function<const vd::app::LanguageTable*()> Idioma;
   // As a record picker the viewer only tells which row was chosen.
   bool SeleccionandoRegistro = false;
 
@@ -64,6 +73,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
 
   GridView* grid() const { return grid_; }
   QLineEdit* filterBox() const { return filter_; }
+  ActivityFilterPanel* activityFilter() const { return actividades_; }
   GridModel* model() { return &grid_data_.model(); }
   ConjuntoDeDatos& conjunto() { return grid_data_.conjunto(); }
   DatasetGrid& datasetGrid() { return grid_data_; }
@@ -84,6 +94,9 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
 
  private:
   void avisar(const QString& message);
+  void CargarEmpleados();
+  // Moves the dataset's current row to the grid's focused row, so that scripts read it.
+  void seguirFilaActual();
   mutable DatasetGrid grid_data_;
   std::unique_ptr<vd::script::DialogScriptUi> scriptUi_;
   std::unique_ptr<vd::script::ScriptHost> script_;
@@ -92,6 +105,9 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   QLabel* status_;
   QWidget* buttonPanel_;
   QWidget* csvButton_ = nullptr;
+  ActivityFilterPanel* actividades_;
+  workspace_rules::PanelActividades panelActividades_ = workspace_rules::PanelActividades::Ninguno;
+  QString errorEmpleados_;
 };
 
 }  // namespace vd::viewers

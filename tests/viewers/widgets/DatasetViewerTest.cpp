@@ -7,7 +7,15 @@
 #include "viewers/widgets/GridView.h"
 #include <QTreeView>
 #include "scripting/host/ScriptHost.h"
+#include "app/LanguageTable.h"
+#include "data/TvdQuery.h"
+#include "viewers/widgets/ActivityFilterPanel.h"
 #include "viewers/widgets/DatasetViewer.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTest>
 
 #include <QApplication>
 #include <QFile>
@@ -186,10 +194,69 @@ TEST_F(DatasetViewerTest, ScriptDialogsAreRealMessageBoxes) {
       "begin\n"
       "  ShowMessage('Cliente ' + ConjuntoDeDatos.FieldByName('Nombre').AsString);\n"
       "end;\n"));
+  // The script reads the row the user is on, not the first one.
+  GridModel* model = viewer_->model();
+  const QModelIndex fourth = model->index(3, model->columnOfFieldName(QStringLiteral("Nombre")));
+  viewer_->grid()->view()->setCurrentIndex(fourth);
   vd::test::MessageBoxAnswerer answerer;
   viewer_->Modificar();
   ASSERT_EQ(answerer.texts.size(), 1);
-  EXPECT_TRUE(answerer.texts.first().startsWith(QLatin1String("Cliente "))) << answerer.texts.first().toStdString();
+  EXPECT_EQ(answerer.texts.first(), QStringLiteral("Cliente ") + fourth.data().toString());
+}
+
+TEST_F(DatasetViewerTest, ColumnCaptionsComeFromTheSessionLanguage) {
+  auto table = std::make_shared<vd::app::LanguageTable>(vd::app::LanguageTable::fromText(QStringLiteral(
+      "Idioma|Id_componente|Texto\n"
+      "English|ConjuntoDeDatoMN100.Campo2|Name\n"
+      "English|ConjuntoDeDatoMN100.Campo3|\n"
+      "English|ConjuntoDeDatoMN101.Campo2|Other dataset\n")));
+  table->SetIdioma(QStringLiteral("English"));
+  viewer_->Idioma = [table]() -> const vd::app::LanguageTable* { return table.get(); };
+  open(100);
+  GridModel* model = viewer_->model();
+  auto caption = [model](const char* field) {
+    return model->headerData(model->columnOfFieldName(QLatin1String(field)), Qt::Horizontal, Qt::DisplayRole).toString();
+  };
+  EXPECT_EQ(caption("Nombre"), QStringLiteral("Name"));
+  EXPECT_EQ(caption("Ciudad"), QStringLiteral("Ciudad")) << "an empty translation keeps the field name";
+  viewer_->EjecutarConsulta();
+  EXPECT_EQ(caption("Nombre"), QStringLiteral("Name")) << "every run translates";
+}
+
+TEST_F(DatasetViewerTest, TheActivityFilterOfACustomerWorkspaceFeedsTheStatement) {
+  vd::data::TvdQuery insert(process_);
+  insert.EstablecerConexion(1);
+  insert.SetSQL(QStringLiteral(
+      "insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) values (2131, 1, 2, 0, "
+      "'Actividades', 'select Nombre, ''@Fecha_inicio-@Fecha_termino @Tipo_actividad'' as Periodo from <Prefijo_tablas>usuario "
+      "where Id_empleado_pivotal = @Id_empleado')"));
+  insert.ExecSQL();
+  process_.session.workspace = QStringLiteral("ALDEBRA-CHILE");
+  process_.session.userName = QStringLiteral("Vendedor de prueba");
+  process_.session.employeeHierarchy = QStringLiteral("001");
+  DatasetViewer viewer(process_);
+  viewer.show();
+  viewer.SetActualId(2131);
+  ActivityFilterPanel* panel = viewer.activityFilter();
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_TRUE(panel->tipoActividad()->isVisible());
+  EXPECT_EQ(panel->empleado()->count(), 4);
+  EXPECT_EQ(panel->empleado()->currentText(), QStringLiteral("Vendedor de prueba"));
+  panel->fechaInicial()->setDate(QDate(2026, 11, 1));
+  panel->fechaFinal()->setDate(QDate(2026, 11, 30));
+  QTest::keyClick(panel->tipoActividad(), Qt::Key_Return);  // Enter runs the dataset
+  ASSERT_TRUE(viewer.datasetGrid().abierto());
+  ASSERT_EQ(viewer.model()->dataRowCount(), 1);
+  EXPECT_EQ(viewer.model()->index(0, 1).data().toString(), QStringLiteral("20261101-20261130 DE CIERRE"));
+  viewer.resize(1000, 300);
+  vd::test::saveScreenshot(viewer, QStringLiteral("activity-filter.png"));
+
+  panel->empleado()->setEditText(QStringLiteral("Nadie"));
+  viewer.EjecutarConsulta();
+  EXPECT_EQ(viewer.model()->dataRowCount(), 0) << "a name not in the list picks employee 0";
+
+  viewer.SetActualId(100);
+  EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(DatasetViewerTest, TheCsvButtonShowsOnlyToThoseWhoMayExport) {

@@ -1,0 +1,47 @@
+#include "ActivityFilter.h"
+
+#include "data/Process.h"
+#include "data/TvdQuery.h"
+
+namespace vd::viewers {
+
+namespace {
+QString yyyymmdd(const QDate& d) {
+  return QStringLiteral("%1%2%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+// A value of the record must not end its entry early.
+QString entrada(QString value) { return value.replace(QLatin1String(";"), QLatin1String("\\;")); }
+}  // namespace
+
+FiltroActividades FiltroActividades::inicial(const QDate& hoy) {
+  FiltroActividades f;
+  f.fechaInicial = QDate(hoy.year(), hoy.month(), 1);
+  f.fechaFinal = hoy;
+  f.tipoActividad = QStringLiteral("DE CIERRE");
+  return f;
+}
+
+QString FiltroActividades::parametros() const {
+  return QStringLiteral("Id_empleado=%1;Fecha_inicio=%2;Fecha_termino=%3;Tipo_actividad=%4;")
+      .arg(idEmpleado)
+      .arg(yyyymmdd(fechaInicial), yyyymmdd(fechaFinal), entrada(tipoActividad));
+}
+
+QList<Empleado> cargarEmpleados(vd::data::Process& process) {
+  vd::data::TvdQuery query(process);
+  query.EstablecerConexion(2);
+  query.SetTableName(QStringLiteral("usuario"));
+  query.AddField(QStringLiteral("Id_empleado_pivotal"));
+  query.AddField(QStringLiteral("Nombre"));
+  query.AddFilter(QStringLiteral("Jerarquia"), process.session.employeeHierarchy + QLatin1Char('%'), QStringLiteral("like"));
+  query.AddFilter(QStringLiteral("Activo"), qint32(1));
+  query.AddOrderBy(QStringLiteral("Nombre"));
+  query.Open();
+  QList<Empleado> empleados;
+  for (query.First(); !query.Eof(); query.Next())
+    empleados.append({query.FieldByName(QStringLiteral("Id_empleado_pivotal")).AsInteger(),
+                      query.FieldByName(QStringLiteral("Nombre")).AsString()});
+  return empleados;
+}
+
+}  // namespace vd::viewers
