@@ -27,9 +27,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <string>
-#include <sys/resource.h>
 #include <unordered_map>
 #include <vector>
 #include <xlsxwriter.h>
@@ -121,10 +121,18 @@ void report(const char* name, double project, double reference, double target) {
   std::fflush(stdout);
 }
 
-double peakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
+// Memory figures of this process in MB, from /proc: the current resident size and its
+// high-water mark since the last reset.
+double procMegabytes(const char* key) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(key)) return line.mid(int(std::strlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
+  return 0;
+}
+void resetPeak() {
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
 // A buffered writer of the plain table: what a hand-written export would do.
@@ -213,9 +221,43 @@ int main(int argc, char** argv) {
     SqliteConnection c(cs + QStringLiteral(";Force Create Database=True"));
     fill(c, rows);
   }
-  Process process;
   const QString csvProject = dir + QStringLiteral("/grilla.csv");
   const QString csvReference = dir + QStringLiteral("/grilla-ref.csv");
+  const QByteArray path = QFile::encodeName(file);
+  const int xlsxRows = std::min(rows, 100000);
+
+  double openReference = 0, csvWriterReference = 0, aggregateReference = 0, xlsxReference = 0, shellReference = -1;
+  double rawMegabytes = 0;
+  size_t groupsReference = 0;
+  {
+    PlainTable plain;
+    openReference = seconds([&] { plain = loadPlain(path); });
+    rawMegabytes = plain.rawBytes() / 1048576.0;
+    csvWriterReference = seconds([&] { plainCsv(plain, csvReference); });
+    aggregateReference = seconds([&] {
+      std::unordered_map<std::string, double> sums;
+      for (size_t i = 0; i < plain.rows(); ++i) sums[plain.grupo[i]] += plain.monto[i];
+      groupsReference = sums.size();
+    });
+    const PlainTable smallPlain = loadPlain(path, xlsxRows);
+    xlsxReference = seconds([&] { plainXlsx(smallPlain, dir + QStringLiteral("/grilla-ref.xlsx")); });
+  }
+  // The sqlite3 shell built with SQLCipher reads the same encrypted table.
+  const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+  if (!shell.isEmpty()) {
+    shellReference = seconds([&] {
+      QProcess p;
+      p.setStandardOutputFile(csvReference);
+      p.start(shell, {QStringLiteral("-csv"), QStringLiteral("-header"), QStringLiteral("-separator"), QStringLiteral(";"),
+                      QStringLiteral("-cmd"), QStringLiteral("PRAGMA key='%1';").arg(QString::fromLatin1(kClave)),
+                      QStringLiteral("-cmd"), QStringLiteral("PRAGMA cipher_page_size = 4096;"), file, QString::fromLatin1(kSelect)});
+      p.waitForFinished(-1);
+    });
+  }
+
+  // The project's cases, on memory given back, so that the figures of (a) are its own.
+  malloc_trim(0);
+  Process process;
 
   // (a) open until the grid is ready. The first run also gives the peak memory of holding it.
   TvdQuery query(process);
@@ -229,35 +271,22 @@ int main(int argc, char** argv) {
     query.Open();
     model.setDataSet(&query.DataSet());
   };
-  const double baseline = peakMegabytes();
+  resetPeak();
+  const double baseline = procMegabytes("VmRSS:");
   const double openProject = seconds(open);
-  const double peak = peakMegabytes();
-  const QByteArray path = QFile::encodeName(file);
-  PlainTable plain;
-  const double openReference = seconds([&] { plain = loadPlain(path); });
+  const double peak = procMegabytes("VmHWM:");
+  const double resident = procMegabytes("VmRSS:");
   report("open", openProject, openReference, 1.2);
-  std::printf("open memory: peak %.1f MB (%.1f MB before opening), held result %.1f MB, raw data %.1f MB (%lld rows)\n",
-              peak, baseline, query.DataSet().MemoryBytes() / 1048576.0, plain.rawBytes() / 1048576.0,
+  std::printf("open memory: peak %.1f MB, %.1f MB before opening and %.1f MB after, held result %.1f MB, raw data %.1f MB "
+              "(%lld rows)\n",
+              peak, baseline, resident, query.DataSet().MemoryBytes() / 1048576.0, rawMegabytes,
               static_cast<long long>(model.dataRowCount()));
 
   // (b) CSV export of what the grid shows.
   const double csv = seconds([&] { CsvExport::ExportarCSV(model, csvProject); });
-  // The sqlite3 shell built with SQLCipher reads the same encrypted table.
-  const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
-  if (!shell.isEmpty()) {
-    const double reference = seconds([&] {
-      QProcess p;
-      p.setStandardOutputFile(csvReference);
-      p.start(shell, {QStringLiteral("-csv"), QStringLiteral("-header"), QStringLiteral("-separator"), QStringLiteral(";"),
-                      QStringLiteral("-cmd"), QStringLiteral("PRAGMA key='%1';").arg(QString::fromLatin1(kClave)),
-                      QStringLiteral("-cmd"), QStringLiteral("PRAGMA cipher_page_size = 4096;"), file, QString::fromLatin1(kSelect)});
-      p.waitForFinished(-1);
-    });
-    report("csv vs sqlite3 shell", csv, reference, 1.0);
-  } else {
-    std::printf("csv vs sqlite3 shell: skipped, the sqlcipher shell is not installed\n");
-  }
-  report("csv vs to_chars writer", csv, seconds([&] { plainCsv(plain, csvReference); }), 1.5);
+  if (shellReference >= 0) report("csv vs sqlite3 shell", csv, shellReference, 1.0);
+  else std::printf("csv vs sqlite3 shell: skipped, the sqlcipher shell is not installed\n");
+  report("csv vs to_chars writer", csv, csvWriterReference, 1.5);
 
   // (c) grouping by a column of 4,000 values with a Suma group summary, ranks made afresh.
   const int grupo = model.columnOfFieldName(QStringLiteral("Grupo"));
@@ -267,17 +296,10 @@ int main(int argc, char** argv) {
     model.setSummaries({{SummaryPlace::Agrupamiento, SummaryKind::Suma, QStringLiteral("#,#.00"), monto}});
     model.setGrouping({grupo});
   });
-  double check = 0;
-  const double aggregate = seconds([&] {
-    std::unordered_map<std::string, double> sums;
-    for (size_t i = 0; i < plain.rows(); ++i) sums[plain.grupo[i]] += plain.monto[i];
-    check = double(sums.size());
-  });
-  report("group", group, aggregate, 2.0);
-  std::printf("group: %d groups (reference %.0f)\n", model.topGroupCount(), check);
+  report("group", group, aggregateReference, 2.0);
+  std::printf("group: %d groups (reference %zu)\n", model.topGroupCount(), groupsReference);
 
   // (d) workbook export of 100,000 rows.
-  const int xlsxRows = std::min(rows, 100000);
   TvdQuery small(process);
   small.SetTipoConexion(QStringLiteral("UNIDAC"));
   small.SetConnectionString(cs);
@@ -285,8 +307,7 @@ int main(int argc, char** argv) {
   small.Open();
   GridModel smallModel;
   smallModel.setDataSet(&small.DataSet());
-  const PlainTable smallPlain = loadPlain(path, xlsxRows);
   const double xlsx = seconds([&] { XlsxExport::Exportar(smallModel, dir + QStringLiteral("/grilla.xlsx")); });
-  report("xlsx", xlsx, seconds([&] { plainXlsx(smallPlain, dir + QStringLiteral("/grilla-ref.xlsx")); }), 1.3);
+  report("xlsx", xlsx, xlsxReference, 1.3);
   return 0;
 }

@@ -102,7 +102,7 @@ void MemColumn::appendText(std::string_view utf8) {
     nulls_.push_back(false);
     offsets_.push_back(arena_.size());
     lengths_.push_back(static_cast<quint32>(utf8.size()));
-    arena_.append(utf8);
+    arena_.append(utf8.data(), utf8.size());
     return;
   }
   appendVariant(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
@@ -247,21 +247,21 @@ void MemColumn::set(qsizetype row, const QVariant& value) {
 void MemColumn::erase(qsizetype row) {
   nulls_.erase(nulls_.begin() + row);
   switch (storage_) {
-    case MemStorage::Int: case MemStorage::DateTime: ints_.erase(ints_.begin() + row); break;
-    case MemStorage::Real: reals_.erase(reals_.begin() + row); break;
+    case MemStorage::Int: case MemStorage::DateTime: ints_.erase(size_t(row)); break;
+    case MemStorage::Real: reals_.erase(size_t(row)); break;
     case MemStorage::Text: case MemStorage::Bytes:
-      offsets_.erase(offsets_.begin() + row); lengths_.erase(lengths_.begin() + row); break;
+      offsets_.erase(size_t(row)); lengths_.erase(size_t(row)); break;
   }
 }
 
 void MemColumn::insertNullAt(qsizetype row) {
   nulls_.insert(nulls_.begin() + row, true);
   switch (storage_) {
-    case MemStorage::Int: case MemStorage::DateTime: ints_.insert(ints_.begin() + row, 0); break;
-    case MemStorage::Real: reals_.insert(reals_.begin() + row, 0.0); break;
+    case MemStorage::Int: case MemStorage::DateTime: ints_.insert(size_t(row), 0); break;
+    case MemStorage::Real: reals_.insert(size_t(row), 0.0); break;
     case MemStorage::Text: case MemStorage::Bytes:
-      offsets_.insert(offsets_.begin() + row, arena_.size());
-      lengths_.insert(lengths_.begin() + row, 0);
+      offsets_.insert(size_t(row), arena_.size());
+      lengths_.insert(size_t(row), 0);
       break;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldType.h"
+#include "PodBuffer.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -63,11 +64,11 @@ class MemColumn {
   TFieldType type_;
   MemStorage storage_;
   std::vector<bool> nulls_;
-  std::vector<qint64> ints_;     // Int and DateTime
-  std::vector<double> reals_;
-  std::string arena_;            // Text (UTF-8) and Bytes
-  std::vector<quint64> offsets_;
-  std::vector<quint32> lengths_;
+  PodBuffer<qint64> ints_;     // Int and DateTime
+  PodBuffer<double> reals_;
+  PodBuffer<char> arena_;      // Text (UTF-8) and Bytes
+  PodBuffer<quint64> offsets_;
+  PodBuffer<quint32> lengths_;
 };
 
 }  // namespace vd::data

@@ -126,15 +126,22 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
   });
 }
 
+// The session's grid texts once a session gives them (the language may have changed since
+// the last run); a grid outside a session keeps its own hint.
+void GridView::applyTexts() {
+  groupBy_->setHint(model_->interfaceTexts() ? model_->textoAgrupacion()
+                                             : QStringLiteral("Arrastre aquí el título de una columna para agrupar por ella"));
+}
+
 void GridView::setModel(GridModel* model) {
   model_ = model;
   view_->setModel(model);
   groupBy_->setModel(model);
   footer_->setModel(model);
   if (!model_) return;
-  groupBy_->setHint(model_->textoAgrupacion().isEmpty() ? QStringLiteral("Arrastre aquí el título de una columna para agrupar por ella")
-                                                       : model_->textoAgrupacion());
+  applyTexts();
   connect(model_, &GridModel::rebuilt, this, [this] {
+    applyTexts();
     groupBy_->refresh();
     view_->setRootIsDecorated(!model_->groupColumns().empty());
     for (int c = 0; c < model_->columnCount(); ++c) {

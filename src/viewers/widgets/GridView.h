@@ -45,6 +45,7 @@ class GridView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void applyTexts();
   void showHeaderMenu(const QPoint& position);
   void showFooterMenu(int column, const QPoint& globalPosition);
   void showFilterMenu(int column, const QPoint& globalPosition);

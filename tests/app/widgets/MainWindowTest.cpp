@@ -183,5 +183,17 @@ TEST_F(MainWindowTest, TheSessionLanguageTranslatesTheShell) {
   EXPECT_EQ(window_->ribbon()->caption(QStringLiteral("btnAgregar")), QStringLiteral("Add"));
   EXPECT_EQ(window_->navigationDock()->windowTitle(), QStringLiteral("Quick Access"));
   EXPECT_EQ(context_.textos.meses().first(), QStringLiteral("January"));
+
+  // Datasets translate their column captions and the grid texts with the same language.
+  window_->ProcesarAccion(QStringLiteral("Accion=MostrarObjeto;TipoObjeto=6;CodigoNavegacion=100"));
+  auto* sheet = qobject_cast<TabSheet*>(window_->tabs()->currentWidget());
+  ASSERT_NE(sheet, nullptr);
+  auto* viewer = qobject_cast<vd::viewers::DatasetViewer*>(sheet->document());
+  ASSERT_NE(viewer, nullptr);
+  viewer->EjecutarConsulta();
+  const int city = viewer->model()->columnOfFieldName(QStringLiteral("Ciudad"));
+  EXPECT_EQ(viewer->model()->headerData(city, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("City"));
+  EXPECT_EQ(viewer->model()->textoSinDatos(), QStringLiteral("No data to display"));
+  EXPECT_EQ(viewer->model()->textoAgrupacion(), QStringLiteral("Drag a column header here to group by that column"));
   vd::test::saveScreenshot(*window_, QStringLiteral("main-english.png"));
 }
