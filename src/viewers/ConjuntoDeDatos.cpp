@@ -50,6 +50,18 @@ void ConjuntoDeDatos::SetActualId(int id) {
   FQuery.Close();
 }
 
+QString ConjuntoDeDatos::Funcionalidades() {
+  static const char* const nombres[] = {"Visualizar", "Actualizar", "Agregar", "Modificar", "Eliminar",
+                                        "Exportar", "Totalizadores", "Grabar", "Historial", "Importar"};
+  QString text;
+  int codigo = 0;
+  for (const char* nombre : nombres) {
+    ++codigo;
+    text += QStringLiteral("Codigo%1=%1;Nombre%1=%2;").arg(codigo).arg(QLatin1String(nombre));
+  }
+  return text + QStringLiteral("Items=%1;").arg(codigo);
+}
+
 int ConjuntoDeDatos::companiaDelIncidente() const {
   const auto& registro = FProcess.formRecord;
   if (registro.table != QLatin1String("Support_Incident") || !registro.data || registro.data->IsEmpty()) return 0;

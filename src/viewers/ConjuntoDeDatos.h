@@ -29,6 +29,10 @@ class ConjuntoDeDatos {
   const QString& CodigoScript() const { return FCodigoScript; }
   bool CargarInmediatamente() const { return FCargarInmediatamente; }
 
+  // The functionalities permissions can grant on a dataset, as a key=value list
+  // (Codigo1=1;Nombre1=Visualizar; ... Items=10;).
+  static QString Funcionalidades();
+
   // Entries the viewer adds to the parameter record after "Buscar" on every run (the
   // activity filter of some customer datasets); empty for most datasets.
   void SetParametrosAdicionales(const QString& record) { FParametrosAdicionales = record; }

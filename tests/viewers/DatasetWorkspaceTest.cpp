@@ -128,3 +128,11 @@ TEST(ConjuntoDeDatos, SupportIncidentsNarrowToTheCompanyOfTheIncidentBeingEdited
   conjunto.SetActualId(52);
   EXPECT_EQ(conjunto.SentenciaSQL(), QStringLiteral("select t1.Id from mn_usuario t1 where t1.Id > 0"));
 }
+
+TEST(ConjuntoDeDatos, OffersTheTenFunctionalitiesPermissionsGrant) {
+  EXPECT_EQ(ConjuntoDeDatos::Funcionalidades(),
+            QStringLiteral("Codigo1=1;Nombre1=Visualizar;Codigo2=2;Nombre2=Actualizar;Codigo3=3;Nombre3=Agregar;"
+                           "Codigo4=4;Nombre4=Modificar;Codigo5=5;Nombre5=Eliminar;Codigo6=6;Nombre6=Exportar;"
+                           "Codigo7=7;Nombre7=Totalizadores;Codigo8=8;Nombre8=Grabar;Codigo9=9;Nombre9=Historial;"
+                           "Codigo10=10;Nombre10=Importar;Items=10;"));
+}

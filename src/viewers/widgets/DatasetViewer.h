@@ -56,6 +56,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   void SetActualId(int id);  // loads the definition; runs it when it loads at once
   int ActualId() const { return grid_data_.conjunto().ActualId(); }
   QString Nombre() const { return grid_data_.conjunto().Nombre(); }
+  static QString Funcionalidades() { return ConjuntoDeDatos::Funcionalidades(); }
   void Actualizar();
   void EjecutarConsulta();
   void Agregar() { MostrarFormulario(0); }

@@ -11,10 +11,12 @@
 #include "data/TvdQuery.h"
 #include "viewers/widgets/ActivityFilterPanel.h"
 #include "viewers/widgets/DatasetViewer.h"
+#include "viewers/widgets/RecordPickerDialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <QApplication>
@@ -268,4 +270,37 @@ TEST_F(DatasetViewerTest, TheCsvButtonShowsOnlyToThoseWhoMayExport) {
   EXPECT_TRUE(csv->isVisible());
   open(101);
   EXPECT_FALSE(csv->isVisible());
+}
+
+TEST_F(DatasetViewerTest, ThePickerClosesWithTheRowsIdAndIgnoresRowsWithoutOne) {
+  RecordPickerDialog counts(process_, 101);  // customers per city: rows without an Id
+  counts.viewer()->EjecutarConsulta();
+  counts.show();
+  QTreeView* view = counts.viewer()->grid()->view();
+  view->setCurrentIndex(counts.viewer()->model()->index(0, 0));
+  ASSERT_EQ(counts.viewer()->currentRecordId(), 0);
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_TRUE(counts.isVisible()) << "a row without an Id picks nothing";
+  QTest::keyClick(view, Qt::Key_Escape);
+  EXPECT_FALSE(counts.isVisible());
+  EXPECT_EQ(counts.result(), QDialog::Rejected);
+  EXPECT_EQ(counts.IdRegistro(), 0);
+
+  RecordPickerDialog customers(process_, 100);
+  customers.viewer()->EjecutarConsulta();
+  customers.show();
+  QTreeView* grid = customers.viewer()->grid()->view();
+  grid->setCurrentIndex(customers.viewer()->model()->index(2, 0));
+  const int third = customers.viewer()->currentRecordId();
+  ASSERT_NE(third, 0);
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(customers.result(), QDialog::Accepted);
+  EXPECT_EQ(customers.IdRegistro(), third);
+
+  customers.show();
+  grid->setCurrentIndex(customers.viewer()->model()->index(4, 0));
+  customers.findChild<QPushButton*>(QStringLiteral("btnAceptar"))->click();
+  EXPECT_EQ(customers.IdRegistro(), customers.viewer()->currentRecordId());
+  EXPECT_NE(customers.IdRegistro(), third);
+  EXPECT_TRUE(messages_.isEmpty()) << "a picker opens no form";
 }
