@@ -5,6 +5,7 @@
 #include "data/Process.h"
 #include "data/TvdQuery.h"
 #include "viewers/GridModel.h"
+#include "viewers/RowDesigners.h"
 #include "viewers/widgets/GridView.h"
 #include "viewers/widgets/ActivityFilterPanel.h"
 #include "viewers/widgets/FormChooserDialog.h"
@@ -182,7 +183,24 @@ void DatasetViewer::Actualizar() { EjecutarConsulta(); }
 
 bool DatasetViewer::offers(vd::app::DocumentOperation operation) const {
   using Op = vd::app::DocumentOperation;
-  return operation == Op::Actualizar || operation == Op::Agregar || operation == Op::Exportar || operation == Op::ExportarCSV;
+  switch (operation) {
+    case Op::Actualizar: case Op::Agregar: case Op::Exportar: case Op::ExportarCSV: return true;
+    case Op::Configurar: case Op::Parametros: case Op::FormularioParametros: case Op::EditarScript:
+      return rowDesigner(operation, grid_data_.conjunto().IdTabla()).kind != RowDesigner::Kind::Ninguno;
+    default: return false;
+  }
+}
+
+void DatasetViewer::DisenarFila(vd::app::DocumentOperation operation) {
+  const RowDesigner designer = rowDesigner(operation, grid_data_.conjunto().IdTabla());
+  const int id = currentRecordId();
+  if (designer.kind == RowDesigner::Kind::Ninguno || id == 0) return;
+  if (designer.kind == RowDesigner::Kind::Mensaje) {
+    if (CallBackPrincipal) CallBackPrincipal(mensajeDiseno(designer.tabla, id));
+    return;
+  }
+  throw vd::data::EDatabaseError(
+      QStringLiteral("La fila %1 de %2 se edita con %3, que este cliente aún no incluye.").arg(id).arg(designer.tabla, designer.nombre));
 }
 
 void DatasetViewer::perform(vd::app::DocumentOperation operation) {
@@ -192,6 +210,7 @@ void DatasetViewer::perform(vd::app::DocumentOperation operation) {
     case Op::Agregar: Agregar(); break;
     case Op::Exportar: Exportar(); break;
     case Op::ExportarCSV: ExportarCSV(); break;
+    case Op::Configurar: case Op::Parametros: case Op::FormularioParametros: case Op::EditarScript: DisenarFila(operation); break;
     default: break;
   }
 }

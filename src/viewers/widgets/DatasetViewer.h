@@ -63,6 +63,11 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   void Modificar();
   void Eliminar();
   void MostrarFormulario(int idRegistro);
+  // The designers of the current row, for datasets that list metadata rows.
+  void Configurar() { DisenarFila(vd::app::DocumentOperation::Configurar); }
+  void Parametros() { DisenarFila(vd::app::DocumentOperation::Parametros); }
+  void FormularioParametros() { DisenarFila(vd::app::DocumentOperation::FormularioParametros); }
+  void EditarScript() { DisenarFila(vd::app::DocumentOperation::EditarScript); }
   void ExportarCSV();
   void Exportar();
   // Writes the exports to a file (after the save dialog and the overwrite question).
@@ -95,6 +100,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
 
  private:
   void avisar(const QString& message);
+  void DisenarFila(vd::app::DocumentOperation operation);
   void CargarEmpleados();
   // Moves the dataset's current row to the grid's focused row, so that scripts read it.
   void seguirFilaActual();

@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include "scripting/host/ScriptHost.h"
 #include "app/LanguageTable.h"
+#include "data/EDatabaseError.h"
 #include "data/TvdQuery.h"
 #include "viewers/widgets/ActivityFilterPanel.h"
 #include "viewers/widgets/DatasetViewer.h"
@@ -303,4 +304,30 @@ TEST_F(DatasetViewerTest, ThePickerClosesWithTheRowsIdAndIgnoresRowsWithoutOne) 
   EXPECT_EQ(customers.IdRegistro(), customers.viewer()->currentRecordId());
   EXPECT_NE(customers.IdRegistro(), third);
   EXPECT_TRUE(messages_.isEmpty()) << "a picker opens no form";
+}
+
+TEST_F(DatasetViewerTest, DesignCommandsOpenTheCurrentMetadataRowInItsDesigner) {
+  using Op = vd::app::DocumentOperation;
+  open(6);  // the forms: Configurar designs the form itself
+  const int form = viewer_->currentRecordId();
+  ASSERT_NE(form, 0);
+  EXPECT_TRUE(viewer_->offers(Op::Configurar));
+  EXPECT_FALSE(viewer_->offers(Op::FormularioParametros));
+  viewer_->perform(Op::Configurar);
+  open(5);  // the datasets: their parameter form opens in design mode
+  const int dataset = viewer_->currentRecordId();
+  viewer_->perform(Op::FormularioParametros);
+  open(8);  // the charts
+  const int chart = viewer_->currentRecordId();
+  viewer_->perform(Op::FormularioParametros);
+  QStringList expected{QStringLiteral("accion=MostrarFormulario;Tabla=formulario;Id=%1;Disenando=1").arg(form),
+                       QStringLiteral("accion=MostrarFormulario;Tabla=conjunto_dato;Id=%1;Disenando=1").arg(dataset)};
+  if (chart != 0) expected << QStringLiteral("accion=MostrarFormulario;Tabla=grafico;Id=%1;Disenando=1").arg(chart);
+  EXPECT_EQ(messages_, expected) << "without a current row nothing opens";
+
+  // A designer this client does not have yet says so instead of doing nothing.
+  open(3);
+  EXPECT_THROW(viewer_->perform(Op::Configurar), vd::data::EDatabaseError);
+  open(100);  // business rows have no designer
+  for (const Op op : {Op::Configurar, Op::Parametros, Op::FormularioParametros, Op::EditarScript}) EXPECT_FALSE(viewer_->offers(op));
 }
