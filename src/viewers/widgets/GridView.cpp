@@ -152,6 +152,7 @@ void GridView::setModel(GridModel* model) {
     // Group rows span the whole width and open as the model keeps them.
     spanGroups(QModelIndex());
     fitFirstColumn();
+    fitSummaries();
     refreshFilterBar();
     empty_->setText(model_->textoSinDatos());
     empty_->setVisible(model_->dataRowCount() == 0);
@@ -213,7 +214,36 @@ void GridView::applyColumnsFromModel() {
 
 void GridView::bestFit(int column) {
   view_->resizeColumnToContents(column);
+  if (model_) view_->setColumnWidth(column, std::max(view_->columnWidth(column), summaryWidth(column)));
   if (model_) model_->setColumnWidth(column, view_->columnWidth(column));
+}
+
+// The width the totals of a column need: its footer lines and the totals of the top
+// groups (the first thousand), so that no total shows with its leading digits cut off.
+int GridView::summaryWidth(int column) const {
+  QFont bold = font();
+  bold.setBold(true);
+  const QFontMetrics footerMetrics(bold);
+  int widest = 0;
+  for (const QString& text : model_->footerTexts(column)) widest = std::max(widest, footerMetrics.horizontalAdvance(text));
+  const QFontMetrics groupMetrics(view_->font());
+  const int groups = std::min(model_->topGroupCount(), 1000);
+  for (int r = 0; r < groups; ++r) {
+    const QString text = model_->index(r, column).data(GridModel::GroupSummaryRole).toString();
+    if (!text.isEmpty())
+      widest = std::max(widest, groupMetrics.horizontalAdvance(text.split(QLatin1Char('\n')).join(QStringLiteral("  "))));
+  }
+  return widest == 0 ? 0 : widest + 12;
+}
+
+// Columns only grow for their totals; the user's narrower choice of other columns stays.
+void GridView::fitSummaries() {
+  if (!model_ || model_->summaries().empty()) return;
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    if (view_->header()->isSectionHidden(c)) continue;
+    const int needed = summaryWidth(c);
+    if (needed > view_->columnWidth(c)) view_->setColumnWidth(c, needed);
+  }
 }
 
 void GridView::bestFitAll() {

@@ -46,6 +46,8 @@ class GridView : public QWidget {
 
  private:
   void applyTexts();
+  int summaryWidth(int column) const;
+  void fitSummaries();
   void showHeaderMenu(const QPoint& position);
   void showFooterMenu(int column, const QPoint& globalPosition);
   void showFilterMenu(int column, const QPoint& globalPosition);

@@ -138,6 +138,16 @@ TEST_F(DatasetViewerTest, GroupedGridWithSummariesLooksRight) {
   viewer_->show();
   QApplication::processEvents();
   vd::test::saveScreenshot(*viewer_, QStringLiteral("grid-grouped.png"));
+
+  // A total never shows with its leading digits cut off: its column widens for it.
+  model->setColumnWidth(credit, 30);
+  model->addSummary(GridSummary{SummaryPlace::General, SummaryKind::Contar, QStringLiteral("#,#"), credit});
+  QFont bold = viewer_->grid()->font();
+  bold.setBold(true);
+  for (const QString& total : model->footerTexts(credit))
+    EXPECT_GE(viewer_->grid()->view()->columnWidth(credit), QFontMetrics(bold).horizontalAdvance(total)) << total.toStdString();
+  const QString groupTotal = model->index(0, credit).data(GridModel::GroupSummaryRole).toString();
+  EXPECT_GE(viewer_->grid()->view()->columnWidth(credit), QFontMetrics(viewer_->grid()->view()->font()).horizontalAdvance(groupTotal));
 }
 
 TEST_F(DatasetViewerTest, TheArrangementComesBackWhenTheDatasetOpensAgain) {
