@@ -108,6 +108,47 @@ const GridCondition* GridFilter::conditionOf(int column) const {
   return nullptr;
 }
 
+std::optional<QVariant> GridFilter::leerValor(const QString& typed, ValueKind kind, const QLocale& locale) {
+  const QString text = typed.trimmed();
+  switch (kind) {
+    case ValueKind::Texto: case ValueKind::Blob: return QVariant(typed);
+    case ValueKind::Numero: {
+      bool ok = false;
+      double v = QLocale::c().toDouble(text, &ok);
+      if (!ok) v = locale.toDouble(text, &ok);
+      if (!ok) return std::nullopt;
+      return QVariant(v);
+    }
+    case ValueKind::Logico: {
+      const QString t = text.toLower();
+      if (t == QLatin1String("sí") || t == QLatin1String("si") || t == QLatin1String("true") || t == QLatin1String("1"))
+        return QVariant(true);
+      if (t == QLatin1String("no") || t == QLatin1String("false") || t == QLatin1String("0")) return QVariant(false);
+      return std::nullopt;
+    }
+    case ValueKind::Hora: {
+      for (const char* format : {"HH:mm:ss", "HH:mm", "H:mm"}) {
+        const QTime t = QTime::fromString(text, QLatin1String(format));
+        if (t.isValid()) return QVariant(t);
+      }
+      return std::nullopt;
+    }
+    case ValueKind::Fecha: case ValueKind::FechaHora: {
+      for (const char* format : {"dd-MM-yyyy", "d-M-yyyy", "dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(text, QLatin1String(format));
+        if (d.isValid()) return QVariant(d);
+      }
+      for (const char* format : {"dd-MM-yyyy HH:mm:ss", "dd-MM-yyyy HH:mm", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm",
+                                 "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm"}) {
+        const QDateTime dt = QDateTime::fromString(text, QLatin1String(format));
+        if (dt.isValid()) return QVariant(dt);
+      }
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 int GridFilter::operandCount(FilterOp op) {
   switch (op) {
     case FilterOp::EnLista: return -1;

@@ -57,6 +57,11 @@ class GridFilter {
   // Operand conversion for a column kind: false when the value cannot be one.
   static bool toOperand(const QVariant& value, ValueKind kind, FilterOp op, QVariant& out);
   static int operandCount(FilterOp op);  // -1: one or more
+  // What a user typed as a value of a column of that kind, as the filter compares it:
+  // numbers with "." or the locale's decimal point (and its grouping), dates as the grid
+  // shows them ("dd-MM-yyyy", "dd-MM-yyyy HH:mm[:ss]") or ISO, times "HH:mm[:ss]", logical
+  // values as "Sí"/"No"/"true"/"false"/"1"/"0"; texts as typed. None when it does not read.
+  static std::optional<QVariant> leerValor(const QString& text, ValueKind kind, const QLocale& locale);
 
   // A condition made ready to test many values of a column.
   class Matcher {

@@ -211,15 +211,27 @@ void GridModel::clearFilter() {
   rebuild();
 }
 
-QVariantList GridModel::distinctValues(int column) const {
-  QVariantList values;
-  if (!FDataSet || column < 0 || column >= int(FColumns.size()) || FColumns[size_t(column)].kind == ValueKind::Blob) return values;
+// One row holding each distinct value of a column in value order; -1 stands for the null.
+std::vector<qsizetype> GridModel::distinctRows(int column) const {
+  std::vector<qsizetype> rows;
+  if (!FDataSet || column < 0 || column >= int(FColumns.size()) || FColumns[size_t(column)].kind == ValueKind::Blob) return rows;
   const ColumnRanking& r = ranking(column);
   const auto& ids = r.ids();
-  if (std::find(ids.begin(), ids.end(), 0u) != ids.end()) values << QVariant();
-  const MemColumn& c = memColumn(column);
-  for (quint32 k = 1; k <= r.distinctCount(); ++k) values << c.variantAt(r.rowOfRank(k));
+  if (std::find(ids.begin(), ids.end(), 0u) != ids.end()) rows.push_back(-1);
+  for (quint32 k = 1; k <= r.distinctCount(); ++k) rows.push_back(qsizetype(r.rowOfRank(k)));
+  return rows;
+}
+
+QVariantList GridModel::distinctValues(int column) const {
+  QVariantList values;
+  for (const qsizetype row : distinctRows(column)) values << (row < 0 ? QVariant() : memColumn(column).variantAt(row));
   return values;
+}
+
+QStringList GridModel::distinctTexts(int column) const {
+  QStringList texts;
+  for (const qsizetype row : distinctRows(column)) texts << (row < 0 ? QString() : cellDisplayText(column, row));
+  return texts;
 }
 
 void GridModel::setGrouping(const std::vector<int>& columns) {

@@ -115,6 +115,8 @@ class GridModel : public QAbstractItemModel {
   QString filterDescription() const { return FFilter.description(FColumns, FLocale); }
   // The distinct values of a column in their order, for a pick list (null first when present).
   QVariantList distinctValues(int column) const;
+  // What the grid shows for each of those values, in the same order ("" for the null).
+  QStringList distinctTexts(int column) const;
 
   // Columns in grouping order; replaces the grouping.
   void setGrouping(const std::vector<int>& columns);
@@ -170,6 +172,7 @@ class GridModel : public QAbstractItemModel {
 
  private:
   const ColumnRanking& ranking(int column) const;
+  std::vector<qsizetype> distinctRows(int column) const;
   void rebuild();
   void applyFilter();
   void applyOrder();

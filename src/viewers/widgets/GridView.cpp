@@ -1,5 +1,7 @@
 #include "GridView.h"
 
+#include "ColumnFilterDialog.h"
+
 #include "GridFooter.h"
 #include "GroupByArea.h"
 #include "GroupRowDelegate.h"
@@ -9,21 +11,16 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDrag>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -344,62 +341,10 @@ void GridView::showFooterMenu(int column, const QPoint& globalPosition) {
 
 void GridView::showFilterMenu(int column, const QPoint& globalPosition) {
   Q_UNUSED(globalPosition);
-  QDialog dialog(this);
-  dialog.setObjectName(QStringLiteral("FrmFiltroColumna"));
-  dialog.setWindowTitle(QStringLiteral("Filtrar %1").arg(model_->gridColumn(column).caption));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* tabs = new QTabWidget(&dialog);
-  auto* values = new QListWidget(&dialog);
-  const QVariantList distinct = model_->distinctValues(column);
-  const GridCondition* current = model_->filter().conditionOf(column);
-  for (const QVariant& value : distinct.mid(0, 5000)) {
-    auto* item = new QListWidgetItem(value.isNull() ? QStringLiteral("(vacío)") : value.toString(), values);
-    item->setData(Qt::UserRole, value);
-    const bool picked = current && current->op == FilterOp::EnLista && current->values.contains(value);
-    item->setCheckState(picked ? Qt::Checked : Qt::Unchecked);
-  }
-  tabs->addTab(values, QStringLiteral("Valores"));
-  auto* conditionPage = new QWidget(&dialog);
-  auto* form = new QFormLayout(conditionPage);
-  auto* op = new QComboBox(conditionPage);
-  const QList<QPair<QString, FilterOp>> ops = {
-      {QStringLiteral("igual a"), FilterOp::Igual},        {QStringLiteral("distinto de"), FilterOp::Distinto},
-      {QStringLiteral("menor que"), FilterOp::Menor},      {QStringLiteral("menor o igual que"), FilterOp::MenorIgual},
-      {QStringLiteral("mayor que"), FilterOp::Mayor},      {QStringLiteral("mayor o igual que"), FilterOp::MayorIgual},
-      {QStringLiteral("contiene"), FilterOp::Contiene},    {QStringLiteral("comienza con"), FilterOp::ComienzaCon},
-      {QStringLiteral("está vacío"), FilterOp::Vacio},     {QStringLiteral("no está vacío"), FilterOp::NoVacio},
-      {QStringLiteral("entre"), FilterOp::Entre}};
-  for (const auto& o : ops) op->addItem(o.first, int(o.second));
-  auto* first = new QLineEdit(conditionPage);
-  auto* second = new QLineEdit(conditionPage);
-  form->addRow(QStringLiteral("Condición"), op);
-  form->addRow(QStringLiteral("Valor"), first);
-  form->addRow(QStringLiteral("y"), second);
-  tabs->addTab(conditionPage, QStringLiteral("Condición"));
-  layout->addWidget(tabs);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  dialog.resize(360, 420);
+  ColumnFilterDialog dialog(*model_, column, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  GridCondition condition;
-  condition.column = column;
-  if (tabs->currentIndex() == 0) {
-    condition.op = FilterOp::EnLista;
-    for (int i = 0; i < values->count(); ++i)
-      if (values->item(i)->checkState() == Qt::Checked) condition.values << values->item(i)->data(Qt::UserRole);
-    if (condition.values.isEmpty()) {
-      model_->clearFilter(column);
-      return;
-    }
-  } else {
-    condition.op = FilterOp(op->currentData().toInt());
-    const int operands = GridFilter::operandCount(condition.op);
-    if (operands != 0) condition.values << first->text();
-    if (operands == 2) condition.values << second->text();
-  }
-  model_->setCondition(condition);
+  if (const auto condition = dialog.condicion()) model_->setCondition(*condition);
+  else model_->clearFilter(column);
 }
 
 QString GridView::selectedText() const {
