@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -117,7 +118,29 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent)
   connect(grid_, &GridView::rowActivated, this, [this] { vd::app::reportErrors(this, [this] { Modificar(); }); });
   connect(grid_->view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { seguirFilaActual(); });
   layout->addWidget(grid_, 1);
+  addShortcuts();
   CargarEmpleados();
+}
+
+// The keyboard: F5 runs the dataset again, Ctrl+F goes to the filter box, Ctrl+Insert adds
+// and Delete deletes the current row (after the usual question).
+void DatasetViewer::addShortcuts() {
+  auto shortcut = [this](const QKeySequence& keys, auto action) {
+    auto* s = new QShortcut(keys, this);
+    s->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(s, &QShortcut::activated, this, [this, action] { vd::app::reportErrors(this, [this, action] { action(); }); });
+  };
+  shortcut(QKeySequence(Qt::Key_F5), [this] { Actualizar(); });
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+    filter_->setFocus(Qt::ShortcutFocusReason);
+    filter_->selectAll();
+  });
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] {
+    if (buttonPanel_->isVisible() && !SeleccionandoRegistro) Agregar();
+  });
+  shortcut(QKeySequence(Qt::Key_Delete), [this] {
+    if (buttonPanel_->isVisible() && !SeleccionandoRegistro && grid_data_.abierto() && currentRecordId() != 0) Eliminar();
+  });
 }
 
 void DatasetViewer::CargarEmpleados() {

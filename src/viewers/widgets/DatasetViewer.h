@@ -100,6 +100,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
 
  private:
   void avisar(const QString& message);
+  void addShortcuts();
   void DisenarFila(vd::app::DocumentOperation operation);
   void CargarEmpleados();
   // Moves the dataset's current row to the grid's focused row, so that scripts read it.

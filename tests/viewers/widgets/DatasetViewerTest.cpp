@@ -341,3 +341,26 @@ TEST_F(DatasetViewerTest, DesignCommandsOpenTheCurrentMetadataRowInItsDesigner) 
   open(100);  // business rows have no designer
   for (const Op op : {Op::Configurar, Op::Parametros, Op::FormularioParametros, Op::EditarScript}) EXPECT_FALSE(viewer_->offers(op));
 }
+
+TEST_F(DatasetViewerTest, TheKeyboardRunsSearchesAndDeletes) {
+  viewer_->show();
+  viewer_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(viewer_.get()));
+  open(100);
+  QTreeView* view = viewer_->grid()->view();
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(viewer_->filterBox()->hasFocus());
+  QTest::keyClicks(viewer_->filterBox(), QStringLiteral("Temuco"));
+  QTest::keyClick(viewer_->filterBox(), Qt::Key_Delete);  // editing the text, not deleting a row
+  EXPECT_TRUE(questions_.isEmpty());
+  QTest::keyClick(viewer_->filterBox(), Qt::Key_F5);
+  const int temuco = viewer_->model()->rowCount();
+  EXPECT_GT(temuco, 0);
+  EXPECT_LT(temuco, 2000);
+  view->setFocus();
+  view->setCurrentIndex(viewer_->model()->index(0, 0));
+  answer_ = false;
+  QTest::keyClick(view, Qt::Key_Delete);
+  EXPECT_EQ(questions_, QStringList{QStringLiteral("¿Desea realmente eliminar este registro?")});
+}
