@@ -113,6 +113,7 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent)
 
   grid_ = new GridView(this);
   grid_->setModel(&grid_data_.model());
+  connect(&grid_data_.model(), &GridModel::rebuilt, this, [this] { mostrarFilas(); });
   grid_->setVisible(false);  // hidden until a run succeeds
   grid_->view()->installEventFilter(this);
   connect(grid_, &GridView::rowActivated, this, [this] { vd::app::reportErrors(this, [this] { Modificar(); }); });
@@ -197,9 +198,20 @@ void DatasetViewer::EjecutarConsulta() {
   grid_data_.EjecutarConsulta(filter_->text(), Idioma ? Idioma() : nullptr);
   grid_->setVisible(true);
   grid_->applyColumnsFromModel();
-  const qsizetype filas = grid_data_.conjunto().Query().RecordCount();
-  status_->setText(filas == 1 ? QStringLiteral("1 fila") : QStringLiteral("%L1 filas").arg(filas));
+  mostrarFilas();
   if (!grid_data_.errorVista().isEmpty()) avisar(grid_data_.errorVista());
+}
+
+// "2,000 filas", or "120 de 2,000 filas" while the grid's filter leaves rows out.
+void DatasetViewer::mostrarFilas() {
+  if (!grid_data_.abierto()) {
+    status_->clear();
+    return;
+  }
+  const qsizetype total = grid_data_.conjunto().Query().RecordCount();
+  const qsizetype shown = grid_data_.model().dataRowCount();
+  const QString filas = total == 1 ? QStringLiteral("1 fila") : QStringLiteral("%L1 filas").arg(total);
+  status_->setText(shown == total ? filas : QStringLiteral("%L1 de %2").arg(shown).arg(filas));
 }
 
 void DatasetViewer::Actualizar() { EjecutarConsulta(); }

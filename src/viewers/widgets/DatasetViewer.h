@@ -79,6 +79,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
 
   GridView* grid() const { return grid_; }
   QLineEdit* filterBox() const { return filter_; }
+  QLabel* rowCountLabel() const { return status_; }
   ActivityFilterPanel* activityFilter() const { return actividades_; }
   GridModel* model() { return &grid_data_.model(); }
   ConjuntoDeDatos& conjunto() { return grid_data_.conjunto(); }
@@ -101,6 +102,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
  private:
   void avisar(const QString& message);
   void addShortcuts();
+  void mostrarFilas();
   void DisenarFila(vd::app::DocumentOperation operation);
   void CargarEmpleados();
   // Moves the dataset's current row to the grid's focused row, so that scripts read it.

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -133,6 +134,11 @@ TEST_F(DatasetViewerTest, GroupedGridWithSummariesLooksRight) {
   model->addSummary(GridSummary{SummaryPlace::Agrupamiento, SummaryKind::Promedio, QStringLiteral("#,#.00"), credit});
   model->setExpanded(model->index(0, 0), true);
   EXPECT_GT(model->topGroupCount(), 5);
+  const QString all = QStringLiteral("%L1 filas").arg(2000);
+  EXPECT_EQ(viewer_->rowCountLabel()->text(), all);
+  model->setCondition({credit, FilterOp::Mayor, {4000000.0}});
+  EXPECT_EQ(viewer_->rowCountLabel()->text(), QStringLiteral("%L1 de %2").arg(model->dataRowCount()).arg(all));
+  model->clearFilter();
   EXPECT_FALSE(model->footerTexts(credit).isEmpty());
   viewer_->resize(1100, 600);
   viewer_->show();
