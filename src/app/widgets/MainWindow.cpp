@@ -554,6 +554,7 @@ void MainWindow::MostrarConjuntoDeDatos(int id) {
   viewer->PermisoOtorgado = [this](int tipo, int id, int codigo) { return context_.permisos.PermisoOtorgado(tipo, id, codigo); };
   viewer->Idioma = [this]() -> const LanguageTable* { return languageTable_.get(); };
   viewer->model()->setInterfaceTexts(&context_.textos);
+  vd::session::FormTranslator::translate(viewer, viewer->objectName(), context_.preferencias.language, lookup());
   sheet->setDocument(viewer);
   viewer->SetActualId(id);
   tabs_->setTabText(tabs_->indexOf(sheet), viewer->Nombre());

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace vd::app;
@@ -195,5 +196,6 @@ TEST_F(MainWindowTest, TheSessionLanguageTranslatesTheShell) {
   EXPECT_EQ(viewer->model()->headerData(city, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("City"));
   EXPECT_EQ(viewer->model()->textoSinDatos(), QStringLiteral("No data to display"));
   EXPECT_EQ(viewer->model()->textoAgrupacion(), QStringLiteral("Drag a column header here to group by that column"));
+  EXPECT_EQ(viewer->findChild<QPushButton*>(QStringLiteral("btnActualizar"))->text(), QStringLiteral("&Refresh"));
   vd::test::saveScreenshot(*window_, QStringLiteral("main-english.png"));
 }
