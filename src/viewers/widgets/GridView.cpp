@@ -9,6 +9,8 @@
 #include "app/widgets/ErrorReport.h"
 #include "viewers/GridModel.h"
 
+#include "data/TMemDataSet.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -137,6 +139,17 @@ void GridView::setModel(GridModel* model) {
   footer_->setModel(model);
   if (!model_) return;
   applyTexts();
+  // Sorting, grouping or filtering a large result takes a moment: the hourglass says so.
+  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    if (busy_ || !model_->dataSet() || model_->dataSet()->RecordCount() < kBusyRows) return;
+    busy_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    if (!busy_) return;
+    busy_ = false;
+    QApplication::restoreOverrideCursor();
+  });
   connect(model_, &GridModel::rebuilt, this, [this] {
     applyTexts();
     groupBy_->refresh();

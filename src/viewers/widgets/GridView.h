@@ -45,6 +45,7 @@ class GridView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  static constexpr qsizetype kBusyRows = 50000;
   void applyTexts();
   int summaryWidth(int column) const;
   void fitSummaries();
@@ -65,6 +66,7 @@ class GridView : public QWidget {
   QWidget* filterBar_;
   QLabel* filterText_;
   QLabel* empty_;
+  bool busy_ = false;  // the hourglass is up for a rebuild of the model
   bool syncing_ = false;
 };
 

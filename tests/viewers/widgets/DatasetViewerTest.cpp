@@ -370,3 +370,14 @@ TEST_F(DatasetViewerTest, TheKeyboardRunsSearchesAndDeletes) {
   QTest::keyClick(view, Qt::Key_Delete);
   EXPECT_EQ(questions_, QStringList{QStringLiteral("¿Desea realmente eliminar este registro?")});
 }
+
+TEST_F(DatasetViewerTest, LargeResultsShowTheHourglassWhileTheyRegroupAndItAlwaysGoes) {
+  open(112);  // 200,000 warehouse movements
+  GridModel* model = viewer_->model();
+  int busy = 0;
+  QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, [&busy] { busy += QApplication::overrideCursor() ? 1 : 0; });
+  model->sort(model->columnOfFieldName(QStringLiteral("Producto")), Qt::DescendingOrder);
+  model->groupByColumn(model->columnOfFieldName(QStringLiteral("Bodega")));
+  EXPECT_EQ(busy, 2);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
