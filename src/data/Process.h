@@ -38,6 +38,9 @@ class Process {
     const TMemDataSet* data = nullptr;
   };
   FormRecord formRecord;
+  // The key of the marketing campaign opened last (a customer workspace's campaign forms
+  // hand it to the new records created from them).
+  int ultimaCampana = 0;
 
   RunLog& runLog() { return runLog_; }
   StatementTimer& timer() { return timer_; }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "data/TMemDataSet.h"
+#include "data/TableDefinition.h"
+
+#include <QString>
+
+namespace vd::data {
+class Process;
+class TvdQuery;
+}
+
+namespace vd::viewers {
+
+// The record a form edits, without a window: the form's definition row, the table
+// definition its fields follow, the one-row in-memory record filled from the database
+// (or new, taking assigned values from the form it was opened from), and the record's
+// values published to the shared parameter record for related datasets and lookups.
+class RegistroFormulario {
+ public:
+  enum TipoRegistro { Ninguno = 0, Nuevo = 1, Existente = 2 };
+
+  explicit RegistroFormulario(vd::data::Process& process);
+
+  // "formulario" for a form; any other table (in practice "conjunto_dato") for the
+  // parameter form of a row of that table.
+  void SetTabla(const QString& tabla);
+  const QString& Tabla() const { return FTabla; }
+  const QString& NombreCampo() const { return FNombreCampo; }  // the layout column
+
+  // Loads the definition, builds the record's fields, reads or creates the record (its Id
+  // comes in the shared parameter record as "IdRegistro") and publishes its values.
+  // Errors of the record query reach the caller; a missing definition leaves no fields.
+  void SetActualId(int id);
+  int ActualId() const { return FActualId; }
+
+  const QString& NombreFormulario() const { return FNombreFormulario; }
+  int IdTabla() const { return FIdTabla; }
+  const QString& TablaRegistros() const { return FTablaRegistros; }
+  int ConexionRegistros() const { return FConexionRegistros; }
+  const QString& CampoClave() const { return FCampoClave; }
+  int IdRegistro() const { return FIdRegistro; }
+  TipoRegistro TipoDeRegistro() const { return FTipoDeRegistro; }
+  const QString& NombreRegistro() const { return FNombreRegistro; }
+  const QString& CodigoScript() const { return FCodigoScript; }
+  const QString& TextoLayout() const { return FTextoLayout; }
+  const vd::data::DefinicionTabla& Definicion() const { return FDefinicion; }
+  vd::data::TMemDataSet& ConjuntoDeDatos() { return FRegistro; }
+
+  // One field per definition field (none for "RecId" or a type outside the vocabulary).
+  static void CrearCamposDeTabla(vd::data::TMemDataSet& registro, const vd::data::DefinicionTabla& definicion);
+  // Replaces the shared parameter record with "IdRegistro=%d;" and "Campo=valor;" for
+  // every field but Id, dates written as literals of the record's database; answers it.
+  QString ActualizarVariables();
+  // Registers this record as the session's form record (new records of other forms
+  // take their assigned values from it).
+  void ActualizarConjuntoDeDatosGlobal();
+
+  static QString Funcionalidades();
+  // The layout font size after Ctrl and keypad plus (mas) or minus: 8, 10, 12, 14.
+  static int siguienteTamano(int actual, bool mas);
+
+ private:
+  void CrearRegistroEnMemoria();
+  QString nombreDelRegistro(vd::data::TvdQuery& fila) const;
+
+  vd::data::Process& FProcess;
+  QString FTabla = QStringLiteral("formulario");
+  QString FNombreCampo = QStringLiteral("Datos");
+  int FActualId = 0;
+  QString FNombreFormulario;
+  int FIdTabla = 0;
+  QString FTablaRegistros;
+  int FConexionRegistros = 0;
+  QString FCampoClave;
+  int FIdRegistro = 0;
+  TipoRegistro FTipoDeRegistro = Ninguno;
+  QString FNombreRegistro;
+  QString FCodigoScript;
+  QString FTextoLayout;
+  QString FTipoBaseDatosRegistros;
+  vd::data::DefinicionTabla FDefinicion;
+  vd::data::TMemDataSet FRegistro;
+};
+
+}  // namespace vd::viewers

@@ -1,0 +1,123 @@
+// The record a form edits: read by its key, new with the values its definition assigns
+// from the parent form, and published to the shared parameter record.
+#include "app/DemoFixture.h"
+#include "data/TvdQuery.h"
+#include "viewers/FormRecord.h"
+
+#include <gtest/gtest.h>
+
+using namespace vd::viewers;
+using vd::data::TFieldType;
+
+namespace {
+
+struct FacturaForm {
+  FacturaForm() {
+    demo = vd::test::DemoFixture::sqlite();
+    demo->onMetadata({QStringLiteral("insert into mn_formulario (Id, vd_Estado, Id_tabla, Nombre, Datos_layout, Codigo_script) "
+                                     "values (50, 1, 102, 'Factura', '', '')")});
+    demo->login(process, 1);
+  }
+  int facturaConFecha(const char* fecha) {
+    vd::data::TvdQuery q(process);
+    q.EstablecerConexion(5);
+    q.SetSQL(QStringLiteral("select min(Id) as Id from factura"));
+    q.Open();
+    const int id = q.FieldByName(QStringLiteral("Id")).AsInteger();
+    vd::data::TvdQuery u(process);
+    u.EstablecerConexion(5);
+    u.SetSQL(QStringLiteral("update factura set Fecha = '%1' where Id = %2").arg(QLatin1String(fecha)).arg(id));
+    u.ExecSQL();
+    return id;
+  }
+  std::unique_ptr<vd::test::DemoFixture> demo;
+  vd::data::Process process;
+};
+
+}  // namespace
+
+TEST(RegistroFormulario, AnExistingRecordIsReadByItsKeyAndPublished) {
+  FacturaForm f;
+  const int id = f.facturaConFecha("2024-03-05");
+  f.process.parametros.setText(QStringLiteral("IdRegistro=%1").arg(id));
+  RegistroFormulario form(f.process);
+  form.SetActualId(50);
+  EXPECT_EQ(form.NombreFormulario(), QStringLiteral("Factura"));
+  EXPECT_EQ(form.TablaRegistros(), QStringLiteral("factura"));
+  EXPECT_EQ(form.ConexionRegistros(), 5);
+  EXPECT_EQ(form.CampoClave(), QStringLiteral("Id"));
+  EXPECT_EQ(form.TipoDeRegistro(), RegistroFormulario::Existente);
+  vd::data::TMemDataSet& r = form.ConjuntoDeDatos();
+  EXPECT_EQ(r.FieldByName(QStringLiteral("Id")).AsInteger(), id);
+  EXPECT_EQ(r.FieldByName(QStringLiteral("Fecha")).AsDateTime().date(), QDate(2024, 3, 5));
+  EXPECT_GT(r.FieldByName(QStringLiteral("Id_cliente")).AsInteger(), 0);
+  const QString published = f.process.parametros.ParametersLine();
+  EXPECT_TRUE(published.startsWith(QStringLiteral("IdRegistro=%1;").arg(id))) << published.toStdString();
+  EXPECT_TRUE(published.contains(QLatin1String("Fecha='2024-03-05';"))) << "dates as literals of the record's database";
+  EXPECT_FALSE(published.contains(QLatin1String(";Id="))) << "the key is published as IdRegistro only";
+}
+
+TEST(RegistroFormulario, ANewRecordTakesItsAssignedValuesFromTheParentForm) {
+  FacturaForm f;
+  auto cliente = std::make_unique<vd::data::TMemDataSet>();
+  cliente->AddField(QStringLiteral("Id"), TFieldType::ftInteger);
+  cliente->Open();
+  cliente->Append();
+  cliente->FieldByName(QStringLiteral("Id")).SetAsInteger(77);
+  cliente->Post();
+  f.process.formRecord = {QStringLiteral("cliente"), cliente.get()};
+  f.process.parametros.setText(QStringLiteral("Buscar=x;"));  // no IdRegistro: a new record
+  RegistroFormulario form(f.process);
+  form.SetActualId(50);
+  EXPECT_EQ(form.IdRegistro(), 0);
+  EXPECT_EQ(form.TipoDeRegistro(), RegistroFormulario::Nuevo);
+  EXPECT_EQ(form.ConjuntoDeDatos().FieldByName(QStringLiteral("Id_cliente")).AsInteger(), 77);
+  EXPECT_EQ(form.ConjuntoDeDatos().FieldByName(QStringLiteral("Estado_pago")).Value(), QVariant(QString()))
+      << "empty texts, not nulls";
+  EXPECT_TRUE(f.process.parametros.ParametersLine().startsWith(QLatin1String("IdRegistro=0;")));
+
+  // Registered, this record is the parent of the next one.
+  form.ActualizarConjuntoDeDatosGlobal();
+  EXPECT_EQ(f.process.formRecord.table, QStringLiteral("factura"));
+  EXPECT_EQ(f.process.formRecord.data, &form.ConjuntoDeDatos());
+  f.process.formRecord = {};
+}
+
+TEST(RegistroFormulario, TheZeroDateReadsAsNoDate) {
+  FacturaForm f;
+  const int id = f.facturaConFecha("1899-12-30");
+  f.process.parametros.setText(QStringLiteral("IdRegistro=%1").arg(id));
+  RegistroFormulario form(f.process);
+  form.SetActualId(50);
+  EXPECT_TRUE(form.ConjuntoDeDatos().FieldByName(QStringLiteral("Fecha")).IsNull());
+}
+
+TEST(RegistroFormulario, AParameterFormTakesItsFieldsFromTheDatasetRow) {
+  FacturaForm f;
+  f.demo->onMetadata({QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias, "
+                                     "Parametros, Formulario) values (3150, 1, 5, 0, 'Ventas', 'select 1', "
+                                     "'Desde;Hasta;Foto\rfecha;fecha;hexadecimal\r0;0;0\rDesde; ;Foto', 'layout')")});
+  RegistroFormulario form(f.process);
+  form.SetTabla(QStringLiteral("conjunto_dato"));
+  EXPECT_EQ(form.NombreCampo(), QStringLiteral("Formulario"));
+  form.SetActualId(3150);
+  EXPECT_EQ(form.TextoLayout(), QStringLiteral("layout"));
+  EXPECT_EQ(form.ConexionRegistros(), 1);
+  EXPECT_TRUE(form.TablaRegistros().isEmpty());
+  EXPECT_EQ(form.TipoDeRegistro(), RegistroFormulario::Ninguno);
+  EXPECT_EQ(form.ConjuntoDeDatos().FieldNames(), (QStringList{QStringLiteral("Desde"), QStringLiteral("Hasta")}))
+      << "a hexadecimal field gets no record field";
+  EXPECT_EQ(form.ConjuntoDeDatos().FieldByName(QStringLiteral("Hasta")).DisplayLabel(), QStringLiteral("Hasta"));
+}
+
+TEST(RegistroFormulario, ZoomStepsThroughFourSizes) {
+  struct Case {
+    int actual;
+    bool mas;
+    int siguiente;
+  };
+  const Case cases[] = {{8, true, 10}, {10, true, 12}, {12, true, 14}, {14, true, 14}, {14, false, 12},
+                        {10, false, 8}, {8, false, 8},  {9, true, 9},    {9, false, 9}};
+  for (const auto& c : cases) EXPECT_EQ(RegistroFormulario::siguienteTamano(c.actual, c.mas), c.siguiente) << c.actual << c.mas;
+  EXPECT_EQ(RegistroFormulario::Funcionalidades(), QStringLiteral("Codigo1=1;Nombre1=Visualizar;Codigo2=2;Nombre2=Grabar;Items=2;"));
+}
