@@ -41,6 +41,12 @@ class Process {
   // The key of the marketing campaign opened last (a customer workspace's campaign forms
   // hand it to the new records created from them).
   int ultimaCampana = 0;
+  // The record a form saved last (table and key), for screens that refresh from it.
+  struct SavedRecord {
+    QString table;
+    int id = 0;
+  };
+  SavedRecord ultimoRegistroGrabado;
 
   RunLog& runLog() { return runLog_; }
   StatementTimer& timer() { return timer_; }

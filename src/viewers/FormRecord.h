@@ -4,6 +4,8 @@
 #include "data/TableDefinition.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace vd::data {
 class Process;
@@ -56,12 +58,34 @@ class RegistroFormulario {
   // take their assigned values from it).
   void ActualizarConjuntoDeDatosGlobal();
 
+  // Saving. The form runtime fills the hooks: its script's events by routine name and
+  // whether the script asked to cancel the save (vdCancelarGrabacion).
+  std::function<void(const QString& rutina)> EjecutarEvento;
+  std::function<bool()> GrabacionCancelada;
+  // Fields that must have a value before a save (vdAgregarCampoObligatorio), in order.
+  QStringList CamposObligatorios;
+
+  enum class Grabacion { Grabado, FaltanCampos, Cancelado };
+  // GrabarRegistro: the script's AntesDeGrabarFormulario, the mandatory check, then an
+  // update of the saved record or an insert of a new one, then DespuesDeGrabarFormulario.
+  // Database errors reach the caller and leave IdRegistro as it was.
+  Grabacion GrabarRegistro();
+  // The mandatory fields without a value, in their order.
+  QStringList camposFaltantes() const;
+  // "Falta ingresar valor a los campos obligatorios: A, B"
+  QString mensajeCamposFaltantes() const;
+  void AgregarRegistro();
+  void ModificarRegistro();
+
   static QString Funcionalidades();
   // The layout font size after Ctrl and keypad plus (mas) or minus: 8, 10, 12, 14.
   static int siguienteTamano(int actual, bool mas);
 
  private:
   void CrearRegistroEnMemoria();
+  void AsignarCampos(vd::data::TvdQuery& query) const;
+  bool convencionesCrm(bool insertar) const;
+  QDateTime ObtenerFechaServidor() const;
   QString nombreDelRegistro(vd::data::TvdQuery& fila) const;
 
   vd::data::Process& FProcess;

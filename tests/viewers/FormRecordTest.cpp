@@ -121,3 +121,70 @@ TEST(RegistroFormulario, ZoomStepsThroughFourSizes) {
   for (const auto& c : cases) EXPECT_EQ(RegistroFormulario::siguienteTamano(c.actual, c.mas), c.siguiente) << c.actual << c.mas;
   EXPECT_EQ(RegistroFormulario::Funcionalidades(), QStringLiteral("Codigo1=1;Nombre1=Visualizar;Codigo2=2;Nombre2=Grabar;Items=2;"));
 }
+
+TEST(RegistroFormulario, TheFirstSaveInsertsAndTheSecondUpdatesTheSameRow) {
+  FacturaForm f;
+  RegistroFormulario form(f.process);
+  QStringList events;
+  form.EjecutarEvento = [&events](const QString& rutina) { events << rutina; };
+  form.SetActualId(50);
+  vd::data::TMemDataSet& r = form.ConjuntoDeDatos();
+  r.FieldByName(QStringLiteral("Numero")).SetAsInteger(990001);
+  r.FieldByName(QStringLiteral("Id_cliente")).SetAsInteger(3);
+  r.FieldByName(QStringLiteral("Fecha")).SetAsDateTime(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+  r.FieldByName(QStringLiteral("Total")).SetAsFloat(1500.5);
+  r.FieldByName(QStringLiteral("Estado_pago")).SetAsString(QStringLiteral("Pendiente"));
+  ASSERT_EQ(form.GrabarRegistro(), RegistroFormulario::Grabacion::Grabado);
+  const int id = form.IdRegistro();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(r.FieldByName(QStringLiteral("Id")).AsInteger(), id) << "the key goes into the record";
+  EXPECT_EQ(f.process.ultimoRegistroGrabado.id, id);
+
+  r.FieldByName(QStringLiteral("Total")).SetAsFloat(2000.25);
+  ASSERT_EQ(form.GrabarRegistro(), RegistroFormulario::Grabacion::Grabado);
+  EXPECT_EQ(form.IdRegistro(), id);
+  EXPECT_EQ(events, (QStringList{QStringLiteral("AntesDeGrabarFormulario"), QStringLiteral("DespuesDeGrabarFormulario"),
+                                 QStringLiteral("AntesDeGrabarFormulario"), QStringLiteral("ModificarRegistroFormulario"),
+                                 QStringLiteral("DespuesDeGrabarFormulario")}));
+
+  vd::data::TvdQuery check(f.process);
+  check.EstablecerConexion(5);
+  check.SetSQL(QStringLiteral("select count(*) as Filas, max(Total) as Total, max(vd_Estado) as Estado, max(vd_Usuario_creacion) as "
+                              "Creador, max(Fecha) as Fecha from factura where Numero = 990001"));
+  check.Open();
+  EXPECT_EQ(check.FieldByName(QStringLiteral("Filas")).AsInteger(), 1);
+  EXPECT_DOUBLE_EQ(check.FieldByName(QStringLiteral("Total")).AsFloat(), 2000.25);
+  EXPECT_EQ(check.FieldByName(QStringLiteral("Estado")).AsInteger(), 1);
+  EXPECT_EQ(check.FieldByName(QStringLiteral("Creador")).AsInteger(), 1);
+  EXPECT_TRUE(check.FieldByName(QStringLiteral("Fecha")).AsString().startsWith(QLatin1String("2026-12-01")));
+}
+
+TEST(RegistroFormulario, MandatoryFieldsAndTheScriptCanStopASave) {
+  FacturaForm f;
+  f.demo->onMetadata({QStringLiteral("insert into mn_formulario (Id, vd_Estado, Id_tabla, Nombre) values (51, 1, 100, 'Cliente')")});
+  RegistroFormulario form(f.process);
+  QStringList events;
+  bool cancel = false;
+  form.EjecutarEvento = [&events](const QString& rutina) { events << rutina; };
+  form.GrabacionCancelada = [&cancel] { return cancel; };
+  form.SetActualId(51);
+  form.CamposObligatorios = {QStringLiteral("Nombre"), QStringLiteral("Activo"), QStringLiteral("Fecha_alta"),
+                             QStringLiteral("Limite_credito")};
+  vd::data::TMemDataSet& r = form.ConjuntoDeDatos();
+  r.FieldByName(QStringLiteral("Fecha_alta")).SetAsDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+  EXPECT_EQ(form.GrabarRegistro(), RegistroFormulario::Grabacion::FaltanCampos);
+  EXPECT_EQ(form.mensajeCamposFaltantes(),
+            QStringLiteral("Falta ingresar valor a los campos obligatorios: Nombre, Fecha_alta, Limite_credito"))
+      << "a logical field never blocks, the zero date does";
+  EXPECT_EQ(events, QStringList{QStringLiteral("AntesDeGrabarFormulario")});
+
+  r.FieldByName(QStringLiteral("Nombre")).SetAsString(QStringLiteral("Cliente nuevo"));
+  r.FieldByName(QStringLiteral("Fecha_alta")).SetAsDateTime(QDateTime(QDate(2026, 1, 2), QTime(0, 0)));
+  r.FieldByName(QStringLiteral("Limite_credito")).SetAsFloat(10);
+  cancel = true;
+  EXPECT_EQ(form.GrabarRegistro(), RegistroFormulario::Grabacion::Cancelado);
+  EXPECT_EQ(form.IdRegistro(), 0) << "nothing was written";
+  cancel = false;
+  EXPECT_EQ(form.GrabarRegistro(), RegistroFormulario::Grabacion::Grabado);
+  EXPECT_GT(form.IdRegistro(), 0);
+}
