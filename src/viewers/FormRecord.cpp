@@ -1,5 +1,6 @@
 #include "FormRecord.h"
 
+#include "FieldReference.h"
 #include "data/EDatabaseError.h"
 #include "data/FieldTypeNames.h"
 #include "data/Process.h"
@@ -208,6 +209,17 @@ QString RegistroFormulario::ActualizarVariables() {
   FProcess.parametros.setText(text);
   if (FRegistro.Active() && !FRegistro.IsEmpty()) FRegistro.Edit();
   return text;
+}
+
+QString RegistroFormulario::AsignarReferencia(const QString& campo, int valor) {
+  const vd::data::CampoDefinicion* definicion = FDefinicion.campo(campo);
+  vd::data::TField* field = FRegistro.FindField(campo);
+  if (!definicion || definicion->referencia.tipo != 1 || !field) return QString();
+  FRegistro.Edit();
+  field->SetAsInteger(valor);
+  const ReferenciaTabla referida(FProcess, definicion->referencia.tabla);
+  const bool castKey = FProcess.session.workspace.toUpper() == QLatin1String("ALDEBRA-CHILE") && FConexionRegistros == 1;
+  return referida.Descripcion(valor, castKey);
 }
 
 void RegistroFormulario::ActualizarConjuntoDeDatosGlobal() { FProcess.formRecord = {FTablaRegistros, &FRegistro}; }

@@ -77,6 +77,10 @@ class RegistroFormulario {
   void AgregarRegistro();
   void ModificarRegistro();
 
+  // AsignarReferencia without the picker: the reference field takes the value and the
+  // answer is the text describing the referenced row ("" when none is found or value is 0).
+  QString AsignarReferencia(const QString& campo, int valor);
+
   static QString Funcionalidades();
   // The layout font size after Ctrl and keypad plus (mas) or minus: 8, 10, 12, 14.
   static int siguienteTamano(int actual, bool mas);

@@ -2,6 +2,7 @@
 // from the parent form, and published to the shared parameter record.
 #include "app/DemoFixture.h"
 #include "data/TvdQuery.h"
+#include "viewers/FieldReference.h"
 #include "viewers/FormRecord.h"
 
 #include <gtest/gtest.h>
@@ -187,4 +188,29 @@ TEST(RegistroFormulario, MandatoryFieldsAndTheScriptCanStopASave) {
   cancel = false;
   EXPECT_EQ(form.GrabarRegistro(), RegistroFormulario::Grabacion::Grabado);
   EXPECT_GT(form.IdRegistro(), 0);
+}
+
+TEST(RegistroFormulario, AReferenceFieldTakesAValueAndDescribesTheReferencedRow) {
+  FacturaForm f;
+  RegistroFormulario form(f.process);
+  form.SetActualId(50);
+  vd::data::TvdQuery cliente(f.process);
+  cliente.EstablecerConexion(5);
+  cliente.SetSQL(QStringLiteral("select Id, Rut, Nombre from cliente where Id = 7"));
+  cliente.Open();
+  const QString expected = cliente.FieldByName(QStringLiteral("Rut")).AsString() + QLatin1Char(' ') +
+                           cliente.FieldByName(QStringLiteral("Nombre")).AsString();
+  EXPECT_EQ(form.AsignarReferencia(QStringLiteral("Id_cliente"), 7), expected);
+  EXPECT_EQ(form.ConjuntoDeDatos().FieldByName(QStringLiteral("Id_cliente")).AsInteger(), 7);
+  EXPECT_EQ(form.AsignarReferencia(QStringLiteral("Id_cliente"), 0), QString()) << "clearing empties the editor";
+  EXPECT_EQ(form.ConjuntoDeDatos().FieldByName(QStringLiteral("Id_cliente")).AsInteger(), 0);
+  EXPECT_EQ(form.AsignarReferencia(QStringLiteral("Total"), 5), QString()) << "not a reference";
+
+  const ReferenciaTabla clientes(f.process, QStringLiteral("cliente"));
+  EXPECT_EQ(clientes.CampoClave(), QStringLiteral("Id"));
+  EXPECT_EQ(clientes.IdOrigenDato(), 5);
+  EXPECT_EQ(clientes.conjuntoParaSeleccionar(), 100) << "the first dataset listing the table";
+  const ReferenciaTabla ninguna(f.process, QStringLiteral("no_existe"));
+  EXPECT_FALSE(ninguna.encontrada());
+  EXPECT_EQ(ninguna.Descripcion(7), QString());
 }
