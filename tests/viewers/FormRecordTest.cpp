@@ -4,6 +4,7 @@
 #include "data/TvdQuery.h"
 #include "viewers/FieldReference.h"
 #include "viewers/FormRecord.h"
+#include "viewers/RelatedDataset.h"
 
 #include <gtest/gtest.h>
 
@@ -213,4 +214,30 @@ TEST(RegistroFormulario, AReferenceFieldTakesAValueAndDescribesTheReferencedRow)
   const ReferenciaTabla ninguna(f.process, QStringLiteral("no_existe"));
   EXPECT_FALSE(ninguna.encontrada());
   EXPECT_EQ(ninguna.Descripcion(7), QString());
+}
+
+TEST(ConsultaRelacionada, TheFormsRecordDrivesItsRelatedDatasets) {
+  FacturaForm f;
+  f.demo->onMetadata({QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) "
+                                     "values (950, 1, 5, 103, 'Lineas', 'select Id from <PREFIJO_TABLAS>factura_linea "
+                                     "where Id_factura = @IdRegistro and ''@Estado_pago'' <> ''x''')")});
+  const int id = f.facturaConFecha("2024-03-05");
+  f.process.parametros.setText(QStringLiteral("IdRegistro=%1").arg(id));
+  RegistroFormulario form(f.process);
+  form.SetActualId(50);
+  const ConsultaRelacionada lineas(f.process, 950);
+  EXPECT_EQ(lineas.IdOrigenDato(), 5);
+  EXPECT_FALSE(lineas.SentenciaOriginal().contains(QLatin1String("PREFIJO"), Qt::CaseInsensitive));
+  const QString sql = lineas.sentencia(50, form.IdRegistro());
+  EXPECT_TRUE(sql.contains(QStringLiteral("Id_factura = %1 ").arg(id))) << sql.toStdString();
+  EXPECT_FALSE(sql.contains(QLatin1Char('@'))) << sql.toStdString();
+
+  f.process.session.workspace = QStringLiteral("ALDEBRA-CHILE");
+  f.demo->onMetadata({QStringLiteral("update mn_conjunto_dato set Sentencias = 'select * from t1 where t1.support_incident_id=0' "
+                                     "where Id = 950")});
+  const ConsultaRelacionada incidentes(f.process, 950);
+  EXPECT_EQ(incidentes.sentencia(19, 44), QStringLiteral("select * from t1 WHERE t1.Support_Incident_Id=44"));
+  EXPECT_EQ(incidentes.sentencia(18, 44), QStringLiteral("select * from t1 where t1.support_incident_id=0"));
+  EXPECT_EQ(claveTraduccionFormulario(QStringLiteral("formulario"), 50, QStringLiteral("Campo1")),
+            QStringLiteral("FormularioMNformulario50.Campo1"));
 }
