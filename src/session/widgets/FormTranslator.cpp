@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace vd::session {
@@ -44,6 +45,10 @@ void FormTranslator::translate(QWidget* root, const QString& windowName, const Q
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
       const QString own = original(group->title());
       group->setTitle(found.isEmpty() ? own : found);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->placeholderText().isEmpty()) {
+      // A text box shows its hint while empty; that hint is its caption.
+      const QString own = original(edit->placeholderText());
+      edit->setPlaceholderText(found.isEmpty() ? own : found);
     }
   }
 }

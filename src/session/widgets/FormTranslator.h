@@ -16,7 +16,7 @@ class FormTranslator {
   using Lookup = std::function<QString(const QString& language, const QString& key)>;
 
   static QString key(const QString& windowName, const QString& objectName);
-  // Translates every named label, button and group box under root, except the names
+  // Translates every named label, button, group box and text box hint under root, except the names
   // in skip (captions the window sets itself from its state).
   static void translate(QWidget* root, const QString& windowName, const QString& language, const Lookup& lookup,
                         const QSet<QString>& skip = {});

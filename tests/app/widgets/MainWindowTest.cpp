@@ -197,5 +197,6 @@ TEST_F(MainWindowTest, TheSessionLanguageTranslatesTheShell) {
   EXPECT_EQ(viewer->model()->textoSinDatos(), QStringLiteral("No data to display"));
   EXPECT_EQ(viewer->model()->textoAgrupacion(), QStringLiteral("Drag a column header here to group by that column"));
   EXPECT_EQ(viewer->findChild<QPushButton*>(QStringLiteral("btnActualizar"))->text(), QStringLiteral("&Refresh"));
+  EXPECT_EQ(viewer->filterBox()->placeholderText(), QStringLiteral("Text to search; Enter to refresh"));
   vd::test::saveScreenshot(*window_, QStringLiteral("main-english.png"));
 }
