@@ -137,10 +137,10 @@ void DatasetViewer::addShortcuts() {
     filter_->selectAll();
   });
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] {
-    if (buttonPanel_->isVisible() && !SeleccionandoRegistro) Agregar();
+    if (!buttonPanel_->isHidden() && !SeleccionandoRegistro) Agregar();
   });
   shortcut(QKeySequence(Qt::Key_Delete), [this] {
-    if (buttonPanel_->isVisible() && !SeleccionandoRegistro && grid_data_.abierto() && currentRecordId() != 0) Eliminar();
+    if (!buttonPanel_->isHidden() && !SeleccionandoRegistro && grid_data_.abierto() && currentRecordId() != 0) Eliminar();
   });
 }
 
