@@ -119,6 +119,13 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent)
   connect(grid_, &GridView::rowActivated, this, [this] { vd::app::reportErrors(this, [this] { Modificar(); }); });
   connect(grid_->view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { seguirFilaActual(); });
   layout->addWidget(grid_, 1);
+  // Until the first run succeeds the place of the grid says how to get the rows.
+  esperando_ = new QLabel(QStringLiteral("Escriba en Filtro lo que busca, si quiere, y presione Enter o Actualizar para ver los datos."), this);
+  esperando_->setObjectName(QStringLiteral("lblSinEjecutar"));
+  esperando_->setAlignment(Qt::AlignCenter);
+  esperando_->setWordWrap(true);
+  esperando_->setEnabled(false);
+  layout->addWidget(esperando_, 1);
   addShortcuts();
   CargarEmpleados();
 }
@@ -193,9 +200,11 @@ void DatasetViewer::SetActualId(int id) {
 void DatasetViewer::EjecutarConsulta() {
   BusyCursor busy;
   grid_->setVisible(false);
+  esperando_->setVisible(true);
   grid_data_.conjunto().SetParametrosAdicionales(
       panelActividades_ == workspace_rules::PanelActividades::Ninguno ? QString() : actividades_->filtro().parametros());
   grid_data_.EjecutarConsulta(filter_->text(), Idioma ? Idioma() : nullptr);
+  esperando_->setVisible(false);
   grid_->setVisible(true);
   grid_->applyColumnsFromModel();
   mostrarFilas();

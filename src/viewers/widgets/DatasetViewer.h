@@ -80,6 +80,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   GridView* grid() const { return grid_; }
   QLineEdit* filterBox() const { return filter_; }
   QLabel* rowCountLabel() const { return status_; }
+  QLabel* waitingHint() const { return esperando_; }
   ActivityFilterPanel* activityFilter() const { return actividades_; }
   GridModel* model() { return &grid_data_.model(); }
   ConjuntoDeDatos& conjunto() { return grid_data_.conjunto(); }
@@ -113,6 +114,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   QLineEdit* filter_;
   GridView* grid_;
   QLabel* status_;
+  QLabel* esperando_;
   QWidget* buttonPanel_;
   QWidget* csvButton_ = nullptr;
   ActivityFilterPanel* actividades_;

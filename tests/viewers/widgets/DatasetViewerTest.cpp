@@ -381,3 +381,22 @@ TEST_F(DatasetViewerTest, LargeResultsShowTheHourglassWhileTheyRegroupAndItAlway
   EXPECT_EQ(busy, 2);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+TEST_F(DatasetViewerTest, UntilARunSucceedsTheViewerSaysHowToGetTheRows) {
+  vd::data::TvdQuery insert(process_);
+  insert.EstablecerConexion(1);
+  insert.SetSQL(QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias, "
+                               "Cargar_inmediatamente) values (901, 1, 5, 0, 'Rota', 'select * from no_existe', 0)"));
+  insert.ExecSQL();
+  viewer_->show();
+  viewer_->SetActualId(901);
+  EXPECT_TRUE(viewer_->waitingHint()->isVisible());
+  EXPECT_FALSE(viewer_->grid()->isVisible());
+  vd::test::saveScreenshot(*viewer_, QStringLiteral("dataset-waiting.png"));
+  EXPECT_ANY_THROW(viewer_->EjecutarConsulta());
+  EXPECT_TRUE(viewer_->waitingHint()->isVisible()) << "a failed run leaves the hint, not an empty grid";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor always comes back";
+  open(100);
+  EXPECT_FALSE(viewer_->waitingHint()->isVisible());
+  EXPECT_TRUE(viewer_->grid()->isVisible());
+}
