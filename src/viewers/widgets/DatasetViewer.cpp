@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
@@ -118,6 +119,11 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent)
   grid_->view()->installEventFilter(this);
   connect(grid_, &GridView::rowActivated, this, [this] { vd::app::reportErrors(this, [this] { Modificar(); }); });
   connect(grid_->view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { seguirFilaActual(); });
+  grid_->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    std::unique_ptr<QMenu> menu(menuDeFila());
+    menu->exec(grid_->view()->viewport()->mapToGlobal(at));
+  });
   layout->addWidget(grid_, 1);
   // Until the first run succeeds the place of the grid says how to get the rows.
   esperando_ = new QLabel(QStringLiteral("Escriba en Filtro lo que busca, si quiere, y presione Enter o Actualizar para ver los datos."), this);
@@ -149,6 +155,29 @@ void DatasetViewer::addShortcuts() {
   shortcut(QKeySequence(Qt::Key_Delete), [this] {
     if (!buttonPanel_->isHidden() && !SeleccionandoRegistro && grid_data_.abierto() && currentRecordId() != 0) Eliminar();
   });
+}
+
+// The menu of a right click on the rows: what the buttons and keys do, where the hand is.
+QMenu* DatasetViewer::menuDeFila() {
+  auto* menu = new QMenu(this);
+  auto add = [this, menu](const QString& text, const QKeySequence& keys, auto action) {
+    QAction* a = menu->addAction(text, this, [this, action] { vd::app::reportErrors(this, [action] { action(); }); });
+    a->setShortcut(keys);
+    return a;
+  };
+  const bool conTabla = grid_data_.conjunto().IdTabla() != 0 && !buttonPanel_->isHidden();
+  const bool hayFila = currentRecordId() != 0;
+  add(SeleccionandoRegistro ? QStringLiteral("Seleccionar") : QStringLiteral("Abrir"), QKeySequence(Qt::Key_Return),
+      [this] { Modificar(); })
+      ->setEnabled(hayFila || !script_->source().isEmpty());
+  add(QStringLiteral("Copiar"), QKeySequence::Copy, [this] { grid_->copySelection(); });
+  menu->addSeparator();
+  if (conTabla && !SeleccionandoRegistro) {
+    add(QStringLiteral("Agregar"), QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { Agregar(); });
+    add(QStringLiteral("Eliminar"), QKeySequence(Qt::Key_Delete), [this] { Eliminar(); })->setEnabled(hayFila);
+  }
+  add(QStringLiteral("Actualizar"), QKeySequence(Qt::Key_F5), [this] { Actualizar(); });
+  return menu;
 }
 
 void DatasetViewer::CargarEmpleados() {

@@ -11,6 +11,7 @@
 
 class QLineEdit;
 class QLabel;
+class QMenu;
 
 namespace vd::script {
 class DialogScriptUi;
@@ -81,6 +82,8 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   QLineEdit* filterBox() const { return filter_; }
   QLabel* rowCountLabel() const { return status_; }
   QLabel* waitingHint() const { return esperando_; }
+  // The menu of a right click on the rows (the caller owns it).
+  QMenu* menuDeFila();
   ActivityFilterPanel* activityFilter() const { return actividades_; }
   GridModel* model() { return &grid_data_.model(); }
   ConjuntoDeDatos& conjunto() { return grid_data_.conjunto(); }

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -399,4 +400,22 @@ TEST_F(DatasetViewerTest, UntilARunSucceedsTheViewerSaysHowToGetTheRows) {
   open(100);
   EXPECT_FALSE(viewer_->waitingHint()->isVisible());
   EXPECT_TRUE(viewer_->grid()->isVisible());
+}
+
+TEST_F(DatasetViewerTest, TheRowMenuOffersWhatTheDatasetAllows) {
+  auto texts = [this] {
+    std::unique_ptr<QMenu> menu(viewer_->menuDeFila());
+    QStringList out;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator()) out << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+    return out;
+  };
+  open(7);  // permissions: a table, forms to open them with
+  EXPECT_EQ(texts(), (QStringList{QStringLiteral("Abrir"), QStringLiteral("Copiar"), QStringLiteral("Agregar"),
+                                  QStringLiteral("Eliminar"), QStringLiteral("Actualizar")}));
+  open(101);  // counts per city: no table, no Id
+  EXPECT_EQ(texts(), (QStringList{QStringLiteral("Abrir (off)"), QStringLiteral("Copiar"), QStringLiteral("Actualizar")}));
+  viewer_->SeleccionandoRegistro = true;
+  open(100);
+  EXPECT_EQ(texts(), (QStringList{QStringLiteral("Seleccionar"), QStringLiteral("Copiar"), QStringLiteral("Actualizar")}));
 }
