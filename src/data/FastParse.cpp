@@ -73,4 +73,10 @@ bool parseDouble(std::string_view text, double& value) {
   return result.ec == std::errc() && result.ptr == last;
 }
 
+int intOrZero(const QString& text) {
+  bool ok = false;
+  const int n = text.trimmed().toInt(&ok);
+  return ok ? n : 0;
+}
+
 }  // namespace vd::data

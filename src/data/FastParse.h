@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <string_view>
 
@@ -9,5 +10,8 @@ namespace vd::data {
 bool parseIsoDateTimeMs(std::string_view text, qint64& ms);  // "YYYY-MM-DD[ HH:MM[:SS[.fff]]]" or "HH:MM:SS"
 bool parseInt64(std::string_view text, qint64& value);
 bool parseDouble(std::string_view text, double& value);
+
+// The integer a stored text holds, 0 when it holds none (blanks around it are allowed).
+int intOrZero(const QString& text);
 
 }  // namespace vd::data

@@ -48,15 +48,16 @@ void TOParser::setText(const QString& text) {
     FStringList.setSorted(true);
 }
 
+QString TOParser::EscapeValue(const QString& value, QChar separator) {
+  QString written = value;
+  return written.replace(separator, QString(QLatin1Char('\\')) + separator);
+}
+
 QString TOParser::Text() const {
-  const QString separator(FSeparator);
-  const QString escaped = QString(QLatin1Char('\\')) + FSeparator;
   QString text;
   for (const QString& entry : FStringList.Entries()) {
-    QString written = entry;
-    written.replace(separator, escaped);
-    text += written;
-    text += separator;
+    text += EscapeValue(entry, FSeparator);
+    text += FSeparator;
   }
   return text;
 }

@@ -29,6 +29,10 @@ public:
   bool Sorted() const { return FSorted; }
   void setSorted(bool sorted) { FSorted = sorted; }
 
+  // A value made safe to stand in a record: its separators escaped with a backslash, so
+  // they do not end the entry early.
+  static QString EscapeValue(const QString& value, QChar separator = QLatin1Char(';'));
+
   // The record text built from the entries, each followed by the separator.
   QString Text() const;
   // Reads a record: keeps the line, parses it and sorts the entries when Sorted.

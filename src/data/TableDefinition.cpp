@@ -1,6 +1,7 @@
 #include "TableDefinition.h"
 
 #include "EDatabaseError.h"
+#include "FastParse.h"
 #include "FieldTypeNames.h"
 #include "FormEncoding.h"
 #include "TOParser.h"
@@ -40,13 +41,6 @@ QString element(int depth, const char* name, const QString& text) {
 QString open(int depth, const char* name) { return QString(depth, QLatin1Char('\t')) + QLatin1Char('<') + QLatin1String(name) + QLatin1Char('>') + kLinea; }
 QString close(int depth, const char* name) { return QString(depth, QLatin1Char('\t')) + QStringLiteral("</") + QLatin1String(name) + QLatin1Char('>') + kLinea; }
 
-// A number that cannot be read counts as 0.
-int numberOr0(const QString& text) {
-  bool ok = false;
-  const int n = text.trimmed().toInt(&ok);
-  return ok ? n : 0;
-}
-
 // The child elements of an element, with their names upper-cased for comparison.
 template <typename F>
 void forEachChild(const QDomElement& parent, F f) {
@@ -56,12 +50,12 @@ void forEachChild(const QDomElement& parent, F f) {
 ReferenciaCampo readReference(const QDomElement& referencia) {
   ReferenciaCampo r;
   forEachChild(referencia, [&r](const QString& name, const QDomElement& e) {
-    if (name == QLatin1String("TIPO")) r.tipo = numberOr0(e.text());
+    if (name == QLatin1String("TIPO")) r.tipo = intOrZero(e.text());
     else if (name == QLatin1String("TABLA")) r.tabla = e.text();
     else if (name == QLatin1String("OPCION")) {
       ReferenciaCampo::Opcion o;
       forEachChild(e, [&o](const QString& n, const QDomElement& v) {
-        if (n == QLatin1String("VALOR_ENTERO")) o.valor = numberOr0(v.text());
+        if (n == QLatin1String("VALOR_ENTERO")) o.valor = intOrZero(v.text());
         else if (n == QLatin1String("VALOR_TEXTO")) o.texto = v.text();
       });
       r.opciones.append(o);
@@ -123,15 +117,14 @@ ReferenciaCampo ReferenciaCampo::leerDetalle(int tipo, const QString& detalle) {
 QString ReferenciaCampo::detalleXml() const { return writeReference(*this, 0); }
 
 QString ReferenciaCampo::detalleAntiguo() const {
-  auto value = [](QString v) { return v.replace(QLatin1String(";"), QLatin1String("\\;")); };
   QString record;
   if (tipo == 1) {
-    record = QStringLiteral("NombreTabla=%1").arg(value(tabla));
+    record = QStringLiteral("NombreTabla=%1").arg(TOParser::EscapeValue(tabla));
   } else if (tipo == 2) {
     int k = 0;
     for (const auto& o : opciones) {
       ++k;
-      record += QStringLiteral("Numero%1=%2;Texto%1=%3;").arg(k).arg(o.valor).arg(value(o.texto));
+      record += QStringLiteral("Numero%1=%2;Texto%1=%3;").arg(k).arg(o.valor).arg(TOParser::EscapeValue(o.texto));
     }
     record += QStringLiteral("Items=%1").arg(k);
   }
@@ -158,11 +151,11 @@ DefinicionTabla DefinicionTabla::leerXml(const QString& texto) {
         forEachChild(campo, [&c](const QString& k, const QDomElement& v) {
           if (k == QLatin1String("NOMBRE")) c.nombre = v.text();
           else if (k == QLatin1String("TIPO")) c.tipo = v.text();
-          else if (k == QLatin1String("LARGO")) c.largo = numberOr0(v.text());
+          else if (k == QLatin1String("LARGO")) c.largo = intOrZero(v.text());
           else if (k == QLatin1String("FORMATO")) c.formato = v.text();
           else if (k == QLatin1String("DESCRIPCION")) c.descripcion = v.text();
-          else if (k == QLatin1String("ES_LLAVE")) c.esLlave = numberOr0(v.text()) != 0;
-          else if (k == QLatin1String("OBLIGATORIO")) c.obligatorio = numberOr0(v.text()) != 0;
+          else if (k == QLatin1String("ES_LLAVE")) c.esLlave = intOrZero(v.text()) != 0;
+          else if (k == QLatin1String("OBLIGATORIO")) c.obligatorio = intOrZero(v.text()) != 0;
           else if (k == QLatin1String("REFERENCIA")) c.referencia = readReference(v);
         });
         d.campos.append(c);
@@ -196,7 +189,7 @@ DefinicionTabla DefinicionTabla::leerTextoConjunto(const QString& texto) {
     CampoDefinicion c;
     c.nombre = names[i];
     c.tipo = type;
-    c.largo = type == QLatin1String("texto") ? numberOr0(lengths.value(i)) : 0;
+    c.largo = type == QLatin1String("texto") ? intOrZero(lengths.value(i)) : 0;
     c.descripcion = captions.value(i).trimmed().isEmpty() ? c.nombre : captions.value(i);
     d.campos.append(c);
   }

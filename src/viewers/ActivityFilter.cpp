@@ -1,6 +1,7 @@
 #include "ActivityFilter.h"
 
 #include "data/Process.h"
+#include "data/TOParser.h"
 #include "data/TvdQuery.h"
 
 namespace vd::viewers {
@@ -9,8 +10,6 @@ namespace {
 QString yyyymmdd(const QDate& d) {
   return QStringLiteral("%1%2%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.day(), 2, 10, QLatin1Char('0'));
 }
-// A value of the record must not end its entry early.
-QString entrada(QString value) { return value.replace(QLatin1String(";"), QLatin1String("\\;")); }
 }  // namespace
 
 FiltroActividades FiltroActividades::inicial(const QDate& hoy) {
@@ -24,7 +23,7 @@ FiltroActividades FiltroActividades::inicial(const QDate& hoy) {
 QString FiltroActividades::parametros() const {
   return QStringLiteral("Id_empleado=%1;Fecha_inicio=%2;Fecha_termino=%3;Tipo_actividad=%4;")
       .arg(idEmpleado)
-      .arg(yyyymmdd(fechaInicial), yyyymmdd(fechaFinal), entrada(tipoActividad));
+      .arg(yyyymmdd(fechaInicial), yyyymmdd(fechaFinal), vd::data::TOParser::EscapeValue(tipoActividad));
 }
 
 QList<Empleado> cargarEmpleados(vd::data::Process& process) {

@@ -71,7 +71,7 @@ int ConjuntoDeDatos::companiaDelIncidente() const {
 
 QString ConjuntoDeDatos::sentenciaParaEjecutar(const QString& buscar) {
   if (!workspace_rules::tieneFormularioParametros(FActualId))
-    FProcess.parametros.setText(QStringLiteral("Buscar=%1;").arg(QString(buscar.trimmed()).replace(QLatin1String(";"), QLatin1String("\\;"))));
+    FProcess.parametros.setText(QStringLiteral("Buscar=%1;").arg(vd::data::TOParser::EscapeValue(buscar.trimmed())));
   if (!FParametrosAdicionales.isEmpty()) FProcess.parametros.setText(FProcess.parametros.Text() + FParametrosAdicionales);
   static const QRegularExpression prefix(QStringLiteral("<Prefijo_tablas>"), QRegularExpression::CaseInsensitiveOption);
   QString sql = vd::data::sustituirVariables(FSentenciaSQL, FProcess.parametros, FProcess.session, FQuery.TipoBaseDatos());

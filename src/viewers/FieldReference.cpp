@@ -2,6 +2,7 @@
 
 #include "FormComponents.h"
 #include "data/EDatabaseError.h"
+#include "data/ListHelpers.h"
 #include "data/Process.h"
 #include "data/TableDefinition.h"
 #include "data/TvdQuery.h"
@@ -57,9 +58,9 @@ int ReferenciaTabla::conjuntoParaSeleccionar() const {
   query.Open();
   if (query.Eof()) return 0;
   const int id = query.FieldByName(QStringLiteral("Id")).AsInteger();
-  const QString espacio = FProcess.session.workspace.toUpper();
-  if (id == 55 && (espacio == QLatin1String("ALDEBRA-ARGENTINA") || espacio == QLatin1String("ALDEBRA-ARGENTINA-QA"))) return 101;
-  if (id == 52 && (espacio == QLatin1String("ALDEBRA-CHILE") || espacio == QLatin1String("ALDEBRA-CHILE-DESA"))) return 54;
+  const QString& espacio = FProcess.session.workspace;
+  if (id == 55 && vd::data::estaEnLista(espacio, QStringLiteral("ALDEBRA-ARGENTINA;ALDEBRA-ARGENTINA-QA"))) return 101;
+  if (id == 52 && vd::data::estaEnLista(espacio, QStringLiteral("ALDEBRA-CHILE;ALDEBRA-CHILE-DESA"))) return 54;
   return id;
 }
 

@@ -3,8 +3,10 @@
 #include "FieldReference.h"
 #include "data/EDatabaseError.h"
 #include "data/FieldTypeNames.h"
+#include "data/ListHelpers.h"
 #include "data/Process.h"
 #include "data/SqlDialect.h"
+#include "data/TOParser.h"
 #include "data/TvdQuery.h"
 
 namespace vd::viewers {
@@ -12,9 +14,6 @@ namespace vd::viewers {
 using vd::data::TFieldType;
 
 namespace {
-
-// A value of the shared parameter record must not end its entry early.
-QString entrada(QString value) { return value.replace(QLatin1String(";"), QLatin1String("\\;")); }
 
 QString texto(vd::data::TvdQuery& query, const char* field) {
   const vd::data::TField* f = query.DataSet().FindField(QLatin1String(field));
@@ -109,7 +108,7 @@ void RegistroFormulario::CrearRegistroEnMemoria() {
   FProcess.parametros.setText(QStringLiteral("IdRegistro=%1").arg(FIdRegistro));
   FRegistro.Open();
   FRegistro.Append();
-  const bool campana = FProcess.session.workspace.toUpper() == QLatin1String("ALDEBRA-CHILE");
+  const bool campana = vd::data::estaEnLista(FProcess.session.workspace, QStringLiteral("ALDEBRA-CHILE"));
   if (!FTablaRegistros.isEmpty() && FConexionRegistros != 0) {
     const int llave = FDefinicion.indiceLlave();
     FCampoClave = llave >= 0 ? FDefinicion.campos[llave].nombre : QString();
@@ -173,11 +172,11 @@ void RegistroFormulario::CrearRegistroEnMemoria() {
 }
 
 QString RegistroFormulario::nombreDelRegistro(vd::data::TvdQuery& fila) const {
-  const QString espacio = FProcess.session.workspace.toUpper();
-  if (espacio == QLatin1String("NORVIK")) {
+  const QString& espacio = FProcess.session.workspace;
+  if (vd::data::estaEnLista(espacio, QStringLiteral("NORVIK"))) {
     if (FTablaRegistros == QLatin1String("persona")) return QStringLiteral("Cliente: %1").arg(texto(fila, "Nombre"));
     if (FTablaRegistros == QLatin1String("incidente")) return QStringLiteral("Incidente: %1").arg(texto(fila, "Id"));
-  } else if (espacio == QLatin1String("ALDEBRA-CHILE")) {
+  } else if (vd::data::estaEnLista(espacio, QStringLiteral("ALDEBRA-CHILE"))) {
     if (FTablaRegistros == QLatin1String("Company")) return QStringLiteral("Companía: %1").arg(texto(fila, "Company_Name"));
     if (FTablaRegistros == QLatin1String("Contact"))
       return QStringLiteral("Contacto: %1 %2").arg(texto(fila, "First_name"), texto(fila, "Last_name"));
@@ -204,7 +203,7 @@ QString RegistroFormulario::ActualizarVariables() {
       case TFieldType::ftBlob: break;
       default: value = f.AsString(); break;
     }
-    text += QStringLiteral("%1=%2;").arg(f.FieldName(), entrada(value));
+    text += QStringLiteral("%1=%2;").arg(f.FieldName(), vd::data::TOParser::EscapeValue(value));
   }
   FProcess.parametros.setText(text);
   if (FRegistro.Active() && !FRegistro.IsEmpty()) FRegistro.Edit();
@@ -218,7 +217,7 @@ QString RegistroFormulario::AsignarReferencia(const QString& campo, int valor) {
   FRegistro.Edit();
   field->SetAsInteger(valor);
   const ReferenciaTabla referida(FProcess, definicion->referencia.tabla);
-  const bool castKey = FProcess.session.workspace.toUpper() == QLatin1String("ALDEBRA-CHILE") && FConexionRegistros == 1;
+  const bool castKey = vd::data::estaEnLista(FProcess.session.workspace, QStringLiteral("ALDEBRA-CHILE")) && FConexionRegistros == 1;
   return referida.Descripcion(valor, castKey);
 }
 

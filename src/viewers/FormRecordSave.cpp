@@ -3,6 +3,7 @@
 #include "FormRecord.h"
 
 #include "data/EDatabaseError.h"
+#include "data/ListHelpers.h"
 #include "data/Process.h"
 #include "data/SqlDialect.h"
 #include "data/TvdQuery.h"
@@ -24,12 +25,6 @@ bool columnaReservada(const QString& name) {
                                            "Rn_Create_Date", "Rn_Edit_User", "Rn_Edit_Date"};
   for (const char* r : reservadas)
     if (name.compare(QLatin1String(r), Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
-
-bool enLista(const QString& espacio, std::initializer_list<const char*> nombres) {
-  for (const char* n : nombres)
-    if (espacio.toUpper() == QLatin1String(n)) return true;
   return false;
 }
 
@@ -83,8 +78,8 @@ RegistroFormulario::Grabacion RegistroFormulario::GrabarRegistro() {
 
 bool RegistroFormulario::convencionesCrm(bool insertar) const {
   if (FConexionRegistros != kOrigenCrm) return false;
-  return insertar ? enLista(FProcess.session.workspace, {"ALDEBRA-CHILE", "CORVAN_QA"})
-                  : enLista(FProcess.session.workspace, {"ALDEBRA-CHILE", "ALDEBRA-CHILE-DESA"});
+  return vd::data::estaEnLista(FProcess.session.workspace, insertar ? QStringLiteral("ALDEBRA-CHILE;CORVAN_QA")
+                                                                    : QStringLiteral("ALDEBRA-CHILE;ALDEBRA-CHILE-DESA"));
 }
 
 QDateTime RegistroFormulario::ObtenerFechaServidor() const {

@@ -1,6 +1,7 @@
 #include "GridViewDocument.h"
 
 #include "GridModel.h"
+#include "data/FastParse.h"
 #include "data/Process.h"
 #include "data/TvdQuery.h"
 
@@ -35,13 +36,6 @@ QString kindName(SummaryKind kind) {
 QString element(int depth, const QString& name, const QString& text) {
   return QString(depth, QLatin1Char('\t')) + QLatin1Char('<') + name + QLatin1Char('>') + text.toHtmlEscaped() +
          QStringLiteral("</") + name + QLatin1Char('>') + kFinLinea;
-}
-
-// StrToIntDef(text, 0): a number that cannot be read counts as 0.
-int numberOr0(const QString& text) {
-  bool ok = false;
-  const int n = text.trimmed().toInt(&ok);
-  return ok ? n : 0;
 }
 
 void filtrarClave(vd::data::TvdQuery& query, int idUsuario, int idConjunto) {
@@ -167,8 +161,8 @@ void GridViewDocument::Aplicar(const QString& documento, GridModel& model) {
             const QString n = nombre();
             const QString texto = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             if (n == QLatin1String("NOMBRE")) campo = texto;
-            else if (n == QLatin1String("ANCHO")) ancho = numberOr0(texto);
-            else if (n == QLatin1String("INDICE_AGRUPACION")) nivel = numberOr0(texto);
+            else if (n == QLatin1String("ANCHO")) ancho = vd::data::intOrZero(texto);
+            else if (n == QLatin1String("INDICE_AGRUPACION")) nivel = vd::data::intOrZero(texto);
           }
           const int column = model.columnOfFieldName(campo);
           if (column >= 0) {

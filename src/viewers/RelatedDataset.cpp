@@ -1,5 +1,6 @@
 #include "RelatedDataset.h"
 
+#include "data/ListHelpers.h"
 #include "data/Process.h"
 #include "data/TvdQuery.h"
 #include "data/VariableSubstitution.h"
@@ -29,7 +30,7 @@ ConsultaRelacionada::ConsultaRelacionada(vd::data::Process& process, int idConju
 
 QString ConsultaRelacionada::sentencia(int idFormulario, int idRegistro) const {
   QString sql = vd::data::sustituirVariables(FSentenciaOriginal, FProcess.parametros, FProcess.session, FTipoBaseDatos);
-  if (FProcess.session.workspace.toUpper() == QLatin1String("ALDEBRA-CHILE") && idFormulario == 19) {
+  if (idFormulario == 19 && vd::data::estaEnLista(FProcess.session.workspace, QStringLiteral("ALDEBRA-CHILE"))) {
     static const QRegularExpression incidente(QStringLiteral("WHERE t1\\.Support_Incident_Id=0"),
                                               QRegularExpression::CaseInsensitiveOption);
     sql.replace(incidente, QStringLiteral("WHERE t1.Support_Incident_Id=%1").arg(idRegistro));

@@ -123,6 +123,7 @@ private:
     StmtPtr parseRaise();
     StmtPtr parseWith();
     StmtPtr parseSimpleStatement();
+    void parseWriteFormat(WriteStmt::Item& item);
     StmtPtr parseIntrinsicStatement(int intrinsic, const Token& name);
     StmtPtr parseBody(); // loop bodies: Break and Continue allowed
 

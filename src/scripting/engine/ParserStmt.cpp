@@ -202,6 +202,16 @@ StmtPtr Parser::parseFor()
 }
 
 // whileStatement -> WHILE expression DO statement
+// The ":width" and ":width:decimals" after a value of Write, WriteLn and Str.
+void Parser::parseWriteFormat(WriteStmt::Item& item)
+{
+    if (!accept(TokenKind::Colon))
+        return;
+    item.width = convert(parseExpression(), m_registry.integerType());
+    if (accept(TokenKind::Colon))
+        item.decimals = convert(parseExpression(), m_registry.integerType());
+}
+
 StmtPtr Parser::parseWhile()
 {
     auto s = std::make_unique<WhileStmt>(advance().pos);
@@ -425,11 +435,7 @@ StmtPtr Parser::parseIntrinsicStatement(int intrinsic, const Token& name)
         if (!item.value->type->isNumeric() && item.value->type->kind != TypeKind::Variant
             && item.value->type->kind != TypeKind::Boolean)
             error(item.value->pos, QStringLiteral("Number expected"));
-        if (accept(TokenKind::Colon)) {
-            item.width = convert(parseExpression(), m_registry.integerType());
-            if (accept(TokenKind::Colon))
-                item.decimals = convert(parseExpression(), m_registry.integerType());
-        }
+        parseWriteFormat(item);
         s->items.push_back(std::move(item));
         expect(TokenKind::Comma);
         s->target = parseDesignator();
@@ -449,11 +455,7 @@ StmtPtr Parser::parseIntrinsicStatement(int intrinsic, const Token& name)
                 if (t->kind == TypeKind::Void || t->kind == TypeKind::Record || t->isArray() || t->kind == TypeKind::Set
                     || t->kind == TypeKind::Class)
                     error(item.value->pos, QStringLiteral("Can't write variables of this type"));
-                if (accept(TokenKind::Colon)) {
-                    item.width = convert(parseExpression(), m_registry.integerType());
-                    if (accept(TokenKind::Colon))
-                        item.decimals = convert(parseExpression(), m_registry.integerType());
-                }
+                parseWriteFormat(item);
                 s->items.push_back(std::move(item));
             } while (accept(TokenKind::Comma));
             expect(TokenKind::RParen);

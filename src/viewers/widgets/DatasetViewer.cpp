@@ -56,15 +56,9 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent)
   // vdBuscadorGeneral(form, record) opens that record in that form.
   script_->Scripter().registerFunction(
       QStringLiteral("function vdBuscadorGeneral(IdFormulario: Integer; IdRegistro: Integer): string"),
-      [this, &process](vd::script::CallArgs& a) {
+      [this](vd::script::CallArgs& a) {
         const int form = int(a.integer(0));
-        process.parametros.setText(QStringLiteral("IdRegistro=%1").arg(a.integer(1)));
-        if (CallBackPrincipal)
-          CallBackPrincipal(QStringLiteral("Accion=MostrarFormulario;Tabla=%1;Id=%2;Disenando=%3;PaginaOrigen=%4")
-                                .arg(QStringLiteral("formulario"))
-                                .arg(form)
-                                .arg(0)
-                                .arg(TagPagina));
+        abrirEnFormulario(form, int(a.integer(1)));
         return vd::script::Value();
       });
   auto* layout = new QVBoxLayout(this);
@@ -386,7 +380,11 @@ void DatasetViewer::MostrarFormulario(int idRegistro) {
     FormChooserDialog dialog(chooser, this);
     if (dialog.exec() == QDialog::Accepted) form = dialog.IdFormulario();
   }
-  if (form == 0) return;
+  if (form != 0) abrirEnFormulario(form, idRegistro);
+}
+
+// The record travels in the shared parameter record; the main window opens the form.
+void DatasetViewer::abrirEnFormulario(int form, int idRegistro) {
   grid_data_.conjunto().Query().process().parametros.setText(QStringLiteral("IdRegistro=%1").arg(idRegistro));
   if (CallBackPrincipal)
     CallBackPrincipal(QStringLiteral("Accion=MostrarFormulario;Tabla=%1;Id=%2;Disenando=%3;PaginaOrigen=%4")

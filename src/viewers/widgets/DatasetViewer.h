@@ -106,6 +106,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
  private:
   void avisar(const QString& message);
   void addShortcuts();
+  void abrirEnFormulario(int form, int idRegistro);
   void mostrarFilas();
   void DisenarFila(vd::app::DocumentOperation operation);
   void CargarEmpleados();
