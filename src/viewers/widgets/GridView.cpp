@@ -12,6 +12,7 @@
 #include "data/TMemDataSet.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <QDialog>
 #include <QDrag>
@@ -248,9 +249,12 @@ int GridView::summaryWidth(int column) const {
 
 // Columns only grow for their totals; the user's narrower choice of other columns stays.
 void GridView::fitSummaries() {
-  if (!model_ || model_->summaries().empty()) return;
-  for (int c = 0; c < model_->columnCount(); ++c) {
-    if (view_->header()->isSectionHidden(c)) continue;
+  if (!model_) return;
+  std::vector<int> measured;  // a column with several totals is measured once
+  for (const GridSummary& s : model_->summaries()) {
+    const int c = s.column;
+    if (c < 0 || view_->header()->isSectionHidden(c) || std::find(measured.begin(), measured.end(), c) != measured.end()) continue;
+    measured.push_back(c);
     const int needed = summaryWidth(c);
     if (needed > view_->columnWidth(c)) view_->setColumnWidth(c, needed);
   }
