@@ -2,11 +2,12 @@
 
 #include "app/InterfaceTexts.h"
 #include "app/PermissionTable.h"
-#include "app/SessionPreferences.h"
+#include "session/SessionPreferences.h"
 #include "app/UserConfiguration.h"
 #include "data/Process.h"
 #include "data/TOParser.h"
 #include "session/ProxyValues.h"
+#include "viewers/SharedFormRecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,9 +18,10 @@ namespace vd::app {
 // session's preferences and rights, the command line and where the client's files are.
 struct ClientContext {
   vd::data::Process process;
-  SessionPreferences preferencias;
+  vd::session::SessionPreferences preferencias;
   UserConfiguration::Ventana ventana;
   PermissionTable permisos;
+  vd::viewers::SharedFormRecords formularios;  // the form runtime's records shared across tabs
   InterfaceTexts textos;
   vd::data::TOParser lineaComandos;  // every command-line parameter as key=value entries
   QString version;                   // "%d.%d.%d.%d"

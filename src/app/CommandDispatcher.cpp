@@ -15,7 +15,7 @@ void CommandDispatcher::ProcesarAccion(const QString& message) {
   if (accion == QLatin1String("CerrarPestanaActiva")) {
     shell_.CerrarPestanaActiva();
   } else if (accion == QLatin1String("MostrarObjeto")) {
-    shell_.MostrarObjeto(number("TipoObjeto"), number("CodigoNavegacion"));
+    shell_.MostrarObjeto(objectKindOf(number("TipoObjeto")), number("CodigoNavegacion"));
   } else if (accion == QLatin1String("MostrarFormulario")) {
     const int disenando = number("Disenando");
     const int id = number("Id");

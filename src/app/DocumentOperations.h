@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ObjectKind.h"
+
 namespace vd::app {
 
 // What the ribbon can ask of the document in the active tab. Each viewer says which
@@ -25,8 +27,8 @@ class DocumentOperations {
   virtual void perform(DocumentOperation operation) = 0;
   // The object the document shows (dataset, form, cube ... Id); 0 for none.
   virtual int objectId() const { return 0; }
-  // The ribbon kind of the document: 0 none, 1 cube, 6 dataset, 7 chart, 11 form.
-  virtual int ribbonKind() const { return 0; }
+  // The ribbon kind of the document: none, cube, dataset, chart or form.
+  virtual ObjectKind ribbonKind() const { return ObjectKind::None; }
   // A form runtime in design mode may add and save whatever its rights say.
   virtual bool inDesignMode() const { return false; }
   // Run when the document's tab becomes active again (a dataset re-runs its query).

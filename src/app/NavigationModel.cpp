@@ -6,16 +6,16 @@
 
 namespace vd::app {
 
-QString NavigationModel::defaultGroup(int tipo) {
+QString NavigationModel::defaultGroup(ObjectKind tipo) {
   switch (tipo) {
-    case 1: return QStringLiteral("Cubos");
-    case 6: return QStringLiteral("Conjuntos de dato");
-    case 12: return QStringLiteral("Paginas Web");
+    case ObjectKind::Cube: return QStringLiteral("Cubos");
+    case ObjectKind::Dataset: return QStringLiteral("Conjuntos de dato");
+    case ObjectKind::WebPage: return QStringLiteral("Paginas Web");
     default: return QString();
   }
 }
 
-void NavigationModel::add(int tipo, int id, const QString& nombre, const QString& grupoAccesoRapido,
+void NavigationModel::add(ObjectKind tipo, int id, const QString& nombre, const QString& grupoAccesoRapido,
                           const PermisoOtorgado& permitted) {
   if (!permitted || !permitted(tipo, id, 1)) return;
   QString group = grupoAccesoRapido.trimmed();
@@ -31,9 +31,9 @@ void NavigationModel::add(int tipo, int id, const QString& nombre, const QString
 void NavigationModel::Cargar(vd::data::Process& process, const PermisoOtorgado& permitted) {
   groups_.clear();
   const struct {
-    int tipo;
+    ObjectKind tipo;
     const char* table;
-  } sources[] = {{1, "cubo"}, {6, "conjunto_dato"}, {12, "pagina_web"}};
+  } sources[] = {{ObjectKind::Cube, "cubo"}, {ObjectKind::Dataset, "conjunto_dato"}, {ObjectKind::WebPage, "pagina_web"}};
   for (const auto& source : sources) {
     vd::data::TvdQuery query(process);
     query.EstablecerConexion(1);
@@ -58,7 +58,7 @@ bool NavigationModel::matches(const Entry& entry, const QString& filter) {
 NavigationModel::Entry NavigationModel::fromHint(const QString& hint) {
   vd::data::TOParser record(hint);
   Entry e;
-  e.tipo = record.FieldByName(QStringLiteral("Tipo")).AsInteger() & 0xFF;
+  e.tipo = static_cast<ObjectKind>(record.FieldByName(QStringLiteral("Tipo")).AsInteger() & 0xFF);
   e.id = record.FieldByName(QStringLiteral("Id")).AsInteger();
   return e;
 }

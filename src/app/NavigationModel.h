@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ObjectKind.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -17,28 +19,26 @@ class NavigationModel {
  public:
   struct Entry {
     QString caption;
-    int tipo = 0;
+    ObjectKind tipo = ObjectKind::None;
     int id = 0;
-    QString hint() const { return QStringLiteral("Tipo=%1;Id=%2").arg(tipo).arg(id); }
+    QString hint() const { return QStringLiteral("Tipo=%1;Id=%2").arg(tipoObjeto(tipo)).arg(id); }
   };
   struct Group {
     QString caption;
     QList<Entry> entries;
   };
-  using PermisoOtorgado = std::function<bool(int tipo, int id, int codigo)>;
-
   // CargarAccesoRapido: reads cubo, conjunto_dato and pagina_web of data source 1. A
   // failing query raises; what was added before it stays.
   void Cargar(vd::data::Process& process, const PermisoOtorgado& permitted);
   // Adds one object as the loader does (also for tests and other sources).
-  void add(int tipo, int id, const QString& nombre, const QString& grupoAccesoRapido, const PermisoOtorgado& permitted);
+  void add(ObjectKind tipo, int id, const QString& nombre, const QString& grupoAccesoRapido, const PermisoOtorgado& permitted);
   void clear() { groups_.clear(); }
 
   const QList<Group>& groups() const { return groups_; }
   // Whether an entry shows under a filter text: the trimmed, upper-case text anywhere in
   // the upper-case caption; an empty text shows everything.
   static bool matches(const Entry& entry, const QString& filter);
-  static QString defaultGroup(int tipo);
+  static QString defaultGroup(ObjectKind tipo);
   // "Tipo=%d;Id=%d" read back; only the lowest byte of Tipo counts.
   static Entry fromHint(const QString& hint);
 

@@ -63,9 +63,9 @@ void PermissionTable::LeerPermisos(vd::data::Process& process) {
   FTabla.EndLoad();
 }
 
-bool PermissionTable::PermisoOtorgado(qint64 tipoObjeto, qint64 idObjeto, qint64 codigoFuncionalidad) {
+bool PermissionTable::PermisoOtorgado(ObjectKind tipo, qint64 idObjeto, qint64 codigoFuncionalidad) {
   if (!isOpen()) return false;
-  const qint64 buscado[] = {tipoObjeto, idObjeto, codigoFuncionalidad, 1};
+  const qint64 buscado[] = {tipoObjeto(tipo), idObjeto, codigoFuncionalidad, 1};
   for (qsizetype row = 0; row < FTabla.RecordCount(); ++row) {
     bool igual = true;
     for (int c = 0; c < 4 && igual; ++c) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ObjectKind.h"
 #include "data/TMemDataSet.h"
 
 #include <QString>
@@ -27,7 +28,7 @@ class PermissionTable {
 
   // Whether a record grants the functionality on the object; the table's current record
   // moves to the first match.
-  bool PermisoOtorgado(qint64 tipoObjeto, qint64 idObjeto, qint64 codigoFuncionalidad);
+  bool PermisoOtorgado(ObjectKind tipo, qint64 idObjeto, qint64 codigoFuncionalidad);
 
   // Whether the session's user has an active membership in the group, read from the
   // database at each call.

@@ -1,27 +1,13 @@
 #include "app/RibbonState.h"
 
 #include "app/RibbonLayout.h"
-#include "data/ListHelpers.h"
+#include "modules/WorkspaceProfile.h"
 
 namespace vd::app {
 
 namespace {
 
-const QString kCustomerWorkspaces =
-    QStringLiteral("ALDEBRA-CHILE;ALDEBRA_CHILE_QA;ALDEBRA_BRASIL_QA;ALDEBRA_BRASIL_CDB");
-
-// Budget and payment buttons in the order the update shows them, with the dataset whose
-// view right (type 6, code 1) shows each.
-struct DatasetButton {
-  const char* id;
-  int dataset;
-};
-constexpr DatasetButton kBudgetButtons[] = {
-    {"btnPeriodosRevisiones", 3168}, {"btnTipoCambio", 3152},           {"btnIngresoVentas", 3193},
-    {"btnIngresoGastos", 3192},      {"btnPlanCuentas", 3191},          {"btnModelos", 3154},
-    {"btnColocacionCopiadoras", 3171}, {"btnProcesos", 3190},           {"btnHistoricoPagos", 3199},
-    {"btnDeudaActualWeb", 3201},     {"btnPagosNoAplicados", 3202},
-};
+using vd::modules::WorkspaceProfile;
 
 // Hidden before the view rights show them again; the budget "Permisos" and the price list
 // are hidden for good, "Division y Subdivision" is never touched.
@@ -37,7 +23,7 @@ QString id(const char* text) { return QString::fromLatin1(text); }
 }  // namespace
 
 bool RibbonState::isCustomerWorkspace(const QString& workspace) {
-  return vd::data::estaEnLista(workspace, kCustomerWorkspaces);
+  return WorkspaceProfile::of(workspace).tiene(WorkspaceProfile::Rasgo::Cliente);
 }
 
 RibbonState RibbonState::afterCreation(const RibbonLayout& layout) {
@@ -68,17 +54,17 @@ RibbonState RibbonState::ActualizarCinta(const RibbonInput& in) const {
 
   s.setEnabled(QStringLiteral("btnImportar"), false);
   s.setEnabled(QStringLiteral("btnExportar"), false);
-  if (in.kind == 0 || in.kind == 1 || in.kind == 6) s.setEnabled(QStringLiteral("btnImprimir"), false);
+  if (in.kind == ObjectKind::None || in.kind == ObjectKind::Cube || in.kind == ObjectKind::Dataset) s.setEnabled(QStringLiteral("btnImprimir"), false);
 
   switch (in.kind) {
-    case 0:
+    case ObjectKind::None:
       s.setEnabled(actualizar, false);
       break;
-    case 1:
-    case 7:
+    case ObjectKind::Cube:
+    case ObjectKind::Chart:
       s.setEnabled(actualizar, granted(2));
       break;
-    case 6:
+    case ObjectKind::Dataset:
       if (granted(2)) {
         s.setEnabled(actualizar, true);
         s.setVisible(actualizar, true);
@@ -93,7 +79,7 @@ RibbonState RibbonState::ActualizarCinta(const RibbonInput& in) const {
       }
       s.setEnabled(QStringLiteral("btnImportar"), granted(10));
       break;
-    case 11:
+    case ObjectKind::Form:
       // A form leaves Actualizar as the previous tab had it.
       grabar = granted(2);
       if (in.designMode) agregar = grabar = true;
@@ -112,8 +98,8 @@ RibbonState RibbonState::ActualizarCinta(const RibbonInput& in) const {
     if (in.perteneceAGrupo62 && in.perteneceAGrupo62()) s.setVisible(QStringLiteral("tabInventario"), true);
     if (in.permissionTableOpen) {
       for (const char* hide : kBudgetHidden) s.setVisible(id(hide), false);
-      for (const DatasetButton& button : kBudgetButtons) {
-        if (in.permisoOtorgado && in.permisoOtorgado(6, button.dataset, 1)) s.setVisible(id(button.id), true);
+      for (const auto& button : vd::modules::objetos::kBotonesDeCliente) {
+        if (in.permisoOtorgado && in.permisoOtorgado(ObjectKind::Dataset, button.conjunto, 1)) s.setVisible(id(button.boton), true);
       }
     }
     const auto anyVisible = [&s](std::initializer_list<const char*> ids) {
@@ -135,7 +121,7 @@ RibbonState RibbonState::ActualizarCinta(const RibbonInput& in) const {
   }
 
   s.setVisible(QStringLiteral("tabBodega"),
-               in.workspace.toUpper() == QLatin1String("ALDEBRA_CHILE_BODEGA") && in.userId == 1);
+               WorkspaceProfile::of(in.workspace).tiene(WorkspaceProfile::Rasgo::Bodega) && in.userId == 1);
   s.setVisible(QStringLiteral("tabDiseno"), in.userId == 1);
 
   s.setEnabled(QStringLiteral("btnAgregar"), agregar);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ObjectKind.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -11,13 +13,13 @@ class RibbonLayout;
 
 // What ActualizarCinta looks at: the active tab and the session.
 struct RibbonInput {
-  int kind = 0;              // ribbon kind of the active tab: 0 none, 1 cube, 6 dataset, 7 chart, 11 form
+  ObjectKind kind = ObjectKind::None;  // ribbon kind of the active tab: none, cube, dataset, chart or form
   int objectId = 0;          // the active document's object Id; 0 for none and for a chart tab
   bool designMode = false;   // the active document is a form runtime in design mode
   int userId = 0;            // 0 before a login
   QString workspace;
   // PermisoOtorgado(type, id, code) on the session's permission table.
-  std::function<bool(int tipoObjeto, int idObjeto, int codigo)> permisoOtorgado;
+  PermisoOtorgado permisoOtorgado;
   bool permissionTableOpen = false;  // false until the permissions of a login are loaded
   // PerteneceAGrupo(62): asks the database, so it is only called where the rules need it.
   std::function<bool()> perteneceAGrupo62;

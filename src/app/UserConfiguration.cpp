@@ -23,7 +23,7 @@ void filtrarClave(vd::data::TvdQuery& query, int idUsuario, int tipoObjeto, int 
 
 int UserConfiguration::origenDato() const { return FProcess.modeloLocal ? 1 : 2; }
 
-QString UserConfiguration::textoRegistro(const Ventana& ventana, const SessionPreferences& preferencias) {
+QString UserConfiguration::textoRegistro(const Ventana& ventana, const vd::session::SessionPreferences& preferencias) {
   IniText ini;
   ini.writeBool(kAccesoRapido, QStringLiteral("Ocultar Automaticamente"), ventana.ocultarAutomaticamente);
   ini.writeInteger(kAccesoRapido, QStringLiteral("Ancho"), ventana.ancho);
@@ -34,7 +34,7 @@ QString UserConfiguration::textoRegistro(const Ventana& ventana, const SessionPr
   return ini.text();
 }
 
-void UserConfiguration::leerRegistro(const QString& texto, Ventana& ventana, SessionPreferences& preferencias) {
+void UserConfiguration::leerRegistro(const QString& texto, Ventana& ventana, vd::session::SessionPreferences& preferencias) {
   const IniText ini = IniText::parse(texto);
   ventana.ocultarAutomaticamente = ini.readBool(kAccesoRapido, QStringLiteral("Ocultar Automaticamente"), false);
   ventana.ancho = int(ini.readInteger(kAccesoRapido, QStringLiteral("Ancho"), 200));
@@ -43,7 +43,7 @@ void UserConfiguration::leerRegistro(const QString& texto, Ventana& ventana, Ses
   preferencias.fieldSpacing = ini.readBool(kVendimar, QStringLiteral("SeparacionCampos"), true);
 }
 
-bool UserConfiguration::LeerConfiguracionUsuario(Ventana& ventana, SessionPreferences& preferencias) {
+bool UserConfiguration::LeerConfiguracionUsuario(Ventana& ventana, vd::session::SessionPreferences& preferencias) {
   FError.clear();
   try {
     vd::data::TvdQuery query(FProcess);
@@ -58,7 +58,7 @@ bool UserConfiguration::LeerConfiguracionUsuario(Ventana& ventana, SessionPrefer
     const QString texto =
         datos.DataType() == vd::data::TFieldType::ftBlob ? QString::fromUtf8(datos.AsBytes()) : datos.AsString();
     Ventana v = ventana;
-    SessionPreferences p = preferencias;
+    vd::session::SessionPreferences p = preferencias;
     leerRegistro(texto, v, p);
     ventana = v;
     preferencias = p;
@@ -71,7 +71,7 @@ bool UserConfiguration::LeerConfiguracionUsuario(Ventana& ventana, SessionPrefer
 }
 
 void UserConfiguration::GrabarConfiguracionUsuario(int idUsuario, int tipoObjeto, int idObjeto, const QString& componente,
-                                                   const Ventana& ventana, const SessionPreferences& preferencias) {
+                                                   const Ventana& ventana, const vd::session::SessionPreferences& preferencias) {
   const QString texto = textoRegistro(ventana, preferencias);
   vd::data::TvdQuery query(FProcess);
   query.EstablecerConexion(origenDato());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SessionPreferences.h"
+#include "session/SessionPreferences.h"
 
 #include <QString>
 
@@ -28,19 +28,19 @@ class UserConfiguration {
   // Reads the session user's record into the values. Without a record nothing changes;
   // any error is swallowed (the values keep what they had) and left in error().
   // Answers whether a record was read.
-  bool LeerConfiguracionUsuario(Ventana& ventana, SessionPreferences& preferencias);
+  bool LeerConfiguracionUsuario(Ventana& ventana, vd::session::SessionPreferences& preferencias);
 
   // Stores the values as the record with this key: a row is inserted when none has the
   // key, then Datos of every row with the key is updated. Raises EDatabaseError.
   void GrabarConfiguracionUsuario(int idUsuario, int tipoObjeto, int idObjeto, const QString& componente,
-                                  const Ventana& ventana, const SessionPreferences& preferencias);
+                                  const Ventana& ventana, const vd::session::SessionPreferences& preferencias);
 
   const QString& error() const { return FError; }
 
   // The record's text, and the reading of one (entries that are missing take the
   // defaults of a record; "Apariencia" is not read back).
-  static QString textoRegistro(const Ventana& ventana, const SessionPreferences& preferencias);
-  static void leerRegistro(const QString& texto, Ventana& ventana, SessionPreferences& preferencias);
+  static QString textoRegistro(const Ventana& ventana, const vd::session::SessionPreferences& preferencias);
+  static void leerRegistro(const QString& texto, Ventana& ventana, vd::session::SessionPreferences& preferencias);
 
  private:
   int origenDato() const;

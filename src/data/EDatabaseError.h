@@ -1,22 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <exception>
-#include <string>
+#include "data/EClientError.h"
 
 namespace vd::data {
 
 // Every failure of the data layer reaches the caller as this exception, carrying the
 // database's own message.
-class EDatabaseError : public std::exception {
+class EDatabaseError : public EClientError {
  public:
-  explicit EDatabaseError(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
-  const QString& message() const { return message_; }
-  const char* what() const noexcept override { return utf8_.c_str(); }
-
- private:
-  QString message_;
-  std::string utf8_;
+  using EClientError::EClientError;
 };
 
 }  // namespace vd::data

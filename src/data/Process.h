@@ -5,6 +5,7 @@
 #include "SessionValues.h"
 #include "StatementTimer.h"
 #include "TOParser.h"
+#include "modules/WorkspaceProfile.h"
 
 #include <QHash>
 #include <QString>
@@ -29,24 +30,8 @@ class Process {
   TOParser parametros;
   bool modeloLocal = false;  // data source 1 is the local model cache
 
-  // The record of the form the user works in, registered by the form runtime: the table
-  // its records belong to and the dataset holding the record. A new record learns its
-  // parent from it, and some datasets filter by it. The form that registered it clears it
-  // before it goes away.
-  struct FormRecord {
-    QString table;
-    const TMemDataSet* data = nullptr;
-  };
-  FormRecord formRecord;
-  // The key of the marketing campaign opened last (a customer workspace's campaign forms
-  // hand it to the new records created from them).
-  int ultimaCampana = 0;
-  // The record a form saved last (table and key), for screens that refresh from it.
-  struct SavedRecord {
-    QString table;
-    int id = 0;
-  };
-  SavedRecord ultimoRegistroGrabado;
+  // What the session's workspace does differently from the plain platform.
+  vd::modules::WorkspaceProfile perfil() const { return vd::modules::WorkspaceProfile::of(session.workspace); }
 
   RunLog& runLog() { return runLog_; }
   StatementTimer& timer() { return timer_; }

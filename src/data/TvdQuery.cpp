@@ -26,16 +26,20 @@ void TvdQuery::SetSQL(const QString& sql) {
   FListaFiltros.clear();
 }
 
-void TvdQuery::AddField(const QString& campo) {
+namespace {
+// One entry of a field, filter or order list: the column and the kind of value it carries.
+TvdTipoCampo entrada(const QString& campo, TvdTipoValor tipo = TvdTipoValor::vdtvNinguno) {
   TvdTipoCampo f;
   f.Campo = campo;
-  FListaCampos << f;
+  f.TipoValor = tipo;
+  return f;
 }
+}  // namespace
+
+void TvdQuery::AddField(const QString& campo) { FListaCampos << entrada(campo); }
 
 void TvdQuery::AddField(const QString& campo, const QString& valor, bool agregarComillas) {
-  TvdTipoCampo f;
-  f.Campo = campo;
-  f.TipoValor = TvdTipoValor::vdtvCadena;
+  TvdTipoCampo f = entrada(campo, TvdTipoValor::vdtvCadena);
   f.ValorCadena = valor;
   f.AgregarComillas = agregarComillas;
   FListaCampos << f;
@@ -44,66 +48,51 @@ void TvdQuery::AddField(const QString& campo, const QString& valor, bool agregar
 void TvdQuery::AddField(const QString& campo, const QString& valor) { AddField(campo, valor, true); }
 
 void TvdQuery::AddField(const QString& campo, qint32 valor) {
-  TvdTipoCampo f;
-  f.Campo = campo;
-  f.TipoValor = TvdTipoValor::vdtvEntero;
+  TvdTipoCampo f = entrada(campo, TvdTipoValor::vdtvEntero);
   f.ValorEntero = valor;
   FListaCampos << f;
 }
 
 void TvdQuery::AddField(const QString& campo, double valor) {
-  TvdTipoCampo f;
-  f.Campo = campo;
-  f.TipoValor = TvdTipoValor::vdtvReal;
+  TvdTipoCampo f = entrada(campo, TvdTipoValor::vdtvReal);
   f.ValorReal = valor;
   FListaCampos << f;
 }
 
 void TvdQuery::AddField(const QString& campo, const QDateTime& valor) {
-  TvdTipoCampo f;
-  f.Campo = campo;
-  f.TipoValor = TvdTipoValor::vdtvFechaHora;
+  TvdTipoCampo f = entrada(campo, TvdTipoValor::vdtvFechaHora);
   f.ValorFechaHora = valor;
   FListaCampos << f;
 }
 
 void TvdQuery::AddField(const QString& campo, const QByteArray& valor) {
-  TvdTipoCampo f;
-  f.Campo = campo;
-  f.TipoValor = TvdTipoValor::vdtvBlob;
+  TvdTipoCampo f = entrada(campo, TvdTipoValor::vdtvBlob);
   f.ValorStream = valor;
   FListaCampos << f;
 }
 
 void TvdQuery::AddFieldDate(const QString& campo, const QDate& valor) {
-  TvdTipoCampo f;
-  f.Campo = campo;
-  f.TipoValor = TvdTipoValor::vdtvFecha;
+  TvdTipoCampo f = entrada(campo, TvdTipoValor::vdtvFecha);
   f.ValorFechaHora = QDateTime(valor, QTime(0, 0));
   FListaCampos << f;
 }
 
 void TvdQuery::AddFilter(const QString& campo, const QString& valor, const QString& operador) {
-  TvdTipoCampo f;
-  f.Campo = campo;
-  f.TipoValor = TvdTipoValor::vdtvCadena;
+  TvdTipoCampo f = entrada(campo, TvdTipoValor::vdtvCadena);
   f.ValorCadena = valor;
   f.Operador = operador;
   FListaFiltros << f;
 }
 
 void TvdQuery::AddFilter(const QString& campo, qint32 valor, const QString& operador) {
-  TvdTipoCampo f;
-  f.Campo = campo;
-  f.TipoValor = TvdTipoValor::vdtvEntero;
+  TvdTipoCampo f = entrada(campo, TvdTipoValor::vdtvEntero);
   f.ValorEntero = valor;
   f.Operador = operador;
   FListaFiltros << f;
 }
 
 void TvdQuery::AddOrderBy(const QString& campo, const QString& tipo) {
-  TvdTipoCampo f;
-  f.Campo = campo;
+  TvdTipoCampo f = entrada(campo);
   f.ValorCadena = tipo;
   FListaCamposOrden << f;
 }
@@ -131,12 +120,29 @@ QString TvdQuery::SentenciaSelect() const { return FSQL.isEmpty() ? StatementBui
 // elements; the first failure ends the application and what was applied stays.
 void TvdQuery::SetParametrosConexion(const QString& record) {
   FParametrosConexion = record;
+  FErrorParametros.clear();
+  // The empty record (a data source without a row) configures nothing and is no error.
+  if (record.trimmed().isEmpty()) return;
   QDomDocument doc;
-  if (!doc.setContent(record)) return;
+  QString xmlError;
+  int line = 0, column = 0;
+  if (!doc.setContent(record, &xmlError, &line, &column)) {
+    FErrorParametros =
+        QStringLiteral("El registro de conexión no es XML válido (línea %1, columna %2): %3").arg(line).arg(column).arg(xmlError);
+    return;
+  }
   const QDomElement root = doc.documentElement();
-  if (root.tagName() != QLatin1String("Parametros_conexion")) return;
+  if (root.tagName() != QLatin1String("Parametros_conexion")) {
+    FErrorParametros = QStringLiteral("El registro de conexión no es un elemento Parametros_conexion sino %1").arg(root.tagName());
+    return;
+  }
   auto text = [&root](const char* name) { return root.firstChildElement(QLatin1String(name)).text(); };
-  auto number = [](const QString& value, bool& ok) { return value.trimmed().toInt(&ok); };
+  // A value that is not a number ends the application; what came before stays.
+  auto number = [this](const char* name, const QString& value, bool& ok) {
+    const int n = value.trimmed().toInt(&ok);
+    if (!ok) FErrorParametros = QStringLiteral("El registro de conexión no tiene un número en %1: '%2'").arg(QLatin1String(name), value);
+    return n;
+  };
 
   if (const QString v = text("Tipo_conexion"); !v.isEmpty()) SetTipoConexion(v);
   if (const QString v = text("Cadena_conexion"); !v.isEmpty()) SetConnectionString(v);
@@ -144,13 +150,13 @@ void TvdQuery::SetParametrosConexion(const QString& record) {
   FPrefijoTablas = text("Prefijo_tablas");
   bool ok = true;
   if (const QString v = text("Proxy_tipo"); !v.isEmpty()) {
-    const int n = number(v, ok);
+    const int n = number("Proxy_tipo", v, ok);
     if (!ok) return;
     SetProxyTipo(n);
   }
   if (const QString v = text("Proxy_servidor"); !v.isEmpty()) SetProxyServidor(v);
   if (const QString v = text("Proxy_puerto"); !v.isEmpty()) {
-    const int n = number(v, ok);
+    const int n = number("Proxy_puerto", v, ok);
     if (!ok) return;
     SetProxyPuerto(n);
   }
@@ -202,13 +208,16 @@ void TvdQuery::SetCommandTimeOut(int seconds) {
   if (FConexion) FConexion->setTimeout(seconds);
 }
 
-void TvdQuery::requireHttpAvailable() const {
+// A malformed connection record is reported when the query is used, not swallowed into an
+// empty result; the tunnel is not in this client yet.
+void TvdQuery::requireUsableBackend() const {
+  if (!FErrorParametros.isEmpty()) throw EDatabaseError(FErrorParametros);
   if (FBackend == Backend::Http)
     throw EDatabaseError(QStringLiteral("El acceso por HTTP (túnel) aún no está disponible en este cliente"));
 }
 
 Connection& TvdQuery::connection() {
-  requireHttpAvailable();
+  requireUsableBackend();
   if (!FConexion) {
     if (FConnectionString.isEmpty()) throw EDatabaseError(QStringLiteral("La consulta no tiene cadena de conexión"));
     if (FBackend == Backend::Ado) {
@@ -229,13 +238,14 @@ void TvdQuery::Open() {
   const QString statement = SentenciaSelect();
   FUltimaSentencia = statement;
   log(QStringLiteral("Ejecutando sentencia [%1]").arg(statement));
+  requireUsableBackend();
   switch (FBackend) {
     case Backend::None:
       FDataSet.Close();
       FDataSet.Open();
       break;
     case Backend::Http:
-      requireHttpAvailable();
+      requireUsableBackend();
       break;
     case Backend::Ado:
       FTextoBackend = statement;
@@ -252,8 +262,8 @@ void TvdQuery::Open() {
 }
 
 void TvdQuery::ExecSQL() {
+  requireUsableBackend();
   if (FBackend == Backend::None) return;
-  requireHttpAvailable();
   if (FTextoBackend.isEmpty() && !FSQL.isEmpty()) {
     FTextoBackend = FSQL;
     FParametrosBackend.clear();
@@ -289,11 +299,12 @@ bool TvdQuery::esColumnaMemo(const QString& campo) {
 void TvdQuery::Update() {
   FProcess.timer().start();
   QString statement;
+  requireUsableBackend();
   switch (FBackend) {
     case Backend::None:
       return;
     case Backend::Http:
-      requireHttpAvailable();
+      requireUsableBackend();
       return;
     case Backend::Ado: {
       bool needsProbe = false;

@@ -115,7 +115,7 @@ class TvdQuery {
   enum class Backend { None, Ado, Http, Unidac };
   StatementParts parts() const;
   Connection& connection();
-  void requireHttpAvailable() const;
+  void requireUsableBackend() const;
   void log(const QString& message) const;
   bool esColumnaMemo(const QString& campo);
 
@@ -131,6 +131,7 @@ class TvdQuery {
   QString FComillas;
   QString FConnectionString;
   QString FParametrosConexion;
+  QString FErrorParametros;  // why the last record could not be applied; empty when it was
   QString FPrefijoTablas;
   QString FTableName;
   QString FSQL;

@@ -1,8 +1,10 @@
 #include "data/VariableSubstitution.h"
 
-#include "data/ListHelpers.h"
+#include <QRegularExpression>
+
 #include "data/SqlDialect.h"
 #include "data/TOStringList.h"
+#include "modules/WorkspaceProfile.h"
 
 namespace vd::data {
 
@@ -24,7 +26,7 @@ QString sustituirVariables(const QString& text, const TOParser& variables,
                    Qt::CaseInsensitive);
   }
 
-  if (estaEnLista(session.workspace, QStringLiteral("ALDEBRA-CHILE;CORVAN_QA"))) {
+  if (vd::modules::WorkspaceProfile::of(session.workspace).tiene(vd::modules::WorkspaceProfile::Rasgo::VariablesCrm)) {
     result.replace(QStringLiteral("@PivotalIdEmpleado"), QString::number(session.crmEmployeeId),
                    Qt::CaseInsensitive);
     result.replace(QStringLiteral("@PivotalIdUsuario"), QString::number(session.crmUserId),
@@ -35,6 +37,11 @@ QString sustituirVariables(const QString& text, const TOParser& variables,
   result.replace(QStringLiteral("@JerarquiaEmpleado"), session.employeeHierarchy,
                  Qt::CaseInsensitive);
   return result;
+}
+
+QString ponerPrefijoTablas(QString sql, const QString& prefijoTablas) {
+  static const QRegularExpression marca(QStringLiteral("<Prefijo_tablas>"), QRegularExpression::CaseInsensitiveOption);
+  return sql.replace(marca, prefijoTablas);
 }
 
 }  // namespace vd::data

@@ -14,4 +14,7 @@ namespace vd::data {
 QString sustituirVariables(const QString& text, const TOParser& variables,
                            const SessionValues& session, const QString& dialect);
 
+// Puts a data source's table prefix in place of "<Prefijo_tablas>" (any letter case).
+QString ponerPrefijoTablas(QString sql, const QString& prefijoTablas);
+
 }  // namespace vd::data

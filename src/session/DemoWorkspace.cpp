@@ -3,6 +3,7 @@
 #include "SeedScript.h"
 #include "data/ConnectString.h"
 #include "data/EDatabaseError.h"
+#include "data/EFileError.h"
 #include "data/Rut.h"
 #include "data/TMemDataSet.h"
 #include "data/mariadb/MariaDbConnection.h"
@@ -27,7 +28,7 @@ namespace {
 QString readSeed(const QString& seedDir, const QString& name) {
   QFile file(seedDir + QLatin1Char('/') + name);
   if (!file.open(QIODevice::ReadOnly))
-    throw vd::data::EDatabaseError(QStringLiteral("Falta el archivo de la demostración %1").arg(file.fileName()));
+    throw vd::data::EFileError(QStringLiteral("Falta el archivo de la demostración %1").arg(file.fileName()));
   return QString::fromUtf8(file.readAll());
 }
 

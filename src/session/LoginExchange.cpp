@@ -2,22 +2,20 @@
 
 #include "DemoWorkspace.h"
 #include "data/EDatabaseError.h"
-#include "data/ListHelpers.h"
 #include "data/Md5.h"
 #include "data/Process.h"
 #include "data/TvdQuery.h"
+#include "modules/WorkspaceProfile.h"
 
 namespace vd::session {
 
 namespace {
 const QString kErrorDeUsuario = QStringLiteral("Error de usuario");
-const QString kAldebra = QStringLiteral("ALDEBRA-CHILE;ALDEBRA_CHILE_QA");
 }  // namespace
 
 LoginExchange::LoginExchange(vd::data::Process& process, WorkspaceTable table, QString demoSeedDir, QString demoDataDir)
     : process_(process), table_(std::move(table)), demoSeedDir_(std::move(demoSeedDir)), demoDataDir_(std::move(demoDataDir)) {}
 
-bool LoginExchange::isAldebraWorkspace(const QString& workspace) { return vd::data::estaEnLista(workspace, kAldebra); }
 
 LoginExchange::Result LoginExchange::run(const LoginRequest& request) {
   const auto entry = table_.find(request.workspace);
@@ -27,7 +25,8 @@ LoginExchange::Result LoginExchange::run(const LoginRequest& request) {
   // kept when the user is accepted, so a failed attempt leaves the session as it was.
   const QString previousRecord = process_.session.record;
   process_.session.record = entry->record;
-  const bool aldebra = isAldebraWorkspace(request.workspace);
+  using vd::modules::WorkspaceProfile;
+  const bool datosCrm = WorkspaceProfile::of(request.workspace).tiene(WorkspaceProfile::Rasgo::DatosCrmDelUsuario);
   try {
     if (entry->demo == QLatin1String("sqlite")) DemoWorkspace(demoSeedDir_).ensureSqlite(demoDataDir_);
 
@@ -36,7 +35,7 @@ LoginExchange::Result LoginExchange::run(const LoginRequest& request) {
     query.SetTableName(QStringLiteral("usuario"));
     query.AddField(QStringLiteral("Id"));
     query.AddField(QStringLiteral("Nombre"));
-    if (aldebra) {
+    if (datosCrm) {
       query.AddField(QStringLiteral("Cargo"));
       query.AddField(QStringLiteral("Correo"));
       query.AddField(QStringLiteral("Id_empleado_pivotal"));
@@ -57,11 +56,11 @@ LoginExchange::Result LoginExchange::run(const LoginRequest& request) {
     s.userName = query.FieldByName(QStringLiteral("Nombre")).AsString();
     s.workspace = request.workspace.trimmed().toUpper();
     s.language = request.language;
-    if (aldebra) {
+    if (datosCrm) {
       s.position = query.FieldByName(QStringLiteral("Cargo")).AsString();
       s.crmEmployeeId = query.FieldByName(QStringLiteral("Id_empleado_pivotal")).AsInteger();
     }
-  } catch (const vd::data::EDatabaseError& e) {
+  } catch (const vd::data::EClientError& e) {
     process_.session.record = previousRecord;
     return {Outcome::Exception, QStringLiteral("Excepcion: %1").arg(e.message())};
   } catch (const std::exception& e) {

@@ -39,8 +39,6 @@ class LoginExchange {
 
   Result run(const LoginRequest& request);
 
-  static bool isAldebraWorkspace(const QString& workspace);
-
  private:
   vd::data::Process& process_;
   WorkspaceTable table_;

@@ -1,5 +1,7 @@
 #include "LoginRules.h"
 
+#include "modules/WorkspaceProfile.h"
+
 namespace vd::session {
 
 const QString LoginRules::kEspanol = QStringLiteral("Español");
@@ -14,7 +16,8 @@ QString LoginRules::idiomaNormalizado(const QString& idioma) {
 }
 
 QString LoginRules::idiomaInicial(const QString& espacioDeTrabajo, const QString& idiomaGuardado) {
-  if (espacioDeTrabajo.trimmed().toUpper() == QLatin1String("ALDEBRA_CHILE_QA"))
+  using vd::modules::WorkspaceProfile;
+  if (WorkspaceProfile::of(espacioDeTrabajo.trimmed()).tiene(WorkspaceProfile::Rasgo::InicioEnIngles))
     return QStringLiteral("English");
   return idiomaNormalizado(idiomaGuardado);
 }

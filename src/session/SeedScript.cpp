@@ -1,6 +1,7 @@
 #include "SeedScript.h"
 
 #include "data/EDatabaseError.h"
+#include "data/EFileError.h"
 #include "data/SqlDialect.h"
 
 #include <QFile>
@@ -39,7 +40,7 @@ QStringList SeedScript::statements(const QString& text, const Target& target) {
       } else {
         QFile file(target.seedDir + QLatin1Char('/') + m.captured(3));
         if (!file.open(QIODevice::ReadOnly))
-          throw vd::data::EDatabaseError(QStringLiteral("Falta el archivo de la demostración %1").arg(file.fileName()));
+          throw vd::data::EFileError(QStringLiteral("Falta el archivo de la demostración %1").arg(file.fileName()));
         statement += quoted(target.dialect, QString::fromUtf8(file.readAll()));
       }
       last = m.capturedEnd();

@@ -5,11 +5,11 @@
 #include "data/TMemDataSet.h"
 #include "data/VariableSubstitution.h"
 
-#include <QRegularExpression>
 
 namespace vd::viewers {
 
-ConjuntoDeDatos::ConjuntoDeDatos(vd::data::Process& process) : FProcess(process), FQuery(process) {}
+ConjuntoDeDatos::ConjuntoDeDatos(vd::data::Process& process, const SharedFormRecords& compartidos)
+    : FProcess(process), FCompartidos(compartidos), FQuery(process) {}
 
 void ConjuntoDeDatos::SetActualId(int id) {
   FActualId = id;
@@ -63,7 +63,7 @@ QString ConjuntoDeDatos::Funcionalidades() {
 }
 
 int ConjuntoDeDatos::companiaDelIncidente() const {
-  const auto& registro = FProcess.formRecord;
+  const auto& registro = FCompartidos.formRecord;
   if (registro.table != QLatin1String("Support_Incident") || !registro.data || registro.data->IsEmpty()) return 0;
   const vd::data::TField* compania = registro.data->FindField(QStringLiteral("Company_Id"));
   return compania ? compania->AsInteger() : 0;
@@ -73,10 +73,8 @@ QString ConjuntoDeDatos::sentenciaParaEjecutar(const QString& buscar) {
   if (!workspace_rules::tieneFormularioParametros(FActualId))
     FProcess.parametros.setText(QStringLiteral("Buscar=%1;").arg(vd::data::TOParser::EscapeValue(buscar.trimmed())));
   if (!FParametrosAdicionales.isEmpty()) FProcess.parametros.setText(FProcess.parametros.Text() + FParametrosAdicionales);
-  static const QRegularExpression prefix(QStringLiteral("<Prefijo_tablas>"), QRegularExpression::CaseInsensitiveOption);
-  QString sql = vd::data::sustituirVariables(FSentenciaSQL, FProcess.parametros, FProcess.session, FQuery.TipoBaseDatos());
-  sql.replace(prefix, FQuery.PrefijoTablas());
-  return sql;
+  const QString sql = vd::data::sustituirVariables(FSentenciaSQL, FProcess.parametros, FProcess.session, FQuery.TipoBaseDatos());
+  return vd::data::ponerPrefijoTablas(sql, FQuery.PrefijoTablas());
 }
 
 void ConjuntoDeDatos::EjecutarConsulta(const QString& buscar) {

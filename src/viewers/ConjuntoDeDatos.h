@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/TvdQuery.h"
+#include "viewers/SharedFormRecords.h"
 
 #include <QString>
 
@@ -15,7 +16,7 @@ namespace vd::viewers {
 // "Buscar", substitutes the variables and the table prefix, and opens the result.
 class ConjuntoDeDatos {
  public:
-  explicit ConjuntoDeDatos(vd::data::Process& process);
+  ConjuntoDeDatos(vd::data::Process& process, const SharedFormRecords& compartidos);
 
   // ActualId: reads the definition (a missing row leaves it empty) and configures the
   // query with its data source.
@@ -49,6 +50,7 @@ class ConjuntoDeDatos {
   int companiaDelIncidente() const;
 
   vd::data::Process& FProcess;
+  const SharedFormRecords& FCompartidos;
   vd::data::TvdQuery FQuery;
   int FActualId = 0;
   QString FNombre;

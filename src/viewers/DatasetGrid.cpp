@@ -24,7 +24,8 @@ bool conMensaje(QString& error, const std::function<void()>& paso) {
 
 }  // namespace
 
-DatasetGrid::DatasetGrid(vd::data::Process& process) : FProcess(process), FConjunto(process) {}
+DatasetGrid::DatasetGrid(vd::data::Process& process, const SharedFormRecords& compartidos)
+    : FProcess(process), FConjunto(process, compartidos) {}
 
 bool DatasetGrid::GrabarConfiguracionVista() {
   if (!abierto()) return true;

@@ -15,7 +15,7 @@ namespace vd::viewers {
 // captions are translated and the saved view is read back.
 class DatasetGrid {
  public:
-  explicit DatasetGrid(vd::data::Process& process);
+  DatasetGrid(vd::data::Process& process, const SharedFormRecords& compartidos);
 
   void SetActualId(int id) { FConjunto.SetActualId(id); }
   ConjuntoDeDatos& conjunto() { return FConjunto; }

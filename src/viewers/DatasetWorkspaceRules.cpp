@@ -1,27 +1,33 @@
 #include "DatasetWorkspaceRules.h"
 
-#include "data/ListHelpers.h"
+#include "modules/WorkspaceProfile.h"
 
 namespace vd::viewers::workspace_rules {
 
-using vd::data::estaEnLista;
+using vd::modules::WorkspaceProfile;
+using Rasgo = vd::modules::WorkspaceProfile::Rasgo;
+namespace objetos = vd::modules::objetos;
 
-bool ocultaBotones(int idConjunto) { return idConjunto == 3159; }
+bool ocultaBotones(int idConjunto) { return idConjunto == objetos::kConjuntoParametrosSinBotones; }
 
-bool tieneFormularioParametros(int idConjunto) { return idConjunto == 3159 || idConjunto == 3150; }
-
-bool sigueFilaActual(const QString& espacio, int idConjunto) { return !(idConjunto == 8 && estaEnLista(espacio, QStringLiteral("ALDEBRA-CHILE"))); }
-
-bool filtraPorCompania(const QString& espacio, int idConjunto) {
-  return idConjunto == 52 && estaEnLista(espacio, QStringLiteral("ALDEBRA-CHILE;ALDEBRA_CHILE_DEV"));
+bool tieneFormularioParametros(int idConjunto) {
+  return idConjunto == objetos::kConjuntoParametrosSinBotones || idConjunto == objetos::kConjuntoParametros;
 }
 
-bool cargaEmpleados(const QString& espacio) { return estaEnLista(espacio, QStringLiteral("ALDEBRA-CHILE")); }
+bool sigueFilaActual(const QString& espacio, int idConjunto) {
+  return !(idConjunto == objetos::kConjuntoActividadesFoco && WorkspaceProfile::of(espacio).tiene(Rasgo::FocoDeGrillaAparte));
+}
+
+bool filtraPorCompania(const QString& espacio, int idConjunto) {
+  return idConjunto == objetos::kConjuntoIncidentes && WorkspaceProfile::of(espacio).tiene(Rasgo::IncidentesPorCompania);
+}
+
+bool cargaEmpleados(const QString& espacio) { return WorkspaceProfile::of(espacio).tiene(Rasgo::EmpleadosDelEspacio); }
 
 PanelActividades panelActividades(const QString& espacio, int idConjunto) {
-  if (!estaEnLista(espacio, QStringLiteral("ALDEBRA-CHILE;ALDEBRA-DESARROLLO"))) return PanelActividades::Ninguno;
-  if (idConjunto == 2131) return PanelActividades::ConTipo;
-  if (idConjunto == 2134) return PanelActividades::SinTipo;
+  if (!WorkspaceProfile::of(espacio).tiene(Rasgo::PanelDeActividades)) return PanelActividades::Ninguno;
+  if (idConjunto == objetos::kConjuntoActividadesConTipo) return PanelActividades::ConTipo;
+  if (idConjunto == objetos::kConjuntoActividadesSinTipo) return PanelActividades::SinTipo;
   return PanelActividades::Ninguno;
 }
 

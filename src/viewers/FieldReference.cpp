@@ -2,7 +2,7 @@
 
 #include "FormComponents.h"
 #include "data/EDatabaseError.h"
-#include "data/ListHelpers.h"
+#include "modules/WorkspaceProfile.h"
 #include "data/Process.h"
 #include "data/TableDefinition.h"
 #include "data/TvdQuery.h"
@@ -58,9 +58,12 @@ int ReferenciaTabla::conjuntoParaSeleccionar() const {
   query.Open();
   if (query.Eof()) return 0;
   const int id = query.FieldByName(QStringLiteral("Id")).AsInteger();
-  const QString& espacio = FProcess.session.workspace;
-  if (id == 55 && vd::data::estaEnLista(espacio, QStringLiteral("ALDEBRA-ARGENTINA;ALDEBRA-ARGENTINA-QA"))) return 101;
-  if (id == 52 && vd::data::estaEnLista(espacio, QStringLiteral("ALDEBRA-CHILE;ALDEBRA-CHILE-DESA"))) return 54;
+  using Rasgo = vd::modules::WorkspaceProfile::Rasgo;
+  namespace objetos = vd::modules::objetos;
+  const auto perfil = FProcess.perfil();
+  if (id == objetos::kConjuntoSeleccionArgentina && perfil.tiene(Rasgo::SeleccionArgentina))
+    return objetos::kConjuntoSeleccionArgentinaPropio;
+  if (id == objetos::kConjuntoSeleccionChilena && perfil.tiene(Rasgo::SeleccionChilena)) return objetos::kConjuntoSeleccionChilenaPropio;
   return id;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ObjectKind.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -19,7 +21,7 @@ class FormChooser {
     int id = 0;
     QString nombre;
   };
-  using PermisoOtorgado = std::function<bool(int tipo, int id, int codigo)>;
+  using PermisoOtorgado = vd::app::PermisoOtorgado;
 
   void SetListaFormularios(const QString& lista);
   QStringList listaFormularios() const { return lista_; }

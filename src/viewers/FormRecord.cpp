@@ -3,7 +3,7 @@
 #include "FieldReference.h"
 #include "data/EDatabaseError.h"
 #include "data/FieldTypeNames.h"
-#include "data/ListHelpers.h"
+#include "modules/WorkspaceProfile.h"
 #include "data/Process.h"
 #include "data/SqlDialect.h"
 #include "data/TOParser.h"
@@ -12,6 +12,7 @@
 namespace vd::viewers {
 
 using vd::data::TFieldType;
+using Rasgo = vd::modules::WorkspaceProfile::Rasgo;
 
 namespace {
 
@@ -29,7 +30,8 @@ bool esTexto(TFieldType t) { return t == TFieldType::ftString || t == TFieldType
 
 }  // namespace
 
-RegistroFormulario::RegistroFormulario(vd::data::Process& process) : FProcess(process) {}
+RegistroFormulario::RegistroFormulario(vd::data::Process& process, SharedFormRecords& compartidos)
+    : FProcess(process), FCompartidos(compartidos) {}
 
 void RegistroFormulario::SetTabla(const QString& tabla) {
   FTabla = tabla;
@@ -108,7 +110,7 @@ void RegistroFormulario::CrearRegistroEnMemoria() {
   FProcess.parametros.setText(QStringLiteral("IdRegistro=%1").arg(FIdRegistro));
   FRegistro.Open();
   FRegistro.Append();
-  const bool campana = vd::data::estaEnLista(FProcess.session.workspace, QStringLiteral("ALDEBRA-CHILE"));
+  const bool campana = FProcess.perfil().tiene(Rasgo::CampanasDeMarketing);
   if (!FTablaRegistros.isEmpty() && FConexionRegistros != 0) {
     const int llave = FDefinicion.indiceLlave();
     FCampoClave = llave >= 0 ? FDefinicion.campos[llave].nombre : QString();
@@ -136,7 +138,7 @@ void RegistroFormulario::CrearRegistroEnMemoria() {
           }
         }
         FTipoDeRegistro = Existente;
-        if (campana && FCampoClave == QLatin1String("Marketing_Campaign_Id")) FProcess.ultimaCampana = FIdRegistro;
+        if (campana && FCampoClave == QLatin1String("Marketing_Campaign_Id")) FCompartidos.ultimaCampana = FIdRegistro;
       }
     } else if (FIdRegistro == 0) {
       FTipoDeRegistro = Nuevo;
@@ -151,14 +153,14 @@ void RegistroFormulario::CrearRegistroEnMemoria() {
   FRegistro.Edit();
 
   // A new record takes the values its definition assigns from the form it is opened from.
-  const auto& padre = FProcess.formRecord;
+  const auto& padre = FCompartidos.formRecord;
   if (FIdRegistro == 0 && padre.data && !padre.data->IsEmpty()) {
     for (const vd::data::Asignacion& a : FDefinicion.asignaciones) {
       if (a.tablaOrigen.compare(padre.table, Qt::CaseInsensitive) != 0) continue;
       vd::data::TField* destino = FRegistro.FindField(a.campoDestino);
       if (!destino) continue;
       if (campana && a.campoDestino == QLatin1String("Marketing_Campaign_Id")) {
-        destino->SetAsInteger(FProcess.ultimaCampana);
+        destino->SetAsInteger(FCompartidos.ultimaCampana);
         continue;
       }
       const vd::data::TField* origen = padre.data->FindField(a.campoOrigen);
@@ -172,11 +174,11 @@ void RegistroFormulario::CrearRegistroEnMemoria() {
 }
 
 QString RegistroFormulario::nombreDelRegistro(vd::data::TvdQuery& fila) const {
-  const QString& espacio = FProcess.session.workspace;
-  if (vd::data::estaEnLista(espacio, QStringLiteral("NORVIK"))) {
+  const auto perfil = FProcess.perfil();
+  if (perfil.tiene(Rasgo::NombresDeRegistroNorvik)) {
     if (FTablaRegistros == QLatin1String("persona")) return QStringLiteral("Cliente: %1").arg(texto(fila, "Nombre"));
     if (FTablaRegistros == QLatin1String("incidente")) return QStringLiteral("Incidente: %1").arg(texto(fila, "Id"));
-  } else if (vd::data::estaEnLista(espacio, QStringLiteral("ALDEBRA-CHILE"))) {
+  } else if (perfil.tiene(Rasgo::NombresDeRegistroCrm)) {
     if (FTablaRegistros == QLatin1String("Company")) return QStringLiteral("Companía: %1").arg(texto(fila, "Company_Name"));
     if (FTablaRegistros == QLatin1String("Contact"))
       return QStringLiteral("Contacto: %1 %2").arg(texto(fila, "First_name"), texto(fila, "Last_name"));
@@ -217,11 +219,11 @@ QString RegistroFormulario::AsignarReferencia(const QString& campo, int valor) {
   FRegistro.Edit();
   field->SetAsInteger(valor);
   const ReferenciaTabla referida(FProcess, definicion->referencia.tabla);
-  const bool castKey = vd::data::estaEnLista(FProcess.session.workspace, QStringLiteral("ALDEBRA-CHILE")) && FConexionRegistros == 1;
+  const bool castKey = FProcess.perfil().tiene(Rasgo::DescripcionConClaveDeTexto) && FConexionRegistros == 1;
   return referida.Descripcion(valor, castKey);
 }
 
-void RegistroFormulario::ActualizarConjuntoDeDatosGlobal() { FProcess.formRecord = {FTablaRegistros, &FRegistro}; }
+void RegistroFormulario::ActualizarConjuntoDeDatosGlobal() { FCompartidos.formRecord = {FTablaRegistros, &FRegistro}; }
 
 QString RegistroFormulario::Funcionalidades() { return QStringLiteral("Codigo1=1;Nombre1=Visualizar;Codigo2=2;Nombre2=Grabar;Items=2;"); }
 

@@ -2,6 +2,7 @@
 
 #include "data/TMemDataSet.h"
 #include "data/TableDefinition.h"
+#include "viewers/SharedFormRecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +23,7 @@ class RegistroFormulario {
  public:
   enum TipoRegistro { Ninguno = 0, Nuevo = 1, Existente = 2 };
 
-  explicit RegistroFormulario(vd::data::Process& process);
+  RegistroFormulario(vd::data::Process& process, SharedFormRecords& compartidos);
 
   // "formulario" for a form; any other table (in practice "conjunto_dato") for the
   // parameter form of a row of that table.
@@ -93,6 +94,7 @@ class RegistroFormulario {
   QString nombreDelRegistro(vd::data::TvdQuery& fila) const;
 
   vd::data::Process& FProcess;
+  SharedFormRecords& FCompartidos;
   QString FTabla = QStringLiteral("formulario");
   QString FNombreCampo = QStringLiteral("Datos");
   int FActualId = 0;

@@ -3,7 +3,7 @@
 #include "FormRecord.h"
 
 #include "data/EDatabaseError.h"
-#include "data/ListHelpers.h"
+#include "modules/WorkspaceProfile.h"
 #include "data/Process.h"
 #include "data/SqlDialect.h"
 #include "data/TvdQuery.h"
@@ -78,8 +78,8 @@ RegistroFormulario::Grabacion RegistroFormulario::GrabarRegistro() {
 
 bool RegistroFormulario::convencionesCrm(bool insertar) const {
   if (FConexionRegistros != kOrigenCrm) return false;
-  return vd::data::estaEnLista(FProcess.session.workspace, insertar ? QStringLiteral("ALDEBRA-CHILE;CORVAN_QA")
-                                                                    : QStringLiteral("ALDEBRA-CHILE;ALDEBRA-CHILE-DESA"));
+  using Rasgo = vd::modules::WorkspaceProfile::Rasgo;
+  return FProcess.perfil().tiene(insertar ? Rasgo::ConvencionesCrmAlAgregar : Rasgo::ConvencionesCrmAlModificar);
 }
 
 QDateTime RegistroFormulario::ObtenerFechaServidor() const {
@@ -122,7 +122,7 @@ void RegistroFormulario::ModificarRegistro() {
   AsignarCampos(query);
   query.AddFilter(FCampoClave, qint32(FIdRegistro));
   query.Update();
-  FProcess.ultimoRegistroGrabado = {FTablaRegistros, FIdRegistro};
+  FCompartidos.ultimoRegistroGrabado = {FTablaRegistros, FIdRegistro};
   if (EjecutarEvento) EjecutarEvento(QStringLiteral("ModificarRegistroFormulario"));
 }
 
@@ -138,7 +138,7 @@ void RegistroFormulario::AgregarRegistro() {
       clave->SetAsInteger(id);
       FRegistro.Post();
     }
-    FProcess.ultimoRegistroGrabado = {FTablaRegistros, id};
+    FCompartidos.ultimoRegistroGrabado = {FTablaRegistros, id};
   };
   if (!crm) {
     const QDateTime ahora = QDateTime::currentDateTime();

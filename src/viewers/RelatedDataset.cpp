@@ -1,6 +1,6 @@
 #include "RelatedDataset.h"
 
-#include "data/ListHelpers.h"
+#include "modules/WorkspaceProfile.h"
 #include "data/Process.h"
 #include "data/TvdQuery.h"
 #include "data/VariableSubstitution.h"
@@ -23,14 +23,13 @@ ConsultaRelacionada::ConsultaRelacionada(vd::data::Process& process, int idConju
   vd::data::TvdQuery origen(process);
   origen.EstablecerConexion(FIdOrigenDato);
   FTipoBaseDatos = origen.TipoBaseDatos();
-  static const QRegularExpression prefix(QStringLiteral("<Prefijo_tablas>"), QRegularExpression::CaseInsensitiveOption);
-  FSentenciaOriginal = fila.FieldByName(QStringLiteral("Sentencias")).AsString();
-  FSentenciaOriginal.replace(prefix, origen.PrefijoTablas());
+  FSentenciaOriginal = vd::data::ponerPrefijoTablas(fila.FieldByName(QStringLiteral("Sentencias")).AsString(), origen.PrefijoTablas());
 }
 
 QString ConsultaRelacionada::sentencia(int idFormulario, int idRegistro) const {
   QString sql = vd::data::sustituirVariables(FSentenciaOriginal, FProcess.parametros, FProcess.session, FTipoBaseDatos);
-  if (idFormulario == 19 && vd::data::estaEnLista(FProcess.session.workspace, QStringLiteral("ALDEBRA-CHILE"))) {
+  if (idFormulario == vd::modules::objetos::kFormularioIncidente &&
+      FProcess.perfil().tiene(vd::modules::WorkspaceProfile::Rasgo::IncidenteEnConsultasRelacionadas)) {
     static const QRegularExpression incidente(QStringLiteral("WHERE t1\\.Support_Incident_Id=0"),
                                               QRegularExpression::CaseInsensitiveOption);
     sql.replace(incidente, QStringLiteral("WHERE t1.Support_Incident_Id=%1").arg(idRegistro));

@@ -13,7 +13,7 @@ class RecordingShell : public ShellActions {
  public:
   QStringList calls;
   void CerrarPestanaActiva() override { calls << QStringLiteral("CerrarPestanaActiva"); }
-  void MostrarObjeto(int t, int id) override { calls << QStringLiteral("MostrarObjeto %1 %2").arg(t).arg(id); }
+  void MostrarObjeto(ObjectKind t, int id) override { calls << QStringLiteral("MostrarObjeto %1 %2").arg(tipoObjeto(t)).arg(id); }
   void MostrarFormulario(const QString& tabla, int id, bool d) override {
     calls << QStringLiteral("MostrarFormulario %1 %2 %3").arg(tabla).arg(id).arg(d ? "diseno" : "normal");
   }

@@ -21,14 +21,14 @@ QStringList describe(const NavigationModel& model) {
 
 TEST(NavigationModel, GroupsByTrimmedNameInOrderOfFirstUseAndOnlyPermittedObjects) {
   NavigationModel model;
-  const auto allowed = [](int tipo, int id, int codigo) { return codigo == 1 && id != 99; };
-  model.add(1, 1, QStringLiteral("Cubo de ventas"), QStringLiteral("Conjuntos de dato"), allowed);
-  model.add(6, 2, QStringLiteral("Ventas por mes"), QStringLiteral("Ventas "), allowed);
-  model.add(6, 3, QStringLiteral("Inventario"), QStringLiteral("Ventas"), allowed);
-  model.add(6, 4, QStringLiteral("minusculas"), QStringLiteral("ventas"), allowed);
-  model.add(6, 5, QStringLiteral("Sin grupo"), QStringLiteral("  "), allowed);
-  model.add(6, 99, QStringLiteral("Prohibido"), QStringLiteral("Secreto"), allowed);
-  model.add(12, 7, QStringLiteral("Mapa"), QString(), allowed);
+  const auto allowed = [](ObjectKind, int id, int codigo) { return codigo == 1 && id != 99; };
+  model.add(ObjectKind::Cube, 1, QStringLiteral("Cubo de ventas"), QStringLiteral("Conjuntos de dato"), allowed);
+  model.add(ObjectKind::Dataset, 2, QStringLiteral("Ventas por mes"), QStringLiteral("Ventas "), allowed);
+  model.add(ObjectKind::Dataset, 3, QStringLiteral("Inventario"), QStringLiteral("Ventas"), allowed);
+  model.add(ObjectKind::Dataset, 4, QStringLiteral("minusculas"), QStringLiteral("ventas"), allowed);
+  model.add(ObjectKind::Dataset, 5, QStringLiteral("Sin grupo"), QStringLiteral("  "), allowed);
+  model.add(ObjectKind::Dataset, 99, QStringLiteral("Prohibido"), QStringLiteral("Secreto"), allowed);
+  model.add(ObjectKind::WebPage, 7, QStringLiteral("Mapa"), QString(), allowed);
   EXPECT_EQ(describe(model), (QStringList{QStringLiteral("Conjuntos de dato: Cubo de ventas, Sin grupo"),
                                           QStringLiteral("Ventas: Ventas por mes, Inventario"),
                                           QStringLiteral("ventas: minusculas"), QStringLiteral("Paginas Web: Mapa")}));
@@ -40,9 +40,9 @@ TEST(NavigationModel, GroupsByTrimmedNameInOrderOfFirstUseAndOnlyPermittedObject
   EXPECT_TRUE(NavigationModel::matches(ventas[1], QString()));
 
   const auto back = NavigationModel::fromHint(ventas[1].hint());
-  EXPECT_EQ(back.tipo, 6);
+  EXPECT_EQ(back.tipo, ObjectKind::Dataset);
   EXPECT_EQ(back.id, 3);
-  EXPECT_EQ(NavigationModel::fromHint(QStringLiteral("Tipo=262;Id=4")).tipo, 6) << "only the lowest byte is the type";
+  EXPECT_EQ(NavigationModel::fromHint(QStringLiteral("Tipo=262;Id=4")).tipo, ObjectKind::Dataset) << "only the lowest byte is the type";
 }
 
 TEST(NavigationModel, LoadsTheDemoMetadataOrderedByNameWithinType) {
@@ -51,14 +51,14 @@ TEST(NavigationModel, LoadsTheDemoMetadataOrderedByNameWithinType) {
   vd::data::Process process;
   process.session.record = vd::session::DemoWorkspace::sqliteRecord(dir.path() + QStringLiteral("/metadatos.db"), QStringLiteral("mn_"));
   NavigationModel model;
-  model.Cargar(process, [](int tipo, int id, int) { return tipo == 6 && id >= 100; });
+  model.Cargar(process, [](ObjectKind tipo, int id, int) { return tipo == ObjectKind::Dataset && id >= 100; });
   ASSERT_FALSE(model.groups().isEmpty());
   for (const auto& group : model.groups()) {
     for (qsizetype i = 1; i < group.entries.size(); ++i)
       EXPECT_LE(group.entries[i - 1].caption.compare(group.entries[i].caption), 0) << group.caption.toStdString();
-    for (const auto& e : group.entries) EXPECT_EQ(e.tipo, 6);
+    for (const auto& e : group.entries) EXPECT_EQ(e.tipo, ObjectKind::Dataset);
   }
   NavigationModel none;
-  none.Cargar(process, [](int, int, int) { return false; });
+  none.Cargar(process, [](ObjectKind, int, int) { return false; });
   EXPECT_TRUE(none.groups().isEmpty()) << "a user without rights sees an empty panel";
 }

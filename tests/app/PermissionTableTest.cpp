@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+using vd::app::ObjectKind;
 using vd::app::PermissionTable;
+using vd::app::objectKindOf;
 using vd::data::Process;
 using vd::test::DemoFixture;
 
@@ -69,7 +71,7 @@ void checkRights(const DemoFixture& demo) {
     PermissionTable table;
     table.LeerPermisos(process);
     EXPECT_TRUE(table.isOpen());
-    EXPECT_EQ(table.PermisoOtorgado(r.type, r.id, r.code), r.granted)
+    EXPECT_EQ(table.PermisoOtorgado(objectKindOf(r.type), r.id, r.code), r.granted)
         << "user " << r.user << " (" << r.type << ", " << r.id << ", " << r.code << ")";
   }
 
@@ -83,7 +85,7 @@ void checkRights(const DemoFixture& demo) {
   EXPECT_EQ(table.tabla().FieldNames(),
             (QStringList{"Tipo_Objeto", "Id_objeto", "Codigo_funcionalidad", "Habilitado"}));
   // The search leaves the table on the match.
-  ASSERT_TRUE(table.PermisoOtorgado(6, 110, 1));
+  ASSERT_TRUE(table.PermisoOtorgado(ObjectKind::Dataset, 110, 1));
   EXPECT_EQ(table.tabla().FieldByName(QStringLiteral("Id_objeto")).AsLargeInt(), 110);
 
   demo.login(process, 99);
@@ -106,7 +108,7 @@ void checkRights(const DemoFixture& demo) {
 TEST(PermissionTable, ClosedAndGrantingNothingBeforeTheFirstLoad) {
   PermissionTable table;
   EXPECT_FALSE(table.isOpen());
-  EXPECT_FALSE(table.PermisoOtorgado(6, 100, 1));
+  EXPECT_FALSE(table.PermisoOtorgado(ObjectKind::Dataset, 100, 1));
 }
 
 TEST(PermissionTable, StatementJoinsRightsAndMembershipsUnderThePrefix) {
@@ -141,5 +143,5 @@ TEST(PermissionTable, FailingQueryRaisesAndLeavesTheTableEmpty) {
   EXPECT_THROW(table.LeerPermisos(process), vd::data::EDatabaseError);
   EXPECT_TRUE(table.isOpen());
   EXPECT_EQ(table.tabla().RecordCount(), 0);
-  EXPECT_FALSE(table.PermisoOtorgado(6, 100, 1));
+  EXPECT_FALSE(table.PermisoOtorgado(ObjectKind::Dataset, 100, 1));
 }

@@ -268,9 +268,9 @@ TEST_P(RibbonStateCase, ShowsAndEnablesWhatTheSessionAndTabAllow) {
   input.workspace = c.workspace;
   input.userId = c.userId;
   input.permissionTableOpen = c.loggedIn;
-  input.permisoOtorgado = [&c](int tipo, int id, int codigo) {
+  input.permisoOtorgado = [&c](ObjectKind tipo, int id, int codigo) {
     for (const Right& r : c.rights)
-      if (r.tipo == tipo && r.id == id && r.codigo == codigo) return true;
+      if (r.tipo == tipoObjeto(tipo) && r.id == id && r.codigo == codigo) return true;
     return false;
   };
   input.perteneceAGrupo62 = [&] {
@@ -282,7 +282,7 @@ TEST_P(RibbonStateCase, ShowsAndEnablesWhatTheSessionAndTabAllow) {
   if (c.loggedIn) state.showAfterPermissionLoad();
   RibbonState previous;
   for (const Step& step : c.steps) {
-    input.kind = step.kind;
+    input.kind = objectKindOf(step.kind);
     input.objectId = step.objectId;
     input.designMode = step.design;
     previous = state;

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using vd::app::IniText;
-using vd::app::SessionPreferences;
+using vd::session::SessionPreferences;
 using vd::app::UserConfiguration;
 using vd::data::Process;
 using vd::test::DemoFixture;

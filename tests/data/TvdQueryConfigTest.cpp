@@ -51,6 +51,35 @@ TEST(TvdQueryConfig, RecordsApplyInTheirFixedOrderAndStopAtTheFirstFailure) {
   }
 }
 
+TEST(TvdQueryConfig, AMalformedRecordIsReportedWhenTheQueryRunsAndTheEmptyRecordIsNot) {
+  Process process;
+  const QString malformed[] = {
+      QStringLiteral("<Parametros_conexion><Tipo_conexion>ADO"),
+      QStringLiteral("<Otra><Tipo_conexion>ADO</Tipo_conexion></Otra>"),
+      record(QStringLiteral("<Tipo_conexion>UNIDAC</Tipo_conexion><Proxy_puerto>ochenta</Proxy_puerto>")),
+  };
+  for (const QString& text : malformed) {
+    TvdQuery q(process);
+    q.SetParametrosConexion(text);
+    q.SetSQL(QStringLiteral("select 1"));
+    try {
+      q.Open();
+      ADD_FAILURE() << "no error for " << text.toStdString();
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("registro de conexión"))) << e.message().toStdString();
+    }
+    EXPECT_THROW(q.ExecSQL(), EDatabaseError) << text.toStdString();
+    // A good record afterwards makes the query usable again.
+    q.SetParametrosConexion(record(QStringLiteral("<Tipo_conexion>ODBC</Tipo_conexion>")));
+    EXPECT_NO_THROW(q.Open());
+  }
+  TvdQuery empty(process);
+  empty.SetParametrosConexion(QString());
+  empty.SetSQL(QStringLiteral("select 1"));
+  EXPECT_NO_THROW(empty.Open());
+  EXPECT_TRUE(empty.Eof());
+}
+
 TEST(TvdQueryConfig, AnEmptyPrefixReplacesAnEarlierOneAndPartsSurviveANewRecord) {
   Process process;
   TvdQuery q(process);

@@ -1,6 +1,7 @@
 #include "scripting/engine/CallArgs.h"
 #include "scripting/engine/Engine.h"
 #include "scripting/engine/ScriptException.h"
+#include "support/CaptureUi.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -12,12 +13,7 @@ using namespace vd::script;
 
 namespace {
 
-// Output of Write/WriteLn collected for checks.
-class CaptureUi : public SilentScriptUi {
-public:
-    void write(const QString& text) override { output += text; }
-    QString output;
-};
+using vd::test::CaptureUi;
 
 QString runScript(const QString& source)
 {

@@ -4,6 +4,7 @@
 #include "scripting/engine/Object.h"
 #include "scripting/engine/ScriptException.h"
 #include "scripting/engine/StringListObject.h"
+#include "support/CaptureUi.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -12,11 +13,7 @@ using namespace vd::script;
 
 namespace {
 
-class CaptureUi : public SilentScriptUi {
-public:
-    void write(const QString& text) override { output += text; }
-    QString output;
-};
+using vd::test::CaptureUi;
 
 // A query over fixed rows, registered the way the data layer's query class
 // will be: methods, a read-only property, and FieldByName returning objects.

@@ -21,8 +21,9 @@ TEST(ConjuntoDeDatos, TheSearchTextIsTrimmedAndThePrefixReplacedInAnyCase) {
       {QStringLiteral(" O'Ryan "), QStringLiteral("select '%O''Ryan%' as b from mn_usuario, mn_grupo, mn_permiso")},
   };
   vd::data::Process process;
+  SharedFormRecords compartidos;
   demo->login(process, 1);
-  ConjuntoDeDatos conjunto(process);
+  ConjuntoDeDatos conjunto(process, compartidos);
   conjunto.SetActualId(900);
   for (const auto& c : cases) EXPECT_EQ(conjunto.sentenciaParaEjecutar(c.buscar), c.sentencia) << c.buscar.toStdString();
 }
@@ -30,8 +31,9 @@ TEST(ConjuntoDeDatos, TheSearchTextIsTrimmedAndThePrefixReplacedInAnyCase) {
 TEST(DatasetGrid, ARunShowsTheSavedViewAndARerunKeepsTheLatestArrangement) {
   auto demo = vd::test::DemoFixture::sqlite();
   vd::data::Process process;
+  SharedFormRecords compartidos;
   demo->login(process, 2);
-  DatasetGrid grid(process);
+  DatasetGrid grid(process, compartidos);
   grid.SetActualId(100);  // Clientes: Id, Rut, Nombre, Ciudad, Correo, Telefono, Fecha_alta, Limite_credito, Activo
   EXPECT_FALSE(grid.EjecutarConsulta(QStringLiteral("  Temuco  "))) << "nothing stored yet";
   GridModel& m = grid.model();
@@ -55,7 +57,7 @@ TEST(DatasetGrid, ARunShowsTheSavedViewAndARerunKeepsTheLatestArrangement) {
   EXPECT_EQ(m.gridColumn(2).width, 250);
 
   // Another viewer of the same user and dataset starts from the saved view.
-  DatasetGrid other(process);
+  DatasetGrid other(process, compartidos);
   other.SetActualId(100);
   EXPECT_TRUE(other.EjecutarConsulta(QString()));
   EXPECT_GT(other.model().dataRowCount(), filtered) << "the filter applies to every city now";
@@ -68,8 +70,9 @@ TEST(DatasetGrid, AStatementErrorLeavesTheGridDetached) {
   demo->onMetadata({QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) "
                                    "values (901, 1, 5, 0, 'Rota', 'select * from no_existe')")});
   vd::data::Process process;
+  SharedFormRecords compartidos;
   demo->login(process, 1);
-  DatasetGrid grid(process);
+  DatasetGrid grid(process, compartidos);
   grid.SetActualId(901);
   EXPECT_ANY_THROW(grid.EjecutarConsulta(QString()));
   EXPECT_FALSE(grid.abierto());
@@ -80,6 +83,7 @@ TEST(DatasetGrid, AStatementErrorLeavesTheGridDetached) {
 TEST(DatasetGrid, TheDemoDatasetsShowTheirColumnsAndTheLargeTable) {
   auto demo = vd::test::DemoFixture::sqlite();
   vd::data::Process process;
+  SharedFormRecords compartidos;
   demo->login(process, 1);
   struct Case {
     int id;
@@ -91,7 +95,7 @@ TEST(DatasetGrid, TheDemoDatasetsShowTheirColumnsAndTheLargeTable) {
              "Campo7=Cantidad", "Campo8=Costo_unitario", "Campo9=Monto"}},
   };
   for (const auto& c : cases) {
-    DatasetGrid grid(process);
+    DatasetGrid grid(process, compartidos);
     grid.SetActualId(c.id);
     grid.EjecutarConsulta(QString());
     QStringList made;
@@ -104,10 +108,11 @@ TEST(DatasetGrid, TheDemoDatasetsShowTheirColumnsAndTheLargeTable) {
 TEST(DatasetGrid, AViewThatCannotBeReadIsReportedAndTheRunGoesOn) {
   auto demo = vd::test::DemoFixture::sqlite();
   vd::data::Process process;
+  SharedFormRecords compartidos;
   demo->login(process, 2);
   GridViewDocument(process, 110).GrabarDocumento(
       QStringLiteral("<CONFIGURACION_VISTA><POSICIONES>Region</POSICIONES><CAMPOS>"));
-  DatasetGrid grid(process);
+  DatasetGrid grid(process, compartidos);
   grid.SetActualId(110);
   grid.EjecutarConsulta(QString());
   EXPECT_FALSE(grid.errorVista().isEmpty());

@@ -59,7 +59,8 @@ TEST(ActivityFilter, ItsValuesReachTheStatementBesidesTheSearchText) {
       "'Actividades', 'select ''@Id_empleado|@Fecha_inicio|@Fecha_termino|@Tipo_actividad|@Buscar'' as p')")});
   vd::data::Process process;
   demo->login(process, 1);
-  ConjuntoDeDatos conjunto(process);
+  SharedFormRecords compartidos;
+  ConjuntoDeDatos conjunto(process, compartidos);
   conjunto.SetActualId(2131);
   FiltroActividades f = FiltroActividades::inicial(QDate(2026, 12, 13));
   f.idEmpleado = 1002;
@@ -112,19 +113,20 @@ TEST(ConjuntoDeDatos, SupportIncidentsNarrowToTheCompanyOfTheIncidentBeingEdited
       {"ALDEBRA-CHILE", "Company", 3, "select t1.Id from mn_usuario t1 where t1.Id > 0"},
       {"DEMO", "Support_Incident", 3, "select t1.Id from mn_usuario t1 where t1.Id > 0"},
   };
-  ConjuntoDeDatos conjunto(process);
+  SharedFormRecords compartidos;
+  ConjuntoDeDatos conjunto(process, compartidos);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sentencia);
     process.session.workspace = QString::fromLatin1(c.espacio);
     incidente.Edit();
     incidente.FieldByName(QStringLiteral("Company_Id")).SetAsInteger(c.compania);
     incidente.Post();
-    process.formRecord = {QString::fromLatin1(c.tabla), &incidente};
+    compartidos.formRecord = {QString::fromLatin1(c.tabla), &incidente};
     conjunto.SetActualId(52);
     conjunto.SetActualId(52);  // loading again appends once, not twice
     EXPECT_EQ(conjunto.SentenciaSQL(), QString::fromLatin1(c.sentencia));
   }
-  process.formRecord = {};
+  compartidos.formRecord = {};
   conjunto.SetActualId(52);
   EXPECT_EQ(conjunto.SentenciaSQL(), QStringLiteral("select t1.Id from mn_usuario t1 where t1.Id > 0"));
 }

@@ -34,6 +34,7 @@ struct FacturaForm {
   }
   std::unique_ptr<vd::test::DemoFixture> demo;
   vd::data::Process process;
+  SharedFormRecords compartidos;
 };
 
 }  // namespace
@@ -42,7 +43,7 @@ TEST(RegistroFormulario, AnExistingRecordIsReadByItsKeyAndPublished) {
   FacturaForm f;
   const int id = f.facturaConFecha("2024-03-05");
   f.process.parametros.setText(QStringLiteral("IdRegistro=%1").arg(id));
-  RegistroFormulario form(f.process);
+  RegistroFormulario form(f.process, f.compartidos);
   form.SetActualId(50);
   EXPECT_EQ(form.NombreFormulario(), QStringLiteral("Factura"));
   EXPECT_EQ(form.TablaRegistros(), QStringLiteral("factura"));
@@ -67,9 +68,9 @@ TEST(RegistroFormulario, ANewRecordTakesItsAssignedValuesFromTheParentForm) {
   cliente->Append();
   cliente->FieldByName(QStringLiteral("Id")).SetAsInteger(77);
   cliente->Post();
-  f.process.formRecord = {QStringLiteral("cliente"), cliente.get()};
+  f.compartidos.formRecord = {QStringLiteral("cliente"), cliente.get()};
   f.process.parametros.setText(QStringLiteral("Buscar=x;"));  // no IdRegistro: a new record
-  RegistroFormulario form(f.process);
+  RegistroFormulario form(f.process, f.compartidos);
   form.SetActualId(50);
   EXPECT_EQ(form.IdRegistro(), 0);
   EXPECT_EQ(form.TipoDeRegistro(), RegistroFormulario::Nuevo);
@@ -80,16 +81,16 @@ TEST(RegistroFormulario, ANewRecordTakesItsAssignedValuesFromTheParentForm) {
 
   // Registered, this record is the parent of the next one.
   form.ActualizarConjuntoDeDatosGlobal();
-  EXPECT_EQ(f.process.formRecord.table, QStringLiteral("factura"));
-  EXPECT_EQ(f.process.formRecord.data, &form.ConjuntoDeDatos());
-  f.process.formRecord = {};
+  EXPECT_EQ(f.compartidos.formRecord.table, QStringLiteral("factura"));
+  EXPECT_EQ(f.compartidos.formRecord.data, &form.ConjuntoDeDatos());
+  f.compartidos.formRecord = {};
 }
 
 TEST(RegistroFormulario, TheZeroDateReadsAsNoDate) {
   FacturaForm f;
   const int id = f.facturaConFecha("1899-12-30");
   f.process.parametros.setText(QStringLiteral("IdRegistro=%1").arg(id));
-  RegistroFormulario form(f.process);
+  RegistroFormulario form(f.process, f.compartidos);
   form.SetActualId(50);
   EXPECT_TRUE(form.ConjuntoDeDatos().FieldByName(QStringLiteral("Fecha")).IsNull());
 }
@@ -99,7 +100,7 @@ TEST(RegistroFormulario, AParameterFormTakesItsFieldsFromTheDatasetRow) {
   f.demo->onMetadata({QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias, "
                                      "Parametros, Formulario) values (3150, 1, 5, 0, 'Ventas', 'select 1', "
                                      "'Desde;Hasta;Foto\rfecha;fecha;hexadecimal\r0;0;0\rDesde; ;Foto', 'layout')")});
-  RegistroFormulario form(f.process);
+  RegistroFormulario form(f.process, f.compartidos);
   form.SetTabla(QStringLiteral("conjunto_dato"));
   EXPECT_EQ(form.NombreCampo(), QStringLiteral("Formulario"));
   form.SetActualId(3150);
@@ -126,7 +127,7 @@ TEST(RegistroFormulario, ZoomStepsThroughFourSizes) {
 
 TEST(RegistroFormulario, TheFirstSaveInsertsAndTheSecondUpdatesTheSameRow) {
   FacturaForm f;
-  RegistroFormulario form(f.process);
+  RegistroFormulario form(f.process, f.compartidos);
   QStringList events;
   form.EjecutarEvento = [&events](const QString& rutina) { events << rutina; };
   form.SetActualId(50);
@@ -140,7 +141,7 @@ TEST(RegistroFormulario, TheFirstSaveInsertsAndTheSecondUpdatesTheSameRow) {
   const int id = form.IdRegistro();
   ASSERT_GT(id, 0);
   EXPECT_EQ(r.FieldByName(QStringLiteral("Id")).AsInteger(), id) << "the key goes into the record";
-  EXPECT_EQ(f.process.ultimoRegistroGrabado.id, id);
+  EXPECT_EQ(f.compartidos.ultimoRegistroGrabado.id, id);
 
   r.FieldByName(QStringLiteral("Total")).SetAsFloat(2000.25);
   ASSERT_EQ(form.GrabarRegistro(), RegistroFormulario::Grabacion::Grabado);
@@ -164,7 +165,7 @@ TEST(RegistroFormulario, TheFirstSaveInsertsAndTheSecondUpdatesTheSameRow) {
 TEST(RegistroFormulario, MandatoryFieldsAndTheScriptCanStopASave) {
   FacturaForm f;
   f.demo->onMetadata({QStringLiteral("insert into mn_formulario (Id, vd_Estado, Id_tabla, Nombre) values (51, 1, 100, 'Cliente')")});
-  RegistroFormulario form(f.process);
+  RegistroFormulario form(f.process, f.compartidos);
   QStringList events;
   bool cancel = false;
   form.EjecutarEvento = [&events](const QString& rutina) { events << rutina; };
@@ -193,7 +194,7 @@ TEST(RegistroFormulario, MandatoryFieldsAndTheScriptCanStopASave) {
 
 TEST(RegistroFormulario, AReferenceFieldTakesAValueAndDescribesTheReferencedRow) {
   FacturaForm f;
-  RegistroFormulario form(f.process);
+  RegistroFormulario form(f.process, f.compartidos);
   form.SetActualId(50);
   vd::data::TvdQuery cliente(f.process);
   cliente.EstablecerConexion(5);
@@ -223,7 +224,7 @@ TEST(ConsultaRelacionada, TheFormsRecordDrivesItsRelatedDatasets) {
                                      "where Id_factura = @IdRegistro and ''@Estado_pago'' <> ''x''')")});
   const int id = f.facturaConFecha("2024-03-05");
   f.process.parametros.setText(QStringLiteral("IdRegistro=%1").arg(id));
-  RegistroFormulario form(f.process);
+  RegistroFormulario form(f.process, f.compartidos);
   form.SetActualId(50);
   const ConsultaRelacionada lineas(f.process, 950);
   EXPECT_EQ(lineas.IdOrigenDato(), 5);

@@ -1,5 +1,7 @@
 #include "ErrorReport.h"
 
+#include "app/ENoViewerError.h"
+#include "data/EClientError.h"
 #include "data/EDatabaseError.h"
 #include "data/SecretMask.h"
 
@@ -13,7 +15,12 @@ bool reportErrors(QWidget* parent, const std::function<void()>& action, const QS
   try {
     action();
     return true;
-  } catch (const vd::data::EDatabaseError& e) {
+  } catch (const ENoViewerError& e) {
+    // Nothing failed: this client does not open such objects yet.
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    QMessageBox::information(parent, QStringLiteral("Vendimar"), e.message());
+    return false;
+  } catch (const vd::data::EClientError& e) {
     message = e.message();
   } catch (const std::exception& e) {
     message = QString::fromUtf8(e.what());

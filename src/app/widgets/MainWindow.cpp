@@ -12,11 +12,10 @@
 #include "app/widgets/Skins.h"
 #include "app/widgets/StatusPanels.h"
 #include "app/widgets/TabSheet.h"
-#include "data/DataSourceLookup.h"
-#include "data/EDatabaseError.h"
-#include "data/ListHelpers.h"
-#include "data/TempFiles.h"
-#include "data/TvdQuery.h"
+#include "app/widgets/ViewerRegistry.h"
+#include "modules/WorkspaceProfile.h"
+#include "modules/inventario/DocumentacionInventario.h"
+#include "modules/inventario/LimpiarTablaInventario.h"
 #include "session/DirectoryAccount.h"
 #include "session/LoginExchange.h"
 #include "session/WorkspaceTable.h"
@@ -28,14 +27,12 @@
 #include "session/widgets/LoginDialog.h"
 #include "session/widgets/PasswordChangeDialog.h"
 #include "session/widgets/PreferencesDialog.h"
-#include "viewers/widgets/DatasetViewer.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDockWidget>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,7 +52,8 @@ namespace vd::app {
 
 namespace {
 
-const QString kListaClientes = QStringLiteral("ALDEBRA-CHILE;ALDEBRA_CHILE_QA;ALDEBRA_BRASIL_QA;ALDEBRA_BRASIL_CDB");
+using vd::modules::WorkspaceProfile;
+using Rasgo = vd::modules::WorkspaceProfile::Rasgo;
 
 struct BusyCursor {
   BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -64,9 +62,10 @@ struct BusyCursor {
 
 }  // namespace
 
-MainWindow::MainWindow(ClientContext& context, QWidget* parent)
+MainWindow::MainWindow(ClientContext& context, const ViewerRegistry& viewers, QWidget* parent)
     : QMainWindow(parent),
       context_(context),
+      viewers_(viewers),
       keyring_(std::make_unique<vd::session::KeychainSecretStore>()),
       secrets_(std::make_unique<vd::session::SessionSecretStore>(keyring_.get())),
       accessSettings_(std::make_unique<vd::session::StoredAccessSettings>(*secrets_)) {
@@ -84,7 +83,7 @@ MainWindow::MainWindow(ClientContext& context, QWidget* parent)
 
   // What needs nobody logged in.
   context_.process.runLog().write(QStringLiteral("Establecer cadena de conexion"));
-  ActualizarCinta(0);
+  ActualizarCinta(ObjectKind::None);
   context_.process.parametros.setText(QStringLiteral("IdRegistro=0"));
   status_->setMessagePanel(QStringLiteral("Version: %1").arg(context_.version));
   ribbon_->setCaption(QStringLiteral("btnAcercaDe"), QStringLiteral("Acerca de Vendimar"));
@@ -159,7 +158,7 @@ void MainWindow::buildNavigation() {
   connect(navigationDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
     if (sessionOpen_) navigationStrip_->setVisible(!visible);
   });
-  connect(navigation_, &NavigationBar::openRequested, this, [this](int tipo, int id) {
+  connect(navigation_, &NavigationBar::openRequested, this, [this](ObjectKind tipo, int id) {
     reportErrors(this, [this, tipo, id] { MostrarObjeto(tipo, id); });
     if (context_.ventana.ocultarAutomaticamente) navigationDock_->hide();
   });
@@ -244,8 +243,7 @@ void MainWindow::IniciarSesionCliente() {
   centre_->setCurrentWidget(tabs_);
   process.modeloLocal = true;
   context_.preferencias.language = process.session.language;
-  if (process.session.workspace.compare(QLatin1String("ALDEBRA_CHILE_QA"), Qt::CaseInsensitive) == 0)
-    AplicarApariencia(QStringLiteral("Office2007Pink"));
+  if (const QString apariencia = process.perfil().apariencia(); !apariencia.isEmpty()) AplicarApariencia(apariencia);
 
   reportErrors(this, [this, &process] {
     BusyCursor busy;
@@ -277,7 +275,7 @@ void MainWindow::IniciarSesionCliente() {
     sessionOpen_ = true;
     CargarAccesoRapido();
     if (context_.ventana.ocultarAutomaticamente) navigationDock_->hide();
-    ActualizarCinta(0);
+    ActualizarCinta(ObjectKind::None);
     status_->setState(false);
   });
   status_->setState(false);
@@ -333,7 +331,7 @@ void MainWindow::TraducirInterfaz() {
 void MainWindow::CargarAccesoRapido() {
   NavigationModel model;
   navigationDock_->show();
-  model.Cargar(context_.process, [this](int tipo, int id, int codigo) {
+  model.Cargar(context_.process, [this](ObjectKind tipo, int id, int codigo) {
     return context_.permisos.PermisoOtorgado(tipo, id, codigo);
   });
   navigation_->setModel(model);
@@ -352,7 +350,7 @@ void MainWindow::FormActivate() {
 
 // --- the ribbon ------------------------------------------------------------------------
 
-void MainWindow::ActualizarCinta(int kind) {
+void MainWindow::ActualizarCinta(ObjectKind kind) {
   RibbonInput input;
   input.kind = kind;
   DocumentOperations* document = FormularioActivo();
@@ -361,10 +359,10 @@ void MainWindow::ActualizarCinta(int kind) {
   input.userId = context_.process.session.userId;
   input.workspace = context_.process.session.workspace;
   input.permissionTableOpen = context_.permisos.isOpen();
-  input.permisoOtorgado = [this](int tipo, int id, int codigo) { return context_.permisos.PermisoOtorgado(tipo, id, codigo); };
+  input.permisoOtorgado = [this](ObjectKind tipo, int id, int codigo) { return context_.permisos.PermisoOtorgado(tipo, id, codigo); };
   input.perteneceAGrupo62 = [this] {
     try {
-      return PermissionTable::PerteneceAGrupo(context_.process, 62);
+      return PermissionTable::PerteneceAGrupo(context_.process, vd::modules::objetos::kGrupoInventario);
     } catch (const std::exception&) {
       return false;
     }
@@ -435,33 +433,20 @@ void MainWindow::acercaDe() {
 }
 
 void MainWindow::limpiarTabla() {
-  const auto answer = QMessageBox::question(
-      this, QStringLiteral("Vendimar"),
-      QStringLiteral("Esta opcion eliminará todos los registros de la tabla de inventario. ¿Desea continuar?"),
-      QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
+  using vd::modules::LimpiarTablaInventario;
+  const auto answer = QMessageBox::question(this, QStringLiteral("Vendimar"), LimpiarTablaInventario::kPregunta,
+                                            QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
   if (answer != QMessageBox::Yes) {
-    QMessageBox::information(this, QStringLiteral("Vendimar"), QStringLiteral("El proceso ha sido cancelado"));
+    QMessageBox::information(this, QStringLiteral("Vendimar"), LimpiarTablaInventario::kCancelado);
     return;
   }
-  vd::data::TvdQuery query(context_.process);
-  query.EstablecerConexion(8);
-  query.SetSQL(QStringLiteral("delete from TomaInventario.dbo.Inventario"));
-  query.ExecSQL();
-  QMessageBox::information(this, QStringLiteral("Vendimar"), QStringLiteral("Todos los registros de la tabla de inventario han sido eliminados"));
+  LimpiarTablaInventario(context_.process).Ejecutar();
+  QMessageBox::information(this, QStringLiteral("Vendimar"), LimpiarTablaInventario::kEliminados);
 }
 
 void MainWindow::documentacion() {
-  vd::data::TvdQuery query(context_.process);
-  query.EstablecerConexion(1);
-  query.SetSQL(QStringLiteral("select Datos from mn_archivo where Id=3 "));
-  query.Open();
-  if (query.Eof()) return;
-  const QString file = vd::data::temporaryFileName(QStringLiteral(".pdf"));
-  QFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) throw vd::data::EDatabaseError(QStringLiteral("No se puede escribir %1").arg(file));
-  out.write(query.FieldByName(QStringLiteral("Datos")).AsBytes());
-  out.close();
-  QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+  const QString file = vd::modules::DocumentacionInventario(context_.process).Extraer();
+  if (!file.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 // --- tabs ------------------------------------------------------------------------------
@@ -497,12 +482,13 @@ void MainWindow::CerrarPestanaActiva() {
 
 void MainWindow::onTabChanged() {
   if (!activeSheet()) {
-    ActualizarCinta(0);
+    ActualizarCinta(ObjectKind::None);
     return;
   }
   DocumentOperations* document = FormularioActivo();
   if (!document) return;
-  ActualizarCinta(document->ribbonKind() ? document->ribbonKind() : (activeSheet()->Tag() & 0xFF));
+  const ObjectKind kind = document->ribbonKind();
+  ActualizarCinta(kind != ObjectKind::None ? kind : static_cast<ObjectKind>(activeSheet()->Tag() & 0xFF));
   reportErrors(this, [document] { document->refreshOnActivation(); });
 }
 
@@ -520,26 +506,48 @@ void MainWindow::showOpenTabsMenu() {
 
 // --- opening objects -------------------------------------------------------------------
 
-void MainWindow::MostrarObjeto(int tipoObjeto, int id) {
-  switch (tipoObjeto & 0x7F) {
-    case 0: ActualizarCinta(0); break;
-    case 1: MostrarCubo(id); break;
-    case 6: MostrarConjuntoDeDatos(id); break;
-    case 7: {
+TabSheet* MainWindow::abrirDocumento(const DocumentRequest& request, std::optional<int> tag) {
+  const ViewerRegistry::Factory& factory = viewers_.factory(request.kind);
+  TabSheet* sheet = NuevaPestana();
+  if (tag) sheet->SetTag(*tag);
+  const DocumentEnvironment environment{
+      context_,
+      callback(),
+      this,
+      [this](ObjectKind tipo, int id, int codigo) { return context_.permisos.PermisoOtorgado(tipo, id, codigo); },
+      [this]() -> const LanguageTable* { return languageTable_.get(); },
+      lookup(),
+  };
+  const QString caption = factory(request, environment, *sheet);
+  const int index = tabs_->indexOf(sheet);
+  if (tabs_->tabText(index).trimmed().isEmpty()) {
+    tabs_->setTabText(index, caption);
+    tabs_->setTabToolTip(index, caption);
+  }
+  return sheet;
+}
+
+void MainWindow::MostrarObjeto(ObjectKind tipo, int id) {
+  switch (tipo) {
+    case ObjectKind::None: ActualizarCinta(ObjectKind::None); break;
+    case ObjectKind::Cube: MostrarCubo(id); break;
+    case ObjectKind::Dataset: MostrarConjuntoDeDatos(id); break;
+    case ObjectKind::Chart: {
+      // A chart tab stays empty: the platform has no chart viewer of its own.
       TabSheet* sheet = NuevaPestana();
-      sheet->SetTag(7);
-      ActualizarCinta(7);
+      sheet->SetTag(tipoObjeto(ObjectKind::Chart));
+      ActualizarCinta(ObjectKind::Chart);
       break;
     }
-    case 11: MostrarFormulario(QStringLiteral("formulario"), id, false); break;
-    case 12: MostrarPaginaWebId(id); break;
+    case ObjectKind::Form: MostrarFormulario(QStringLiteral("formulario"), id, false); break;
+    case ObjectKind::WebPage: MostrarPaginaWebId(id); break;
     default: break;
   }
 }
 
 void MainWindow::MostrarConjuntoDeDatos(int id) {
   auto& process = context_.process;
-  if (vd::data::estaEnLista(process.session.workspace, kListaClientes) && id == 3208) {
+  if (id == vd::modules::objetos::kConjuntoIntranet && process.perfil().tiene(Rasgo::Cliente)) {
     const QString host = QSettings().value(QStringLiteral("Intranet/Servidor")).toString();
     if (!host.isEmpty())
       QDesktopServices::openUrl(QUrl(host + QStringLiteral("/vendimar/?u=%1").arg(process.session.userId)));
@@ -547,44 +555,49 @@ void MainWindow::MostrarConjuntoDeDatos(int id) {
   }
   process.runLog().write(QStringLiteral("Inicio: Mostrar Conjunto de Datos"));
   process.runLog().write(QString(33, QLatin1Char('=')));
-  TabSheet* sheet = NuevaPestana();
-  auto* viewer = new vd::viewers::DatasetViewer(process, sheet);
-  viewer->CallBackPrincipal = callback();
-  viewer->TagPagina = sheet->Tag();
-  viewer->PermisoOtorgado = [this](int tipo, int id, int codigo) { return context_.permisos.PermisoOtorgado(tipo, id, codigo); };
-  viewer->Idioma = [this]() -> const LanguageTable* { return languageTable_.get(); };
-  viewer->model()->setInterfaceTexts(&context_.textos);
-  vd::session::FormTranslator::translate(viewer, viewer->objectName(), context_.preferencias.language, lookup());
-  sheet->setDocument(viewer);
-  viewer->SetActualId(id);
-  tabs_->setTabText(tabs_->indexOf(sheet), viewer->Nombre());
-  tabs_->setTabToolTip(tabs_->indexOf(sheet), viewer->Nombre());
-  ActualizarCinta(6);
+  DocumentRequest request;
+  request.kind = ObjectKind::Dataset;
+  request.id = id;
+  abrirDocumento(request);
+  ActualizarCinta(ObjectKind::Dataset);
   process.runLog().write(QStringLiteral("Fin: Mostrar Conjunto de Datos"));
   process.runLog().write(QString(30, QLatin1Char('=')));
 }
 
 void MainWindow::MostrarFormulario(const QString& tabla, int id, bool disenando) {
-  Q_UNUSED(tabla);
-  Q_UNUSED(id);
-  Q_UNUSED(disenando);
-  throw vd::data::EDatabaseError(QStringLiteral("Los formularios se abren con el visor de formularios, que este cliente aún no incluye."));
+  DocumentRequest request;
+  // Form 1 of the form table is the permission editor in every workspace.
+  request.kind = tabla == QLatin1String("formulario") && id == 1 ? ObjectKind::PermissionEditor : ObjectKind::Form;
+  request.id = id;
+  request.tabla = tabla;
+  request.disenando = disenando;
+  abrirDocumento(request);
+  ActualizarCinta(ObjectKind::Form);
 }
 
 void MainWindow::MostrarCubo(int id) {
-  Q_UNUSED(id);
-  throw vd::data::EDatabaseError(QStringLiteral("Los cubos se abren con el visor de cubos, que este cliente aún no incluye."));
+  DocumentRequest request;
+  request.kind = ObjectKind::Cube;
+  request.id = id;
+  abrirDocumento(request, tipoObjeto(ObjectKind::Cube));
+  ActualizarCinta(ObjectKind::Cube);
 }
 
 void MainWindow::MostrarPaginaWebId(int id) {
-  Q_UNUSED(id);
-  throw vd::data::EDatabaseError(QStringLiteral("Las páginas web se abren con el visor web, que este cliente aún no incluye."));
+  DocumentRequest request;
+  request.kind = ObjectKind::WebPage;
+  request.id = id;
+  if ((id == vd::modules::objetos::kPaginaPrimerPanel || id == vd::modules::objetos::kPaginaSegundoPanel) && context_.process.perfil().tiene(Rasgo::Cliente))
+    request.kind = ObjectKind::Dashboard;
+  abrirDocumento(request, 0);  // the ribbon is not recomputed for a web page
 }
 
 void MainWindow::MostrarPaginaWeb(const QString& pagina, const QString& titulo) {
-  Q_UNUSED(pagina);
-  Q_UNUSED(titulo);
-  MostrarPaginaWebId(0);  // the same web viewer, not included yet
+  DocumentRequest request;
+  request.kind = ObjectKind::WebPage;
+  request.url = pagina;
+  request.titulo = titulo;
+  abrirDocumento(request, 0);
 }
 
 // --- shutdown --------------------------------------------------------------------------

@@ -31,15 +31,18 @@ class NavigationBar;
 class Ribbon;
 class StatusPanels;
 class TabSheet;
+class ViewerRegistry;
+struct DocumentRequest;
 
 // TFrmVendimarPrincipal: the one top-level window. The login dialog fills its centre
 // until a login succeeds; then the session sequence loads the cache, the user's
 // configuration, the translation, the rights, the quick-access panel and the ribbon,
-// and every object opens in a tab. Documents talk back through command messages.
+// and every object opens in a tab through the viewer registry. Documents talk back through
+// command messages and the typed shell calls.
 class MainWindow : public QMainWindow, public ShellActions {
   Q_OBJECT
  public:
-  explicit MainWindow(ClientContext& context, QWidget* parent = nullptr);
+  MainWindow(ClientContext& context, const ViewerRegistry& viewers, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // ProcesarAccion: the callback every document and the login dialog are given.
@@ -52,7 +55,7 @@ class MainWindow : public QMainWindow, public ShellActions {
   void MostrarPaginaWebId(int id);
   DocumentOperations* FormularioActivo() const;
   TabSheet* activeSheet() const;
-  void ActualizarCinta(int kind);
+  void ActualizarCinta(ObjectKind kind);
   void TraducirInterfaz();
   void CargarAccesoRapido();
   void FormActivate();
@@ -61,7 +64,7 @@ class MainWindow : public QMainWindow, public ShellActions {
 
   // ShellActions
   void CerrarPestanaActiva() override;
-  void MostrarObjeto(int tipoObjeto, int id) override;
+  void MostrarObjeto(ObjectKind tipo, int id) override;
   void MostrarFormulario(const QString& tabla, int id, bool disenando) override;
   void MostrarPaginaWeb(const QString& pagina, const QString& titulo) override;
   void ActualizarBarra(const QString& mensaje) override;
@@ -108,9 +111,13 @@ class MainWindow : public QMainWindow, public ShellActions {
   void limpiarTabla();
   void documentacion();
   void showOpenTabsMenu();
+  // Opens the document of a request in a new tab through the registry; a kind with no
+  // viewer says so before any tab is made. tag: the sheet's Tag when the operation sets one.
+  TabSheet* abrirDocumento(const DocumentRequest& request, std::optional<int> tag = std::nullopt);
   vd::session::FormTranslator::Lookup lookup() const;
 
   ClientContext& context_;
+  const ViewerRegistry& viewers_;
   std::unique_ptr<vd::session::KeychainSecretStore> keyring_;
   std::unique_ptr<vd::session::SessionSecretStore> secrets_;
   std::unique_ptr<vd::session::StoredAccessSettings> accessSettings_;

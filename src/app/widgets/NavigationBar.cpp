@@ -73,7 +73,7 @@ void NavigationBar::setModel(const NavigationModel& model) {
       auto* item = new QTreeWidgetItem(heading, QStringList{entry.caption});
       item->setData(0, kHintRole, entry.hint());
       item->setToolTip(0, entry.caption);
-      item->setIcon(0, entry.tipo == 1 ? cubeIcon : entry.tipo == 12 ? webIcon : datasetIcon);
+      item->setIcon(0, entry.tipo == ObjectKind::Cube ? cubeIcon : entry.tipo == ObjectKind::WebPage ? webIcon : datasetIcon);
     }
     heading->setExpanded(true);
   }

@@ -26,7 +26,7 @@ class NavigationBar : public QWidget {
   int visibleEntryCount() const;
 
  Q_SIGNALS:
-  void openRequested(int tipo, int id);
+  void openRequested(vd::app::ObjectKind tipo, int id);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -38,6 +38,18 @@ struct Stmt {
   ~Stmt() { if (h) SQLFreeHandle(SQL_HANDLE_STMT, h); }
 };
 
+// Every statement goes the same way: a handle of its own, the connection's time-out, run at once.
+void runStatement(SQLHDBC dbc, int timeout, Stmt& st, const QString& sql) {
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.h))) {
+    st.h = SQL_NULL_HSTMT;
+    throw EDatabaseError(QStringLiteral("ODBC: no se pudo crear la sentencia %1").arg(diagnostics(SQL_HANDLE_DBC, dbc)).trimmed());
+  }
+  SQLSetStmtAttr(st.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeout)), 0);
+  auto wide = toWide(sql);
+  const SQLRETURN rc = SQLExecDirectW(st.h, wide.data(), SQL_NTS);
+  if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) throw EDatabaseError(diagnostics(SQL_HANDLE_STMT, st.h));
+}
+
 TFieldType fieldTypeOf(SQLSMALLINT sqlType, SQLULEN columnSize, int& size) {
   size = 0;
   switch (sqlType) {
@@ -80,7 +92,11 @@ void OdbcConnection::connect() {
     throw EDatabaseError(QStringLiteral("ODBC: no se pudo iniciar el entorno"));
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   SQLHDBC dbc = SQL_NULL_HDBC;
-  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+    const QString message = diagnostics(SQL_HANDLE_ENV, env);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    throw EDatabaseError(QStringLiteral("ODBC: no se pudo crear la conexión %1").arg(message).trimmed());
+  }
   SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
   auto wide = toWide(connectString_);
   SQLWCHAR out[1024];
@@ -100,11 +116,7 @@ void OdbcConnection::select(const QString& sql, TMemDataSet& into) {
   connect();
   into.Close();
   Stmt st;
-  SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st.h);
-  SQLSetStmtAttr(st.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeout_)), 0);
-  auto wide = toWide(sql);
-  const SQLRETURN rc = SQLExecDirectW(st.h, wide.data(), SQL_NTS);
-  if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) throw EDatabaseError(diagnostics(SQL_HANDLE_STMT, st.h));
+  runStatement(dbc_, timeout_, st, sql);
   SQLSMALLINT columns = 0;
   SQLNumResultCols(st.h, &columns);
   std::vector<SQLSMALLINT> sqlTypes(static_cast<size_t>(columns));
@@ -185,11 +197,7 @@ qint64 OdbcConnection::execute(const QString& sql, const QList<BoundParameter>& 
   if (!parameters.isEmpty())
     throw EDatabaseError(QStringLiteral("ODBC: las sentencias con parámetros con nombre no están disponibles"));
   Stmt st;
-  SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st.h);
-  SQLSetStmtAttr(st.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeout_)), 0);
-  auto wide = toWide(sql);
-  const SQLRETURN rc = SQLExecDirectW(st.h, wide.data(), SQL_NTS);
-  if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) throw EDatabaseError(diagnostics(SQL_HANDLE_STMT, st.h));
+  runStatement(dbc_, timeout_, st, sql);
   SQLLEN rows = 0;
   SQLRowCount(st.h, &rows);
   return rows;

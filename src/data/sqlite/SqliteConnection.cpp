@@ -92,8 +92,14 @@ void SqliteConnection::open() {
   sqlite3_busy_timeout(db_, 5000);
   if (!key_.isEmpty()) {
     const QByteArray key = key_.toUtf8();
-    sqlite3_key(db_, key.constData(), static_cast<int>(key.size()));
-    sqlite3_exec(db_, "PRAGMA cipher_page_size = 4096;", nullptr, nullptr, nullptr);
+    // Without the cipher the file would be written in the clear: a failing key call ends here.
+    if (sqlite3_key(db_, key.constData(), static_cast<int>(key.size())) != SQLITE_OK ||
+        sqlite3_exec(db_, "PRAGMA cipher_page_size = 4096;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+      throw EDatabaseError(QStringLiteral("%1: no se pudo aplicar la clave de cifrado (%2)").arg(path_, message));
+    }
   }
   // A wrong key shows only at the first read.
   if (sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {

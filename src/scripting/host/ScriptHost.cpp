@@ -76,9 +76,12 @@ ScriptHost::~ScriptHost()
 void ScriptHost::setEventPump(std::function<void()> pump)
 {
     if (!pump) {
+        // Paints and timers run between statements of a long script, but not the user's
+        // keys and clicks: a click could start another event of the same script while this
+        // one is half way, so user input waits until the script returns.
         pump = [] {
             if (QCoreApplication::instance())
-                QCoreApplication::processEvents();
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
     }
     m_engine.setYieldCallback(std::move(pump));

@@ -106,7 +106,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent) {
   setTabOrder(chkSeparacion_, aceptar);
   setTabOrder(aceptar, cancelar);
 
-  setPreferences(vd::app::SessionPreferences{});
+  setPreferences(vd::session::SessionPreferences{});
   cmbFuente_->setFocus();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -135,8 +135,8 @@ void PreferencesDialog::SetIdioma(const QString& value) {
 bool PreferencesDialog::SeparacionCampos() const { return chkSeparacion_->isChecked(); }
 void PreferencesDialog::SetSeparacionCampos(bool value) { chkSeparacion_->setChecked(value); }
 
-vd::app::SessionPreferences PreferencesDialog::preferences() const {
-  vd::app::SessionPreferences p;
+vd::session::SessionPreferences PreferencesDialog::preferences() const {
+  vd::session::SessionPreferences p;
   p.fontName = NombreLetra();
   p.fontSize = TamanoLetra();
   p.fieldSpacing = SeparacionCampos();
@@ -144,7 +144,7 @@ vd::app::SessionPreferences PreferencesDialog::preferences() const {
   return p;
 }
 
-void PreferencesDialog::setPreferences(const vd::app::SessionPreferences& p) {
+void PreferencesDialog::setPreferences(const vd::session::SessionPreferences& p) {
   SetNombreLetra(p.fontName);
   SetTamanoLetra(p.fontSize);
   SetIdioma(p.language);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SessionPreferences.h"
+#include "session/SessionPreferences.h"
 
 #include <QDialog>
 
@@ -35,8 +35,8 @@ class PreferencesDialog : public QDialog {
   bool SeparacionCampos() const;
   void SetSeparacionCampos(bool value);
 
-  vd::app::SessionPreferences preferences() const;
-  void setPreferences(const vd::app::SessionPreferences& preferences);
+  vd::session::SessionPreferences preferences() const;
+  void setPreferences(const vd::session::SessionPreferences& preferences);
 
  private:
   void actualizarMuestra();

@@ -1,6 +1,7 @@
 #include "ToolContext.h"
 
 #include "app/LocalModelCache.h"
+#include "data/EClientError.h"
 #include "data/EDatabaseError.h"
 #include "data/RegistrySettings.h"
 #include "data/SecretMask.h"
@@ -55,7 +56,7 @@ int runCache(ToolContext& ctx, QStringList args) {
       ctx.out << tabla.leftJustified(22) << QStringLiteral("%1").arg(query.FieldByName(QStringLiteral("Filas")).AsLargeInt(), 10)
               << "\n";
     }
-  } catch (const vd::data::EDatabaseError& e) {
+  } catch (const vd::data::EClientError& e) {
     ctx.err << vd::data::enmascararSecretos(e.message()) << "\n";
     return 1;
   }

@@ -1,6 +1,7 @@
 #include "ToolContext.h"
 
 #include "app/LanguageTable.h"
+#include "data/EClientError.h"
 #include "data/EDatabaseError.h"
 #include "data/SecretMask.h"
 #include "viewers/CsvExport.h"
@@ -52,7 +53,8 @@ int runDataset(ToolContext& ctx, QStringList args) {
   if (!args.isEmpty()) throw UsageError{QStringLiteral("unexpected argument '%1'").arg(args.first())};
 
   try {
-    vd::viewers::DatasetGrid grid(process);
+    vd::viewers::SharedFormRecords compartidos;  // no form is open on the command line
+    vd::viewers::DatasetGrid grid(process, compartidos);
     grid.SetActualId(id);
     if (grid.conjunto().SentenciaSQL().trimmed().isEmpty()) {
       ctx.err << QStringLiteral("El conjunto de datos %1 no existe o no tiene sentencia\n").arg(id);
@@ -77,7 +79,7 @@ int runDataset(ToolContext& ctx, QStringList args) {
                    .arg(model.dataRowCount())
                    .arg(timer.nsecsElapsed() / 1e9, 0, 'f', 3);
     return 0;
-  } catch (const vd::data::EDatabaseError& e) {
+  } catch (const vd::data::EClientError& e) {
     ctx.err << vd::data::enmascararSecretos(e.message()) << "\n";
   } catch (const std::exception& e) {
     ctx.err << QString::fromUtf8(e.what()) << "\n";

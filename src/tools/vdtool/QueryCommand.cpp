@@ -1,11 +1,11 @@
 #include "ToolContext.h"
 
+#include "data/EClientError.h"
 #include "data/EDatabaseError.h"
 #include "data/SecretMask.h"
 #include "data/TvdQuery.h"
 #include "data/VariableSubstitution.h"
 
-#include <QRegularExpression>
 
 namespace vd::tool {
 
@@ -87,14 +87,12 @@ int runQuery(ToolContext& ctx, QStringList args) {
       ctx.err << QStringLiteral("El origen de datos %1 no existe\n").arg(source);
       return 1;
     }
-    static const QRegularExpression prefix(QStringLiteral("<Prefijo_tablas>"), QRegularExpression::CaseInsensitiveOption);
-    QString sql = vd::data::sustituirVariables(args.first(), process.parametros, process.session, query.TipoBaseDatos());
-    sql.replace(prefix, query.PrefijoTablas());
-    query.SetSQL(sql);
+    const QString sql = vd::data::sustituirVariables(args.first(), process.parametros, process.session, query.TipoBaseDatos());
+    query.SetSQL(vd::data::ponerPrefijoTablas(sql, query.PrefijoTablas()));
     query.Open();
     if (format == QLatin1String("table")) printTable(ctx, query.DataSet());
     else printDelimited(ctx, query.DataSet(), separator[0]);
-  } catch (const vd::data::EDatabaseError& e) {
+  } catch (const vd::data::EClientError& e) {
     ctx.err << vd::data::enmascararSecretos(e.message()) << "\n";
     return 1;
   }

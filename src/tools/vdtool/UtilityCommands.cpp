@@ -1,5 +1,6 @@
 #include "ToolContext.h"
 
+#include "data/EClientError.h"
 #include "data/Md5.h"
 #include "data/Rut.h"
 #include "session/ClientPaths.h"
@@ -60,7 +61,7 @@ int runDemo(ToolContext& ctx, QStringList args) {
       ctx.out << "loaded vd_demo_metadatos, vd_demo_usuarios and vd_demo_negocio\n";
       return 0;
     }
-  } catch (const vd::data::EDatabaseError& e) {
+  } catch (const vd::data::EClientError& e) {
     ctx.err << e.message() << "\n";
     return 1;
   }

@@ -5,11 +5,13 @@
 #include "app/widgets/MainWindow.h"
 #include "app/widgets/Skins.h"
 #include "app/widgets/SplashScreen.h"
+#include "app/widgets/ViewerRegistry.h"
 #include "data/ProcessEnvironment.h"
 #include "data/ProgramVersion.h"
 #include "data/RegistrySettings.h"
 #include "data/RunLog.h"
 #include "session/ClientPaths.h"
+#include "ui/StandardViewers.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -64,7 +66,9 @@ int main(int argc, char** argv) {
   vd::app::Skins::apply(vd::app::Skins::defaultSkin());
   if (splash) vd::app::SplashScreen(context.version).exec();
 
-  vd::app::MainWindow window(context);
+  vd::app::ViewerRegistry viewers;
+  vd::ui::registerStandardViewers(viewers);
+  vd::app::MainWindow window(context, viewers);
   // VENDIMAR_MEDIR_INICIO=1: say "listo" as soon as the login has been painted, and end
   // (scripts/bench startup measures the time to that line).
   StartupProbe probe;

@@ -1,5 +1,6 @@
 #include "DatasetViewer.h"
 
+#include "app/ENoViewerError.h"
 #include "app/widgets/ErrorReport.h"
 #include "data/EDatabaseError.h"
 #include "data/Process.h"
@@ -39,9 +40,9 @@ struct BusyCursor {
 };
 }  // namespace
 
-DatasetViewer::DatasetViewer(vd::data::Process& process, QWidget* parent)
+DatasetViewer::DatasetViewer(vd::data::Process& process, const SharedFormRecords& compartidos, QWidget* parent)
     : QWidget(parent),
-      grid_data_(process),
+      grid_data_(process, compartidos),
       scriptUi_(std::make_unique<vd::script::DialogScriptUi>(this)),
       script_(std::make_unique<vd::script::ScriptHost>(process)) {
   setObjectName(QStringLiteral("FrmMostrarConjuntoDato"));
@@ -216,7 +217,7 @@ void DatasetViewer::SetActualId(int id) {
     avisar(errorEmpleados_);
     errorEmpleados_.clear();
   }
-  csvButton_->setVisible(PermisoOtorgado && PermisoOtorgado(6, id, 6));
+  csvButton_->setVisible(PermisoOtorgado && PermisoOtorgado(vd::app::ObjectKind::Dataset, id, 6));
   if (grid_data_.conjunto().CargarInmediatamente()) EjecutarConsulta();
 }
 
@@ -266,7 +267,7 @@ void DatasetViewer::DisenarFila(vd::app::DocumentOperation operation) {
     if (CallBackPrincipal) CallBackPrincipal(mensajeDiseno(designer.tabla, id));
     return;
   }
-  throw vd::data::EDatabaseError(
+  throw vd::app::ENoViewerError(
       QStringLiteral("La fila %1 de %2 se edita con %3, que este cliente aún no incluye.").arg(id).arg(designer.tabla, designer.nombre));
 }
 
@@ -312,21 +313,21 @@ void DatasetViewer::ExportarCSV() {
 }
 
 void DatasetViewer::exportarCsvA(const QString& archivo) {
-  auto send = [this](const QString& message) {
-    if (CallBackPrincipal) CallBackPrincipal(message);
+  auto report = [this](std::optional<bool> visible, qint64 maximo = 0, qint64 progreso = 0) {
+    if (Progreso) Progreso->ActualizaProgreso(visible, 0, int(maximo), int(progreso));
   };
-  send(QStringLiteral("accion=ActualizaProgreso;visible=1"));
+  report(true);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   try {
-    CsvExport::ExportarCSV(grid_data_.model(), archivo, [&send](qint64 maximo, qint64 progreso) {
-      send(QStringLiteral("accion=ActualizaProgreso;minimo=0;maximo=%1;progreso=%2").arg(maximo).arg(progreso));
+    CsvExport::ExportarCSV(grid_data_.model(), archivo, [&report](qint64 maximo, qint64 progreso) {
+      report(std::nullopt, maximo, progreso);
       QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
   } catch (...) {
-    send(QStringLiteral("accion=ActualizaProgreso;visible=0"));
+    report(false);
     throw;
   }
-  send(QStringLiteral("accion=ActualizaProgreso;visible=0"));
+  report(false);
 }
 
 void DatasetViewer::Exportar() {

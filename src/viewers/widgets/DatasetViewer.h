@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DocumentOperations.h"
+#include "app/ProgressReporter.h"
 #include "viewers/DatasetGrid.h"
 #include "viewers/DatasetWorkspaceRules.h"
 #include "viewers/FormChooser.h"
@@ -33,12 +34,14 @@ class GridView;
 class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   Q_OBJECT
  public:
-  DatasetViewer(vd::data::Process& process, QWidget* parent = nullptr);
+  DatasetViewer(vd::data::Process& process, const SharedFormRecords& compartidos, QWidget* parent = nullptr);
   ~DatasetViewer() override;
 
   std::function<void(const QString&)> CallBackPrincipal;
+  // Where the exports show their progress; none shows nothing.
+  vd::app::ProgressReporter* Progreso = nullptr;
   // The session's rights (object type, object, functionality).
-  std::function<bool(int, int, int)> PermisoOtorgado;
+  vd::app::PermisoOtorgado PermisoOtorgado;
   // Asks a yes/no question; a message box unless a caller (a test) answers instead.
   std::function<bool(const QString&)> Confirmar;
   // Chooses among several forms; the chooser dialog unless a caller answers instead.
@@ -94,7 +97,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   bool offers(vd::app::DocumentOperation operation) const override;
   void perform(vd::app::DocumentOperation operation) override;
   int objectId() const override { return ActualId(); }
-  int ribbonKind() const override { return 6; }
+  vd::app::ObjectKind ribbonKind() const override { return vd::app::ObjectKind::Dataset; }
   void refreshOnActivation() override { Actualizar(); }
 
  Q_SIGNALS:

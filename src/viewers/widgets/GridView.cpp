@@ -407,26 +407,24 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view_->viewport() && event->type() == QEvent::Resize) empty_->resize(view_->viewport()->size());
   // Dragging a header up out of the header row offers the column to the group-by area.
   if (watched == view_->header()->viewport() && model_) {
-    static int pressed = -1;
-    static QPoint pressAt;
     if (event->type() == QEvent::MouseButtonPress) {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      pressed = view_->header()->logicalIndexAt(mouse->pos());
-      pressAt = mouse->pos();
-    } else if (event->type() == QEvent::MouseMove && pressed >= 0) {
+      headerPressed_ = view_->header()->logicalIndexAt(mouse->pos());
+      headerPressAt_ = mouse->pos();
+    } else if (event->type() == QEvent::MouseMove && headerPressed_ >= 0) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if ((mouse->buttons() & Qt::LeftButton) && mouse->pos().y() < -4 &&
-          (mouse->pos() - pressAt).manhattanLength() > QApplication::startDragDistance()) {
+          (mouse->pos() - headerPressAt_).manhattanLength() > QApplication::startDragDistance()) {
         auto* drag = new QDrag(this);
         auto* mime = new QMimeData;
-        mime->setData(QLatin1String(GroupByArea::kMimeType), QByteArray::number(pressed));
+        mime->setData(QLatin1String(GroupByArea::kMimeType), QByteArray::number(headerPressed_));
         drag->setMimeData(mime);
-        pressed = -1;
+        headerPressed_ = -1;
         drag->exec(Qt::CopyAction);
         return true;
       }
     } else if (event->type() == QEvent::MouseButtonRelease) {
-      pressed = -1;
+      headerPressed_ = -1;
     }
   }
   return QWidget::eventFilter(watched, event);

@@ -68,6 +68,9 @@ class GridView : public QWidget {
   QLabel* empty_;
   bool busy_ = false;  // the hourglass is up for a rebuild of the model
   bool syncing_ = false;
+  // The header pressed for a drag to the group-by area (-1: none) and where.
+  int headerPressed_ = -1;
+  QPoint headerPressAt_;
 };
 
 }  // namespace vd::viewers

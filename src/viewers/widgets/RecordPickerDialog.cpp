@@ -9,10 +9,12 @@
 
 namespace vd::viewers {
 
-RecordPickerDialog::RecordPickerDialog(vd::data::Process& process, int idConjunto, QWidget* parent) : QDialog(parent) {
+RecordPickerDialog::RecordPickerDialog(vd::data::Process& process, const SharedFormRecords& compartidos, int idConjunto,
+                                       QWidget* parent)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("FrmSeleccionarRegistro"));
   auto* layout = new QVBoxLayout(this);
-  viewer_ = new DatasetViewer(process, this);
+  viewer_ = new DatasetViewer(process, compartidos, this);
   viewer_->SeleccionandoRegistro = true;
   connect(viewer_, &DatasetViewer::registroSeleccionado, this, [this](int id) {
     id_ = id;

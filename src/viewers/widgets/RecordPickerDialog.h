@@ -10,6 +10,7 @@ class Process;
 namespace vd::viewers {
 
 class DatasetViewer;
+struct SharedFormRecords;
 
 // A dataset shown modally to pick one of its rows, as the forms use it for a reference
 // field: a double click, Enter or "Aceptar" on a row with an Id closes the dialog with OK;
@@ -17,7 +18,8 @@ class DatasetViewer;
 class RecordPickerDialog : public QDialog {
   Q_OBJECT
  public:
-  RecordPickerDialog(vd::data::Process& process, int idConjunto, QWidget* parent = nullptr);
+  RecordPickerDialog(vd::data::Process& process, const SharedFormRecords& compartidos, int idConjunto,
+                     QWidget* parent = nullptr);
   ~RecordPickerDialog() override;
 
   DatasetViewer* viewer() const { return viewer_; }

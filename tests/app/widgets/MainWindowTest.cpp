@@ -10,6 +10,9 @@
 #include "app/widgets/Ribbon.h"
 #include "app/widgets/StatusPanels.h"
 #include "app/widgets/TabSheet.h"
+#include "app/widgets/ViewerRegistry.h"
+#include "app/ENoViewerError.h"
+#include "ui/StandardViewers.h"
 #include "session/widgets/LoginDialog.h"
 #include "viewers/GridModel.h"
 #include "viewers/widgets/GridView.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -55,7 +59,8 @@ class MainWindowTest : public ::testing::Test {
     context_.cacheFolder = dir_.filePath(QStringLiteral("cache"));
     context_.languageFile = QStringLiteral(VD_SOURCE_DIR "/resources/idiomas.csv");
     context_.cacheKey = QString::fromLatin1(LocalModelCache::kClaveHistorica);
-    window_ = std::make_unique<MainWindow>(context_);
+    vd::ui::registerStandardViewers(viewers_);
+    window_ = std::make_unique<MainWindow>(context_, viewers_);
     window_->resize(1280, 820);
     window_->show();
     QApplication::processEvents();
@@ -82,6 +87,7 @@ class MainWindowTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   ClientContext context_;
+  ViewerRegistry viewers_;
   std::unique_ptr<MainWindow> window_;
 };
 
@@ -166,7 +172,7 @@ TEST_F(MainWindowTest, ClosingSavesTheUserConfigurationAndWritesTheTrafficTotals
   window_->close();
 
   UserConfiguration::Ventana ventana;
-  vd::app::SessionPreferences read;
+  vd::session::SessionPreferences read;
   context_.process.modeloLocal = false;  // user 1 keeps the record in data source 2
   ASSERT_TRUE(UserConfiguration(context_.process).LeerConfiguracionUsuario(ventana, read));
   EXPECT_EQ(read.fontName, QStringLiteral("DejaVu Serif"));
@@ -199,4 +205,38 @@ TEST_F(MainWindowTest, TheSessionLanguageTranslatesTheShell) {
   EXPECT_EQ(viewer->findChild<QPushButton*>(QStringLiteral("btnActualizar"))->text(), QStringLiteral("&Refresh"));
   EXPECT_EQ(viewer->filterBox()->placeholderText(), QStringLiteral("Text to search; Enter to refresh"));
   vd::test::saveScreenshot(*window_, QStringLiteral("main-english.png"));
+}
+
+TEST_F(MainWindowTest, ObjectsOpenThroughTheViewerRegistryAndAKindWithoutOneSaysSo) {
+  login(QStringLiteral("admin"), QStringLiteral("admin"));
+  // No form viewer is registered: the user hears so and no empty tab is left behind.
+  try {
+    window_->ProcesarAccion(QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=5;Disenando=0;PaginaOrigen=0"));
+    ADD_FAILURE() << "a form opened without a form viewer";
+  } catch (const ENoViewerError& e) {
+    EXPECT_EQ(e.kind(), ObjectKind::Form);
+    EXPECT_EQ(e.message(), QStringLiteral("Este cliente aún no tiene un visor de formulario."));
+  }
+  EXPECT_THROW(window_->MostrarObjeto(ObjectKind::Cube, 1), ENoViewerError);
+  EXPECT_EQ(window_->tabs()->count(), 0);
+
+  // A registered viewer gets the request and fills the tab; form 1 is the permission editor.
+  QList<DocumentRequest> requests;
+  const auto factory = [&requests](const DocumentRequest& request, const DocumentEnvironment& environment, TabSheet& sheet) {
+    requests << request;
+    sheet.setDocument(new QLabel(QStringLiteral("documento")));
+    EXPECT_TRUE(environment.callBackPrincipal && environment.progreso && environment.permisoOtorgado);
+    return QStringLiteral("Documento %1").arg(request.id);
+  };
+  viewers_.add(ObjectKind::Form, factory);
+  viewers_.add(ObjectKind::PermissionEditor, factory);
+  window_->ProcesarAccion(QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=5;Disenando=1;PaginaOrigen=0"));
+  window_->MostrarObjeto(ObjectKind::Form, 1);
+  ASSERT_EQ(requests.size(), 2);
+  EXPECT_EQ(requests[0].kind, ObjectKind::Form);
+  EXPECT_TRUE(requests[0].disenando);
+  EXPECT_EQ(requests[0].tabla, QStringLiteral("formulario"));
+  EXPECT_EQ(requests[1].kind, ObjectKind::PermissionEditor);
+  ASSERT_EQ(window_->tabs()->count(), 2);
+  EXPECT_EQ(window_->tabs()->tabText(0), QStringLiteral("Documento 5"));
 }

@@ -41,13 +41,13 @@ RibbonState sessionState(const RibbonLayout& layout, int userId, const QString& 
   RibbonState state = RibbonState::afterCreation(layout);
   state.showAfterPermissionLoad();
   RibbonInput input;
-  input.kind = kind;
+  input.kind = vd::app::objectKindOf(kind);
   input.objectId = objectId;
   input.userId = userId;
   input.workspace = workspace;
   input.permissionTableOpen = true;
-  input.permisoOtorgado = [rights](int t, int id, int code) {
-    return rights.contains(std::array<int, 3>{t, id, code});
+  input.permisoOtorgado = [rights](vd::app::ObjectKind t, int id, int code) {
+    return rights.contains(std::array<int, 3>{vd::app::tipoObjeto(t), id, code});
   };
   input.perteneceAGrupo62 = [] { return true; };
   return state.ActualizarCinta(input);

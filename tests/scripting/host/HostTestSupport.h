@@ -4,21 +4,13 @@
 #include "scripting/engine/ScriptError.h"
 #include "scripting/engine/SilentScriptUi.h"
 #include "scripting/host/ScriptHost.h"
+#include "support/CaptureUi.h"
 
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace vd::test {
-
-// Output, messages and command messages of a host's runs, collected for checks.
-class CaptureUi : public vd::script::SilentScriptUi {
-public:
-    void write(const QString& text) override { output += text; }
-    void showMessage(const QString& text) override { messages << text; }
-    QString output;
-    QStringList messages;
-};
 
 // A script host on a process of its own, its output and its command messages captured.
 struct HostUnderTest {

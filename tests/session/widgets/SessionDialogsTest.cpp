@@ -138,7 +138,7 @@ TEST(PreferencesDialog, OkGivesBackWhatIsShownAndCancelIsRejected) {
   vd::test::widgetApp();
   const struct {
     const char* name;
-    vd::app::SessionPreferences set;
+    vd::session::SessionPreferences set;
   } cases[] = {
       {"a font that is not installed", {QStringLiteral("Arial"), 10, true, QStringLiteral("English")}},
       {"an installed font", {QFontDatabase::families().value(0), 14, false, QStringLiteral("Español")}},

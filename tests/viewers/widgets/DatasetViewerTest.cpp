@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include "scripting/host/ScriptHost.h"
 #include "app/LanguageTable.h"
+#include "app/ENoViewerError.h"
 #include "data/EDatabaseError.h"
 #include "data/TvdQuery.h"
 #include "viewers/widgets/ActivityFilterPanel.h"
@@ -33,6 +34,15 @@ using namespace vd::viewers;
 
 namespace {
 
+// What the viewer shows of long work: "show", "N/M" steps and "hide".
+class RecordingProgress : public vd::app::ProgressReporter {
+ public:
+  QStringList calls;
+  void ActualizaProgreso(std::optional<bool> visible, int, int maximo, int progreso) override {
+    calls << (visible ? (*visible ? QStringLiteral("show") : QStringLiteral("hide")) : QStringLiteral("%1/%2").arg(progreso).arg(maximo));
+  }
+};
+
 class DatasetViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,9 +52,9 @@ class DatasetViewerTest : public ::testing::Test {
     process_.session.record =
         vd::session::DemoWorkspace::sqliteRecord(dir_.path() + QStringLiteral("/metadatos.db"), QStringLiteral("mn_"));
     process_.session.userId = 1;
-    viewer_ = std::make_unique<DatasetViewer>(process_);
+    viewer_ = std::make_unique<DatasetViewer>(process_, compartidos_);
     viewer_->CallBackPrincipal = [this](const QString& m) { messages_ << m; };
-    viewer_->PermisoOtorgado = [](int, int, int) { return true; };
+    viewer_->PermisoOtorgado = [](vd::app::ObjectKind, int, int) { return true; };
     viewer_->Confirmar = [this](const QString& q) {
       questions_ << q;
       return answer_;
@@ -54,6 +64,7 @@ class DatasetViewerTest : public ::testing::Test {
       return 0;
     };
     viewer_->TagPagina = 3;
+    viewer_->Progreso = &progress_;
     viewer_->resize(900, 500);
   }
 
@@ -65,8 +76,10 @@ class DatasetViewerTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   vd::data::Process process_;
+  SharedFormRecords compartidos_;
   std::unique_ptr<DatasetViewer> viewer_;
   QStringList messages_, questions_;
+  RecordingProgress progress_;
   bool answer_ = false;
   int offered_ = -1;
 };
@@ -165,7 +178,7 @@ TEST_F(DatasetViewerTest, TheArrangementComesBackWhenTheDatasetOpensAgain) {
   viewer_->model()->groupByColumn(city);
   viewer_.reset();  // closing the viewer keeps its arrangement
 
-  viewer_ = std::make_unique<DatasetViewer>(process_);
+  viewer_ = std::make_unique<DatasetViewer>(process_, compartidos_);
   viewer_->Avisar = [&warnings](const QString& m) { warnings << m; };
   open(100);
   ASSERT_EQ(viewer_->model()->groupColumns().size(), 1u);
@@ -179,14 +192,16 @@ TEST_F(DatasetViewerTest, ExportsAskBeforeReplacingAFileAndReportProgress) {
   viewer_->ElegirArchivo = [&file](const QString&, const QString&) { return file; };
   viewer_->perform(vd::app::DocumentOperation::ExportarCSV);
   ASSERT_TRUE(QFile::exists(file));
-  EXPECT_EQ(messages_.first(), QStringLiteral("accion=ActualizaProgreso;visible=1"));
-  EXPECT_EQ(messages_.last(), QStringLiteral("accion=ActualizaProgreso;visible=0"));
+  ASSERT_GE(progress_.calls.size(), 3);
+  EXPECT_EQ(progress_.calls.first(), QStringLiteral("show"));
+  EXPECT_EQ(progress_.calls.last(), QStringLiteral("hide"));
+  EXPECT_TRUE(messages_.isEmpty()) << "progress is a call on the shell, not a command message";
 
-  messages_.clear();
+  progress_.calls.clear();
   answer_ = false;  // keep the existing file
   viewer_->perform(vd::app::DocumentOperation::ExportarCSV);
   EXPECT_EQ(questions_, QStringList{QStringLiteral("El archivo ya existe. ¿Desea sobreescribirlo?")});
-  EXPECT_TRUE(messages_.isEmpty());
+  EXPECT_TRUE(progress_.calls.isEmpty());
 
   const QString book = dir_.filePath(QStringLiteral("ciudades.xlsx"));
   viewer_->ElegirArchivo = [&book](const QString&, const QString&) { return book; };
@@ -254,7 +269,7 @@ TEST_F(DatasetViewerTest, TheActivityFilterOfACustomerWorkspaceFeedsTheStatement
   process_.session.workspace = QStringLiteral("ALDEBRA-CHILE");
   process_.session.userName = QStringLiteral("Vendedor de prueba");
   process_.session.employeeHierarchy = QStringLiteral("001");
-  DatasetViewer viewer(process_);
+  DatasetViewer viewer(process_, compartidos_);
   viewer.show();
   viewer.SetActualId(2131);
   ActivityFilterPanel* panel = viewer.activityFilter();
@@ -280,7 +295,9 @@ TEST_F(DatasetViewerTest, TheActivityFilterOfACustomerWorkspaceFeedsTheStatement
 }
 
 TEST_F(DatasetViewerTest, TheCsvButtonShowsOnlyToThoseWhoMayExport) {
-  viewer_->PermisoOtorgado = [](int tipo, int id, int codigo) { return tipo == 6 && id == 100 && codigo == 6; };
+  viewer_->PermisoOtorgado = [](vd::app::ObjectKind tipo, int id, int codigo) {
+    return tipo == vd::app::ObjectKind::Dataset && id == 100 && codigo == 6;
+  };
   viewer_->show();
   open(100);
   auto* csv = viewer_->findChild<QWidget*>(QStringLiteral("btnExportarCSV"));
@@ -291,7 +308,7 @@ TEST_F(DatasetViewerTest, TheCsvButtonShowsOnlyToThoseWhoMayExport) {
 }
 
 TEST_F(DatasetViewerTest, ThePickerClosesWithTheRowsIdAndIgnoresRowsWithoutOne) {
-  RecordPickerDialog counts(process_, 101);  // customers per city: rows without an Id
+  RecordPickerDialog counts(process_, compartidos_, 101);  // customers per city: rows without an Id
   counts.viewer()->EjecutarConsulta();
   counts.show();
   QTreeView* view = counts.viewer()->grid()->view();
@@ -304,7 +321,7 @@ TEST_F(DatasetViewerTest, ThePickerClosesWithTheRowsIdAndIgnoresRowsWithoutOne) 
   EXPECT_EQ(counts.result(), QDialog::Rejected);
   EXPECT_EQ(counts.IdRegistro(), 0);
 
-  RecordPickerDialog customers(process_, 100);
+  RecordPickerDialog customers(process_, compartidos_, 100);
   customers.viewer()->EjecutarConsulta();
   customers.show();
   QTreeView* grid = customers.viewer()->grid()->view();
@@ -344,7 +361,7 @@ TEST_F(DatasetViewerTest, DesignCommandsOpenTheCurrentMetadataRowInItsDesigner) 
 
   // A designer this client does not have yet says so instead of doing nothing.
   open(3);
-  EXPECT_THROW(viewer_->perform(Op::Configurar), vd::data::EDatabaseError);
+  EXPECT_THROW(viewer_->perform(Op::Configurar), vd::app::ENoViewerError);
   open(100);  // business rows have no designer
   for (const Op op : {Op::Configurar, Op::Parametros, Op::FormularioParametros, Op::EditarScript}) EXPECT_FALSE(viewer_->offers(op));
 }

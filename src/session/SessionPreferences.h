@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace vd::app {
+namespace vd::session {
 
 // The session's interface preferences: read from the user's configuration at login,
 // changed in the preferences dialog, applied by the shell and the viewers.
@@ -13,4 +13,4 @@ struct SessionPreferences {
   QString language;          // "Español", "English", "Português", ...
 };
 
-}  // namespace vd::app
+}  // namespace vd::session
