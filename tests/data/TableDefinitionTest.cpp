@@ -2,7 +2,7 @@
 // reference details in both forms and their form encoding.
 #include "data/EDatabaseError.h"
 #include "data/FormEncoding.h"
-#include "data/TableDefinition.h"
+#include "data/DefinicionTabla.h"
 
 #include <QDir>
 #include <QFile>

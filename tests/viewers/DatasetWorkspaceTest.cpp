@@ -2,7 +2,7 @@
 // employee list behind it and the support incidents of the company being edited.
 #include "app/DemoFixture.h"
 #include "data/TMemDataSet.h"
-#include "viewers/ActivityFilter.h"
+#include "viewers/FiltroActividades.h"
 #include "viewers/ConjuntoDeDatos.h"
 #include "viewers/DatasetWorkspaceRules.h"
 

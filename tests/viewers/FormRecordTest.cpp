@@ -2,9 +2,9 @@
 // from the parent form, and published to the shared parameter record.
 #include "app/DemoFixture.h"
 #include "data/TvdQuery.h"
-#include "viewers/FieldReference.h"
-#include "viewers/FormRecord.h"
-#include "viewers/RelatedDataset.h"
+#include "viewers/ReferenciaTabla.h"
+#include "viewers/RegistroFormulario.h"
+#include "viewers/ConsultaRelacionada.h"
 
 #include <gtest/gtest.h>
 

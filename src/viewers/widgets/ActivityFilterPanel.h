@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewers/ActivityFilter.h"
+#include "viewers/FiltroActividades.h"
 
 #include <QWidget>
 

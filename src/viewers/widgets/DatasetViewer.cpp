@@ -6,7 +6,7 @@
 #include "data/Process.h"
 #include "data/TvdQuery.h"
 #include "viewers/GridModel.h"
-#include "viewers/RowDesigners.h"
+#include "viewers/RowDesigner.h"
 #include "viewers/widgets/GridView.h"
 #include "viewers/widgets/ActivityFilterPanel.h"
 #include "viewers/widgets/FormChooserDialog.h"

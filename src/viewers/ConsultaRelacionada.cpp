@@ -1,4 +1,4 @@
-#include "RelatedDataset.h"
+#include "ConsultaRelacionada.h"
 
 #include "modules/WorkspaceProfile.h"
 #include "data/Process.h"

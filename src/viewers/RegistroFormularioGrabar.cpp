@@ -1,6 +1,6 @@
 // Saving the record of a form: the mandatory check, insert and update with the platform's
 // audit columns, or with the CRM's own conventions on its data source.
-#include "FormRecord.h"
+#include "RegistroFormulario.h"
 
 #include "data/EDatabaseError.h"
 #include "modules/WorkspaceProfile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/TMemDataSet.h"
-#include "data/TableDefinition.h"
+#include "data/DefinicionTabla.h"
 #include "viewers/SharedFormRecords.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ActivityFilter.h"
+#include "FiltroActividades.h"
 
 #include "data/Process.h"
 #include "data/TOParser.h"

@@ -1,4 +1,4 @@
-#include "RowDesigners.h"
+#include "RowDesigner.h"
 
 namespace vd::viewers {
 

@@ -1,4 +1,4 @@
-#include "TableDefinition.h"
+#include "DefinicionTabla.h"
 
 #include "EDatabaseError.h"
 #include "FastParse.h"

@@ -1,10 +1,10 @@
-#include "FieldReference.h"
+#include "ReferenciaTabla.h"
 
 #include "FormComponents.h"
 #include "data/EDatabaseError.h"
 #include "modules/WorkspaceProfile.h"
 #include "data/Process.h"
-#include "data/TableDefinition.h"
+#include "data/DefinicionTabla.h"
 #include "data/TvdQuery.h"
 
 namespace vd::viewers {

@@ -1,6 +1,6 @@
-#include "FormRecord.h"
+#include "RegistroFormulario.h"
 
-#include "FieldReference.h"
+#include "ReferenciaTabla.h"
 #include "data/EDatabaseError.h"
 #include "data/FieldTypeNames.h"
 #include "modules/WorkspaceProfile.h"
