@@ -25,28 +25,28 @@ public:
     explicit ArgBuffer(size_t n)
     {
         if (n > InlineArgs) {
-            m_heapValues.resize(n);
-            m_heapPointers.resize(n);
-            m_heapTypes.resize(n);
+            heapValues_.resize(n);
+            heapPointers_.resize(n);
+            heapTypes_.resize(n);
         }
-        m_values = n > InlineArgs ? m_heapValues.data() : m_inlineValues;
-        m_pointers = n > InlineArgs ? m_heapPointers.data() : m_inlinePointers;
-        m_types = n > InlineArgs ? m_heapTypes.data() : m_inlineTypes;
+        values_ = n > InlineArgs ? heapValues_.data() : inlineValues_;
+        pointers_ = n > InlineArgs ? heapPointers_.data() : inlinePointers_;
+        types_ = n > InlineArgs ? heapTypes_.data() : inlineTypes_;
     }
-    Value* values() { return m_values; }
-    Value** pointers() { return m_pointers; }
-    const TypeInfo** types() { return m_types; }
+    Value* values() { return values_; }
+    Value** pointers() { return pointers_; }
+    const TypeInfo** types() { return types_; }
 
 private:
-    Value m_inlineValues[InlineArgs];
-    Value* m_inlinePointers[InlineArgs] = {};
-    const TypeInfo* m_inlineTypes[InlineArgs] = {};
-    std::vector<Value> m_heapValues;
-    std::vector<Value*> m_heapPointers;
-    std::vector<const TypeInfo*> m_heapTypes;
-    Value* m_values;
-    Value** m_pointers;
-    const TypeInfo** m_types;
+    Value inlineValues_[InlineArgs];
+    Value* inlinePointers_[InlineArgs] = {};
+    const TypeInfo* inlineTypes_[InlineArgs] = {};
+    std::vector<Value> heapValues_;
+    std::vector<Value*> heapPointers_;
+    std::vector<const TypeInfo*> heapTypes_;
+    Value* values_;
+    Value** pointers_;
+    const TypeInfo** types_;
 };
 
 [[noreturn]] void nilAccess(Interpreter& in, const QString& name, SourcePos pos)
@@ -175,16 +175,16 @@ const ClassInfo::Member* MemberExpr::member(Interpreter& in, Object* o) const
         in.raise(QStringLiteral("EAccessViolation"),
                  QStringLiteral("Access violation: %1 used after the object was freed").arg(name), pos);
     const ClassInfo* cls = o->classInfo();
-    if (cls != m_cachedClass) {
+    if (cls != cachedClass_) {
         const ClassInfo::Member* m = cls->findMember(name);
         if (!m)
             in.raise(QStringLiteral("EScriptError"),
                      QStringLiteral("%1 has no member named %2").arg(cls->name(), name), pos);
         in.registry().resolve(m->signature);
-        m_cachedClass = cls;
-        m_cachedMember = m;
+        cachedClass_ = cls;
+        cachedMember_ = m;
     }
-    return m_cachedMember;
+    return cachedMember_;
 }
 
 Value MemberExpr::eval(Interpreter& in) const

@@ -48,8 +48,8 @@ public:
 private:
     Object* target(Interpreter& in, Value& holder) const;
     const ClassInfo::Member* member(Interpreter& in, Object* o) const;
-    mutable const ClassInfo* m_cachedClass = nullptr;
-    mutable const ClassInfo::Member* m_cachedMember = nullptr;
+    mutable const ClassInfo* cachedClass_ = nullptr;
+    mutable const ClassInfo::Member* cachedMember_ = nullptr;
 };
 
 // TClass.Create(args)

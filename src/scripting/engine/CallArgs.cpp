@@ -10,27 +10,27 @@ namespace vd::script {
 
 QString CallArgs::string(int i) const
 {
-    return Convert::toString(*m_args[i]);
+    return Convert::toString(*args_[i]);
 }
 
 qint64 CallArgs::integer(int i) const
 {
-    return Convert::toInt(*m_args[i]);
+    return Convert::toInt(*args_[i]);
 }
 
 double CallArgs::real(int i) const
 {
-    return Convert::toDouble(*m_args[i]);
+    return Convert::toDouble(*args_[i]);
 }
 
 bool CallArgs::boolean(int i) const
 {
-    return Convert::toBool(*m_args[i]);
+    return Convert::toBool(*args_[i]);
 }
 
 Object* CallArgs::object(int i) const
 {
-    const Value& v = m_args[i]->deref();
+    const Value& v = args_[i]->deref();
     if (v.isObject())
         return v.object();
     if (v.isEmpty() || v.isNull())
@@ -41,18 +41,18 @@ Object* CallArgs::object(int i) const
 
 void CallArgs::setVar(int i, const Value& value)
 {
-    const TypeInfo* t = m_types ? m_types[i] : nullptr;
-    *m_args[i] = t ? Convert::coerce(t, value) : Convert::unshared(value);
+    const TypeInfo* t = types_ ? types_[i] : nullptr;
+    *args_[i] = t ? Convert::coerce(t, value) : Convert::unshared(value);
 }
 
 ScriptUi& CallArgs::ui() const
 {
-    return m_interpreter.ui();
+    return interpreter_.ui();
 }
 
 const FormatSettings& CallArgs::formats() const
 {
-    return m_interpreter.formats();
+    return interpreter_.formats();
 }
 
 } // namespace vd::script

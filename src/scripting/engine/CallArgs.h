@@ -20,13 +20,13 @@ struct FormatSettings;
 class CallArgs {
 public:
     CallArgs(Interpreter& interpreter, Value* const* args, const TypeInfo* const* types, int count)
-        : m_interpreter(interpreter), m_args(args), m_types(types), m_count(count)
+        : interpreter_(interpreter), args_(args), types_(types), count_(count)
     {
     }
 
-    int count() const { return m_count; }
-    bool has(int i) const { return i < m_count; }
-    const Value& operator[](int i) const { return *m_args[i]; }
+    int count() const { return count_; }
+    bool has(int i) const { return i < count_; }
+    const Value& operator[](int i) const { return *args_[i]; }
 
     // Typed readers that convert as a Variant would.
     QString string(int i) const;
@@ -39,27 +39,27 @@ public:
     // Writes through a var parameter, converting to the variable's type.
     void setVar(int i, const Value& value);
     // The declared type of the variable passed to a var parameter (null for other parameters).
-    const TypeInfo* varType(int i) const { return m_types ? m_types[i] : nullptr; }
+    const TypeInfo* varType(int i) const { return types_ ? types_[i] : nullptr; }
 
     // The object of a method or property call.
-    Object* self() const { return m_self; }
-    template <class T> T* selfAs() const { return static_cast<T*>(m_self); }
-    void setSelf(Object* self) { m_self = self; }
+    Object* self() const { return self_; }
+    template <class T> T* selfAs() const { return static_cast<T*>(self_); }
+    void setSelf(Object* self) { self_ = self; }
     // The class a constructor was called on (a subclass may use its parent's constructor).
-    const ClassInfo* targetClass() const { return m_class; }
-    void setTargetClass(const ClassInfo* cls) { m_class = cls; }
+    const ClassInfo* targetClass() const { return class_; }
+    void setTargetClass(const ClassInfo* cls) { class_ = cls; }
 
-    Interpreter& interpreter() const { return m_interpreter; }
+    Interpreter& interpreter() const { return interpreter_; }
     ScriptUi& ui() const;
     const FormatSettings& formats() const;
 
 private:
-    Interpreter& m_interpreter;
-    Value* const* m_args;
-    const TypeInfo* const* m_types;
-    int m_count;
-    Object* m_self = nullptr;
-    const ClassInfo* m_class = nullptr;
+    Interpreter& interpreter_;
+    Value* const* args_;
+    const TypeInfo* const* types_;
+    int count_;
+    Object* self_ = nullptr;
+    const ClassInfo* class_ = nullptr;
 };
 
 } // namespace vd::script

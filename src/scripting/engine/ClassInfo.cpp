@@ -6,16 +6,16 @@ ClassInfo::Member& ClassInfo::addMember(Member member)
 {
     member.owner = this;
     const QString key = member.signature.name.toLower();
-    m_members.push_back(std::make_unique<Member>(std::move(member)));
-    m_byName.insert(key, m_members.back().get());
-    return *m_members.back();
+    members_.push_back(std::make_unique<Member>(std::move(member)));
+    byName_.insert(key, members_.back().get());
+    return *members_.back();
 }
 
 const ClassInfo::Member* ClassInfo::findMember(const QString& name) const
 {
     const QString key = name.toLower();
-    for (const ClassInfo* c = this; c; c = c->m_parent) {
-        if (Member* m = c->m_byName.value(key))
+    for (const ClassInfo* c = this; c; c = c->parent_) {
+        if (Member* m = c->byName_.value(key))
             return m;
     }
     return nullptr;
@@ -23,16 +23,16 @@ const ClassInfo::Member* ClassInfo::findMember(const QString& name) const
 
 const ClassInfo::Member* ClassInfo::defaultProperty() const
 {
-    for (const ClassInfo* c = this; c; c = c->m_parent) {
-        if (!c->m_defaultProperty.isEmpty())
-            return findMember(c->m_defaultProperty);
+    for (const ClassInfo* c = this; c; c = c->parent_) {
+        if (!c->defaultProperty_.isEmpty())
+            return findMember(c->defaultProperty_);
     }
     return nullptr;
 }
 
 bool ClassInfo::inheritsFrom(const ClassInfo* other) const
 {
-    for (const ClassInfo* c = this; c; c = c->m_parent) {
+    for (const ClassInfo* c = this; c; c = c->parent_) {
         if (c == other)
             return true;
     }

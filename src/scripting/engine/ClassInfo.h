@@ -29,15 +29,15 @@ public:
         const ClassInfo* owner = nullptr;
     };
 
-    ClassInfo(const QString& name, const ClassInfo* parent) : m_name(name), m_parent(parent) {}
+    ClassInfo(const QString& name, const ClassInfo* parent) : name_(name), parent_(parent) {}
 
-    const QString& name() const { return m_name; }
-    const ClassInfo* parent() const { return m_parent; }
-    const TypeInfo* type() const { return m_type; }
-    void setType(const TypeInfo* type) { m_type = type; }
+    const QString& name() const { return name_; }
+    const ClassInfo* parent() const { return parent_; }
+    const TypeInfo* type() const { return type_; }
+    void setType(const TypeInfo* type) { type_ = type; }
 
     Member& addMember(Member member);
-    void setDefaultProperty(const QString& name) { m_defaultProperty = name.toLower(); }
+    void setDefaultProperty(const QString& name) { defaultProperty_ = name.toLower(); }
 
     // Own or inherited member by name (any letter case).
     const Member* findMember(const QString& name) const;
@@ -46,12 +46,12 @@ public:
     bool inheritsFrom(const ClassInfo* other) const;
 
 private:
-    QString m_name;
-    const ClassInfo* m_parent;
-    const TypeInfo* m_type = nullptr;
-    std::vector<std::unique_ptr<Member>> m_members;
-    QHash<QString, Member*> m_byName;
-    QString m_defaultProperty;
+    QString name_;
+    const ClassInfo* parent_;
+    const TypeInfo* type_ = nullptr;
+    std::vector<std::unique_ptr<Member>> members_;
+    QHash<QString, Member*> byName_;
+    QString defaultProperty_;
 };
 
 } // namespace vd::script

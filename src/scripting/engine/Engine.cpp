@@ -22,34 +22,34 @@
 namespace vd::script {
 
 Engine::Engine()
-    : m_interpreter(m_registry)
+    : interpreter_(registry_)
 {
-    StdLibSystem::registerIn(m_registry);
-    StdLibStrings::registerIn(m_registry);
-    StdLibMath::registerIn(m_registry);
-    StdLibDates::registerIn(m_registry);
-    StdLibClasses::registerIn(m_registry);
+    StdLibSystem::registerIn(registry_);
+    StdLibStrings::registerIn(registry_);
+    StdLibMath::registerIn(registry_);
+    StdLibDates::registerIn(registry_);
+    StdLibClasses::registerIn(registry_);
 }
 
 Engine::~Engine()
 {
     // release script values before the types and classes they refer to
-    m_globals.reset();
+    globals_.reset();
 }
 
 void Engine::setSource(const QString& source, const QString& fileName)
 {
-    if (m_running > 0) {
+    if (running_ > 0) {
         // the running code belongs to the compiled source
         throw ScriptError(ScriptError::Kind::Runtime, QStringLiteral("The script cannot be replaced while it runs"),
                           SourcePos{});
     }
-    m_source = source;
-    m_fileName = fileName;
-    m_program.reset();
-    m_globals.reset();
-    m_globalsReady = false;
-    m_compiledGeneration = -1;
+    source_ = source;
+    fileName_ = fileName;
+    program_.reset();
+    globals_.reset();
+    globalsReady_ = false;
+    compiledGeneration_ = -1;
 }
 
 void Engine::compile()
@@ -59,54 +59,54 @@ void Engine::compile()
 
 void Engine::ensureCompiled()
 {
-    if (m_program && m_compiledGeneration == m_registry.generation())
+    if (program_ && compiledGeneration_ == registry_.generation())
         return;
-    if (m_program && m_running > 0)
+    if (program_ && running_ > 0)
         return; // registrations made during a run take effect with the next one
-    m_globals.reset();
-    m_globalsReady = false;
-    m_program.reset();
+    globals_.reset();
+    globalsReady_ = false;
+    program_.reset();
     try {
-        Parser parser(m_registry, m_source);
-        m_program = parser.parse();
+        Parser parser(registry_, source_);
+        program_ = parser.parse();
     } catch (ScriptError& e) {
-        e.setFileName(m_fileName);
+        e.setFileName(fileName_);
         throw;
     }
-    m_compiledGeneration = m_registry.generation();
+    compiledGeneration_ = registry_.generation();
 }
 
 void Engine::prepareGlobals()
 {
     ensureCompiled();
-    if (m_globalsReady)
+    if (globalsReady_)
         return;
-    const int size = qMax(1, m_program->globalFrameSize);
-    m_globals.reset(new Value[size_t(size)]);
-    for (const auto& [slot, type] : m_program->globalSlots)
-        m_globals[size_t(slot)] = type->defaultValue();
-    m_interpreter.display[0] = m_globals.get();
+    const int size = qMax(1, program_->globalFrameSize);
+    globals_.reset(new Value[size_t(size)]);
+    for (const auto& [slot, type] : program_->globalSlots)
+        globals_[size_t(slot)] = type->defaultValue();
+    interpreter_.display[0] = globals_.get();
     guarded([&] {
-        for (const auto& [slot, init] : m_program->globalInits)
-            m_globals[size_t(slot)] = Convert::coerce(init->type, Convert::unshared(init->eval(m_interpreter)));
+        for (const auto& [slot, init] : program_->globalInits)
+            globals_[size_t(slot)] = Convert::coerce(init->type, Convert::unshared(init->eval(interpreter_)));
         return 0;
     });
-    m_globalsReady = true;
+    globalsReady_ = true;
 }
 
 ScriptError Engine::runtimeError(const ScriptException& e) const
 {
     ScriptError error(ScriptError::Kind::Runtime, e.message(), e.pos(), e.routine(), e.className());
-    error.setFileName(m_fileName);
+    error.setFileName(fileName_);
     return error;
 }
 
 template <class F> auto Engine::guarded(F&& body) -> decltype(body())
 {
-    if (m_interpreter.callDepth() == 0)
-        m_interpreter.measureStack();
-    Value* const savedGlobals = m_interpreter.display[0];
-    m_interpreter.display[0] = m_globals.get();
+    if (interpreter_.callDepth() == 0)
+        interpreter_.measureStack();
+    Value* const savedGlobals = interpreter_.display[0];
+    interpreter_.display[0] = globals_.get();
     struct Restore {
         Interpreter& in;
         Value* saved;
@@ -116,8 +116,8 @@ template <class F> auto Engine::guarded(F&& body) -> decltype(body())
             in.display[0] = saved;
             --running;
         }
-    } restore{m_interpreter, savedGlobals ? savedGlobals : m_globals.get(), m_running};
-    ++m_running;
+    } restore{interpreter_, savedGlobals ? savedGlobals : globals_.get(), running_};
+    ++running_;
     try {
         return body();
     } catch (const ScriptException& e) {
@@ -125,7 +125,7 @@ template <class F> auto Engine::guarded(F&& body) -> decltype(body())
     } catch (const std::bad_alloc&) {
         ScriptError error(ScriptError::Kind::Runtime, QStringLiteral("Out of memory"), SourcePos{}, QString(),
                           QStringLiteral("EOutOfMemory"));
-        error.setFileName(m_fileName);
+        error.setFileName(fileName_);
         throw error;
     }
 }
@@ -133,20 +133,20 @@ template <class F> auto Engine::guarded(F&& body) -> decltype(body())
 bool Engine::hasMainBlock()
 {
     ensureCompiled();
-    return m_program->mainBody != nullptr;
+    return program_->mainBody != nullptr;
 }
 
 bool Engine::hasRoutine(const QString& name)
 {
     ensureCompiled();
-    return m_program->globalRoutines.contains(name.toLower());
+    return program_->globalRoutines.contains(name.toLower());
 }
 
 QStringList Engine::routineNames()
 {
     ensureCompiled();
     QStringList names;
-    for (const Routine* r : std::as_const(m_program->globalRoutines))
+    for (const Routine* r : std::as_const(program_->globalRoutines))
         names << r->name;
     names.sort(Qt::CaseInsensitive);
     return names;
@@ -155,18 +155,18 @@ QStringList Engine::routineNames()
 const TypeInfo* Engine::routineResultType(const QString& routine)
 {
     ensureCompiled();
-    const Routine* r = m_program->globalRoutines.value(routine.toLower());
+    const Routine* r = program_->globalRoutines.value(routine.toLower());
     return r ? r->signature.resultType : nullptr;
 }
 
 void Engine::run()
 {
     prepareGlobals();
-    if (!m_program->mainBody)
+    if (!program_->mainBody)
         return;
     guarded([&] {
         try {
-            m_program->mainBody->exec(m_interpreter);
+            program_->mainBody->exec(interpreter_);
         } catch (const HaltRequest&) {
         }
         return 0;
@@ -176,7 +176,7 @@ void Engine::run()
 Value Engine::callValue(const QString& routine, const std::vector<Value>& args)
 {
     prepareGlobals();
-    const Routine* r = m_program->globalRoutines.value(routine.toLower());
+    const Routine* r = program_->globalRoutines.value(routine.toLower());
     if (!r)
         throw ScriptError(ScriptError::Kind::Runtime, QStringLiteral("Routine '%1' not found").arg(routine), SourcePos{});
     if (args.size() > r->signature.params.size() || int(args.size()) < r->signature.minArgs()) {
@@ -184,12 +184,12 @@ Value Engine::callValue(const QString& routine, const std::vector<Value>& args)
                       QStringLiteral("Routine '%1' takes %2 arguments, %3 given")
                           .arg(r->name).arg(r->signature.params.size()).arg(args.size()),
                       r->pos);
-        e.setFileName(m_fileName);
+        e.setFileName(fileName_);
         throw e;
     }
     return guarded([&] {
         try {
-            return m_interpreter.call(*r, args);
+            return interpreter_.call(*r, args);
         } catch (const HaltRequest&) {
             return Value();
         }
@@ -210,14 +210,14 @@ QVariant Engine::call(const QString& routine, const QVariantList& args)
 const Program::Global* Engine::findGlobal(const QString& name)
 {
     prepareGlobals();
-    const auto it = m_program->globals.constFind(name.toLower());
-    return it == m_program->globals.constEnd() ? nullptr : &it.value();
+    const auto it = program_->globals.constFind(name.toLower());
+    return it == program_->globals.constEnd() ? nullptr : &it.value();
 }
 
 QVariant Engine::variable(const QString& name)
 {
     const Program::Global* g = findGlobal(name);
-    return g ? toVariant(m_globals[size_t(g->slot)], g->type) : QVariant();
+    return g ? toVariant(globals_[size_t(g->slot)], g->type) : QVariant();
 }
 
 void Engine::setVariable(const QString& name, const QVariant& value)
@@ -225,38 +225,38 @@ void Engine::setVariable(const QString& name, const QVariant& value)
     const Program::Global* g = findGlobal(name);
     if (!g)
         throw ScriptError(ScriptError::Kind::Runtime, QStringLiteral("Variable '%1' not found").arg(name), SourcePos{});
-    m_globals[size_t(g->slot)] = guarded([&] { return Convert::coerce(g->type, fromVariant(value)); });
+    globals_[size_t(g->slot)] = guarded([&] { return Convert::coerce(g->type, fromVariant(value)); });
 }
 
 HostFunction& Engine::registerFunction(const QString& declaration, NativeFunction fn)
 {
-    return m_registry.addFunction(declaration, std::move(fn));
+    return registry_.addFunction(declaration, std::move(fn));
 }
 
 HostVariable& Engine::registerVariable(const QString& declaration, std::function<Value()> get,
                                        std::function<void(const Value&)> set)
 {
-    return m_registry.addVariable(declaration, std::move(get), std::move(set));
+    return registry_.addVariable(declaration, std::move(get), std::move(set));
 }
 
 ClassInfo& Engine::registerClass(const QString& name, const QString& parent)
 {
-    return m_registry.addClass(name, parent);
+    return registry_.addClass(name, parent);
 }
 
 void Engine::setUi(ScriptUi* ui)
 {
-    m_interpreter.setUi(ui);
+    interpreter_.setUi(ui);
 }
 
 void Engine::setYieldCallback(std::function<void()> callback, int interval)
 {
-    m_interpreter.setYieldCallback(std::move(callback), interval);
+    interpreter_.setYieldCallback(std::move(callback), interval);
 }
 
 void Engine::setMaxCallDepth(int depth)
 {
-    m_interpreter.setMaxCallDepth(depth);
+    interpreter_.setMaxCallDepth(depth);
 }
 
 QVariant Engine::toVariant(const Value& value, const TypeInfo* type)

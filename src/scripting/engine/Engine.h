@@ -39,8 +39,8 @@ public:
     // fileName appears in error positions ("FILE:LINE:COLUMN: message").
     // Not allowed while a run of this engine is in progress (throws ScriptError).
     void setSource(const QString& source, const QString& fileName = QString());
-    const QString& source() const { return m_source; }
-    const QString& fileName() const { return m_fileName; }
+    const QString& source() const { return source_; }
+    const QString& fileName() const { return fileName_; }
 
     // Compiles now if needed; throws ScriptError on a compile error.
     void compile();
@@ -63,7 +63,7 @@ public:
     void setVariable(const QString& name, const QVariant& value);
 
     // Host entries; see HostRegistry for the declaration syntax.
-    HostRegistry& registry() { return m_registry; }
+    HostRegistry& registry() { return registry_; }
     HostFunction& registerFunction(const QString& declaration, NativeFunction fn);
     HostVariable& registerVariable(const QString& declaration, std::function<Value()> get,
                                    std::function<void(const Value&)> set = {});
@@ -75,8 +75,8 @@ public:
     // responsive. The callback may throw ScriptException (EAbort) to stop the script.
     void setYieldCallback(std::function<void()> callback, int interval = 10000);
     void setMaxCallDepth(int depth);
-    FormatSettings& formatSettings() { return m_interpreter.formats(); }
-    Interpreter& interpreter() { return m_interpreter; }
+    FormatSettings& formatSettings() { return interpreter_.formats(); }
+    Interpreter& interpreter() { return interpreter_; }
 
     static QVariant toVariant(const Value& value, const TypeInfo* type);
     static Value fromVariant(const QVariant& value);
@@ -84,20 +84,20 @@ public:
 private:
     void ensureCompiled();
     void prepareGlobals();
-    Value* globals() { return m_globals.get(); }
+    Value* globals() { return globals_.get(); }
     template <class F> auto guarded(F&& body) -> decltype(body());
     ScriptError runtimeError(const ScriptException& e) const;
     const Program::Global* findGlobal(const QString& name);
 
-    HostRegistry m_registry;
-    Interpreter m_interpreter;
-    QString m_source;
-    QString m_fileName;
-    std::unique_ptr<Program> m_program;
-    int m_compiledGeneration = -1;
-    std::unique_ptr<Value[]> m_globals;
-    bool m_globalsReady = false;
-    int m_running = 0; // runs in progress (a host callback may start another)
+    HostRegistry registry_;
+    Interpreter interpreter_;
+    QString source_;
+    QString fileName_;
+    std::unique_ptr<Program> program_;
+    int compiledGeneration_ = -1;
+    std::unique_ptr<Value[]> globals_;
+    bool globalsReady_ = false;
+    int running_ = 0; // runs in progress (a host callback may start another)
 };
 
 } // namespace vd::script

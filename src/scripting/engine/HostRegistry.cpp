@@ -22,11 +22,11 @@ HostRegistry::HostRegistry()
 {
     addIntegerType(QStringLiteral("Integer"), IntSize::S32, std::numeric_limits<qint32>::min(),
                    std::numeric_limits<qint32>::max());
-    m_integer = m_typesByName.value(QStringLiteral("integer"));
+    integer_ = typesByName_.value(QStringLiteral("integer"));
     addTypeAlias(QStringLiteral("LongInt"), QStringLiteral("Integer"));
     addIntegerType(QStringLiteral("Int64"), IntSize::S64, std::numeric_limits<qint64>::min(),
                    std::numeric_limits<qint64>::max());
-    m_int64 = m_typesByName.value(QStringLiteral("int64"));
+    int64_ = typesByName_.value(QStringLiteral("int64"));
     addTypeAlias(QStringLiteral("NativeInt"), QStringLiteral("Int64"));
     addTypeAlias(QStringLiteral("UInt64"), QStringLiteral("Int64"));
     addTypeAlias(QStringLiteral("QWord"), QStringLiteral("Int64"));
@@ -38,48 +38,48 @@ HostRegistry::HostRegistry()
     addIntegerType(QStringLiteral("ShortInt"), IntSize::S8, -128, 127);
     addIntegerType(QStringLiteral("Byte"), IntSize::U8, 0, 255);
 
-    m_double = makeType(TypeKind::Double, QStringLiteral("Double"));
+    double_ = makeType(TypeKind::Double, QStringLiteral("Double"));
     for (const char* alias : {"Extended", "Real", "Single", "Currency", "Comp"})
         addTypeAlias(QString::fromLatin1(alias), QStringLiteral("Double"));
     TypeInfo* dateTime = makeType(TypeKind::Double, QStringLiteral("TDateTime"));
     dateTime->isDateTime = true;
-    m_dateTime = dateTime;
+    dateTime_ = dateTime;
     addTypeAlias(QStringLiteral("TDate"), QStringLiteral("TDateTime"));
     addTypeAlias(QStringLiteral("TTime"), QStringLiteral("TDateTime"));
 
     TypeInfo* boolean = makeType(TypeKind::Boolean, QStringLiteral("Boolean"));
     boolean->high = 1;
-    m_boolean = boolean;
+    boolean_ = boolean;
     addTypeAlias(QStringLiteral("ByteBool"), QStringLiteral("Boolean"));
     addTypeAlias(QStringLiteral("WordBool"), QStringLiteral("Boolean"));
     addTypeAlias(QStringLiteral("LongBool"), QStringLiteral("Boolean"));
 
     TypeInfo* chr = makeType(TypeKind::Char, QStringLiteral("Char"));
     chr->high = 0xFFFF;
-    m_char = chr;
+    char_ = chr;
     addTypeAlias(QStringLiteral("AnsiChar"), QStringLiteral("Char"));
     addTypeAlias(QStringLiteral("WideChar"), QStringLiteral("Char"));
 
-    m_string = makeType(TypeKind::String, QStringLiteral("string"));
+    string_ = makeType(TypeKind::String, QStringLiteral("string"));
     for (const char* alias : {"AnsiString", "WideString", "UnicodeString", "ShortString", "UTF8String"})
         addTypeAlias(QString::fromLatin1(alias), QStringLiteral("string"));
 
-    m_variant = makeType(TypeKind::Variant, QStringLiteral("Variant"));
+    variant_ = makeType(TypeKind::Variant, QStringLiteral("Variant"));
     addTypeAlias(QStringLiteral("OleVariant"), QStringLiteral("Variant"));
-    m_void = makeType(TypeKind::Void, QString());
-    m_nil = makeType(TypeKind::Nil, QStringLiteral("nil"));
+    void_ = makeType(TypeKind::Void, QString());
+    nil_ = makeType(TypeKind::Nil, QStringLiteral("nil"));
 
-    m_objectClass = &addClass(QStringLiteral("TObject"), QString());
+    objectClass_ = &addClass(QStringLiteral("TObject"), QString());
 }
 
 HostRegistry::~HostRegistry() = default;
 
 TypeInfo* HostRegistry::makeType(TypeKind kind, const QString& name)
 {
-    m_types.push_back(std::make_unique<TypeInfo>(kind, name));
-    TypeInfo* t = m_types.back().get();
+    types_.push_back(std::make_unique<TypeInfo>(kind, name));
+    TypeInfo* t = types_.back().get();
     if (!name.isEmpty())
-        m_typesByName.insert(name.toLower(), t);
+        typesByName_.insert(name.toLower(), t);
     return t;
 }
 
@@ -94,45 +94,45 @@ void HostRegistry::addIntegerType(const QString& name, IntSize size, qint64 low,
 void HostRegistry::addTypeAlias(const QString& name, const QString& existingType)
 {
     if (const TypeInfo* t = findType(existingType))
-        m_typesByName.insert(name.toLower(), t);
-    ++m_generation;
+        typesByName_.insert(name.toLower(), t);
+    ++generation_;
 }
 
 const TypeInfo* HostRegistry::findType(const QString& name) const
 {
-    return m_typesByName.value(name.toLower());
+    return typesByName_.value(name.toLower());
 }
 
 const HostFunction* HostRegistry::findFunction(const QString& name) const
 {
-    return m_functions.value(name.toLower()).get();
+    return functions_.value(name.toLower()).get();
 }
 
 const HostVariable* HostRegistry::findVariable(const QString& name) const
 {
-    return m_variables.value(name.toLower()).get();
+    return variables_.value(name.toLower()).get();
 }
 
 const HostConstant* HostRegistry::findConstant(const QString& name) const
 {
-    return m_constants.value(name.toLower()).get();
+    return constants_.value(name.toLower()).get();
 }
 
 const ClassInfo* HostRegistry::findClass(const QString& name) const
 {
-    return m_classesByName.value(name.toLower());
+    return classesByName_.value(name.toLower());
 }
 
 ClassInfo* HostRegistry::editClass(const QString& name)
 {
-    ++m_generation;
-    return m_classesByName.value(name.toLower());
+    ++generation_;
+    return classesByName_.value(name.toLower());
 }
 
 const TypeInfo* HostRegistry::typeFromName(const QString& name)
 {
     if (name.isEmpty())
-        return m_variant;
+        return variant_;
     if (const TypeInfo* t = findType(name))
         return t;
     const QString lower = name.toLower();
@@ -140,13 +140,13 @@ const TypeInfo* HostRegistry::typeFromName(const QString& name)
         const QString elementName = name.mid(9).trimmed();
         TypeInfo* t = makeType(TypeKind::OpenArray, QString());
         t->element = elementName.compare(QLatin1String("const"), Qt::CaseInsensitive) == 0
-            ? m_variant
+            ? variant_
             : typeFromName(elementName);
         t->name = QStringLiteral("array of ") + elementName;
-        m_typesByName.insert(lower, t);
+        typesByName_.insert(lower, t);
         return t;
     }
-    return m_variant;
+    return variant_;
 }
 
 void HostRegistry::resolve(const Signature& signature)
@@ -156,7 +156,7 @@ void HostRegistry::resolve(const Signature& signature)
             p.type = typeFromName(p.typeName);
     }
     if (!signature.resultType)
-        signature.resultType = signature.isFunction ? typeFromName(signature.resultTypeName) : m_void;
+        signature.resultType = signature.isFunction ? typeFromName(signature.resultTypeName) : void_;
 }
 
 // declaration -> [CLASS] [PROCEDURE|FUNCTION|CONSTRUCTOR|DESTRUCTOR|PROPERTY|VAR] name
@@ -332,8 +332,8 @@ HostFunction& HostRegistry::addFunction(const QString& declaration, NativeFuncti
     f->signature = parseDeclaration(declaration);
     f->call = std::move(fn);
     const QString key = f->signature.name.toLower();
-    m_functions.insert(key, f);
-    ++m_generation;
+    functions_.insert(key, f);
+    ++generation_;
     return *f;
 }
 
@@ -346,8 +346,8 @@ HostVariable& HostRegistry::addVariable(const QString& declaration, std::functio
     v->typeName = sig.resultTypeName;
     v->get = std::move(get);
     v->set = std::move(set);
-    m_variables.insert(v->name.toLower(), v);
-    ++m_generation;
+    variables_.insert(v->name.toLower(), v);
+    ++generation_;
     return *v;
 }
 
@@ -356,13 +356,13 @@ ClassInfo& HostRegistry::addClass(const QString& name, const QString& parentName
     const ClassInfo* parent = parentName.isEmpty() ? nullptr : findClass(parentName);
     if (!parentName.isEmpty() && !parent)
         badDeclaration(name, QStringLiteral("unknown parent class %1").arg(parentName));
-    m_classes.push_back(std::make_unique<ClassInfo>(name, parent));
-    ClassInfo* cls = m_classes.back().get();
+    classes_.push_back(std::make_unique<ClassInfo>(name, parent));
+    ClassInfo* cls = classes_.back().get();
     TypeInfo* t = makeType(TypeKind::Class, name);
     t->classInfo = cls;
     cls->setType(t);
-    m_classesByName.insert(name.toLower(), cls);
-    ++m_generation;
+    classesByName_.insert(name.toLower(), cls);
+    ++generation_;
     return *cls;
 }
 
@@ -374,7 +374,7 @@ ClassInfo::Member& HostRegistry::addConstructor(ClassInfo& cls, const QString& d
     m.signature.isFunction = true;
     m.signature.resultTypeName = cls.name();
     m.call = std::move(fn);
-    ++m_generation;
+    ++generation_;
     return cls.addMember(std::move(m));
 }
 
@@ -384,7 +384,7 @@ ClassInfo::Member& HostRegistry::addMethod(ClassInfo& cls, const QString& declar
     m.kind = ClassInfo::Member::Kind::Method;
     m.signature = parseDeclaration(declaration);
     m.call = std::move(fn);
-    ++m_generation;
+    ++generation_;
     return cls.addMember(std::move(m));
 }
 
@@ -399,7 +399,7 @@ ClassInfo::Member& HostRegistry::addProperty(ClassInfo& cls, const QString& decl
     m.setter = std::move(setter);
     if (isDefault)
         cls.setDefaultProperty(m.signature.name);
-    ++m_generation;
+    ++generation_;
     return cls.addMember(std::move(m));
 }
 
@@ -414,9 +414,9 @@ const TypeInfo* HostRegistry::addEnum(const QString& typeName, const QStringList
         c->name = names.at(i);
         c->value = Value::fromInt(i);
         c->type = t;
-        m_constants.insert(c->name.toLower(), c);
+        constants_.insert(c->name.toLower(), c);
     }
-    ++m_generation;
+    ++generation_;
     return t;
 }
 
@@ -424,7 +424,7 @@ const TypeInfo* HostRegistry::addSetType(const QString& typeName, const QString&
 {
     TypeInfo* t = makeType(TypeKind::Set, typeName);
     t->element = typeFromName(elementTypeName);
-    ++m_generation;
+    ++generation_;
     return t;
 }
 
@@ -434,8 +434,8 @@ void HostRegistry::addConstant(const QString& name, const Value& value, const QS
     c->name = name;
     c->value = value;
     c->type = typeFromName(typeName);
-    m_constants.insert(name.toLower(), c);
-    ++m_generation;
+    constants_.insert(name.toLower(), c);
+    ++generation_;
 }
 
 } // namespace vd::script

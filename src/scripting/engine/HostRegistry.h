@@ -56,46 +56,46 @@ public:
     // A type from its declared name, "array of T" and "array of const" included; Variant when unknown.
     const TypeInfo* typeFromName(const QString& name);
 
-    const TypeInfo* integerType() const { return m_integer; }
-    const TypeInfo* int64Type() const { return m_int64; }
-    const TypeInfo* doubleType() const { return m_double; }
-    const TypeInfo* dateTimeType() const { return m_dateTime; }
-    const TypeInfo* booleanType() const { return m_boolean; }
-    const TypeInfo* charType() const { return m_char; }
-    const TypeInfo* stringType() const { return m_string; }
-    const TypeInfo* variantType() const { return m_variant; }
-    const TypeInfo* voidType() const { return m_void; }
-    const TypeInfo* nilType() const { return m_nil; }
-    const ClassInfo* objectClass() const { return m_objectClass; }
+    const TypeInfo* integerType() const { return integer_; }
+    const TypeInfo* int64Type() const { return int64_; }
+    const TypeInfo* doubleType() const { return double_; }
+    const TypeInfo* dateTimeType() const { return dateTime_; }
+    const TypeInfo* booleanType() const { return boolean_; }
+    const TypeInfo* charType() const { return char_; }
+    const TypeInfo* stringType() const { return string_; }
+    const TypeInfo* variantType() const { return variant_; }
+    const TypeInfo* voidType() const { return void_; }
+    const TypeInfo* nilType() const { return nil_; }
+    const ClassInfo* objectClass() const { return objectClass_; }
 
     // Changes with every registration, so a compiled program knows when it is out of date.
-    int generation() const { return m_generation; }
+    int generation() const { return generation_; }
 
 private:
     TypeInfo* makeType(TypeKind kind, const QString& name);
     void addIntegerType(const QString& name, IntSize size, qint64 low, qint64 high);
     Signature parseDeclaration(const QString& declaration, bool property = false, bool* isDefault = nullptr);
 
-    std::vector<std::unique_ptr<TypeInfo>> m_types;
-    QHash<QString, const TypeInfo*> m_typesByName;
-    std::vector<std::unique_ptr<ClassInfo>> m_classes;
-    QHash<QString, ClassInfo*> m_classesByName;
-    QHash<QString, std::shared_ptr<HostFunction>> m_functions;
-    QHash<QString, std::shared_ptr<HostVariable>> m_variables;
-    QHash<QString, std::shared_ptr<HostConstant>> m_constants;
-    int m_generation = 0;
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    QHash<QString, const TypeInfo*> typesByName_;
+    std::vector<std::unique_ptr<ClassInfo>> classes_;
+    QHash<QString, ClassInfo*> classesByName_;
+    QHash<QString, std::shared_ptr<HostFunction>> functions_;
+    QHash<QString, std::shared_ptr<HostVariable>> variables_;
+    QHash<QString, std::shared_ptr<HostConstant>> constants_;
+    int generation_ = 0;
 
-    const TypeInfo* m_integer = nullptr;
-    const TypeInfo* m_int64 = nullptr;
-    const TypeInfo* m_double = nullptr;
-    const TypeInfo* m_dateTime = nullptr;
-    const TypeInfo* m_boolean = nullptr;
-    const TypeInfo* m_char = nullptr;
-    const TypeInfo* m_string = nullptr;
-    const TypeInfo* m_variant = nullptr;
-    const TypeInfo* m_void = nullptr;
-    const TypeInfo* m_nil = nullptr;
-    ClassInfo* m_objectClass = nullptr;
+    const TypeInfo* integer_ = nullptr;
+    const TypeInfo* int64_ = nullptr;
+    const TypeInfo* double_ = nullptr;
+    const TypeInfo* dateTime_ = nullptr;
+    const TypeInfo* boolean_ = nullptr;
+    const TypeInfo* char_ = nullptr;
+    const TypeInfo* string_ = nullptr;
+    const TypeInfo* variant_ = nullptr;
+    const TypeInfo* void_ = nullptr;
+    const TypeInfo* nil_ = nullptr;
+    ClassInfo* objectClass_ = nullptr;
 };
 
 } // namespace vd::script

@@ -16,7 +16,7 @@
 namespace vd::script {
 
 Interpreter::Interpreter(HostRegistry& registry)
-    : m_registry(registry), m_ui(&m_silentUi), m_random(std::random_device{}())
+    : registry_(registry), ui_(&silentUi_), random_(std::random_device{}())
 {
 }
 
@@ -24,30 +24,30 @@ Interpreter::~Interpreter() = default;
 
 void Interpreter::setUi(ScriptUi* ui)
 {
-    m_ui = ui ? ui : &m_silentUi;
+    ui_ = ui ? ui : &silentUi_;
 }
 
 void Interpreter::setYieldCallback(std::function<void()> callback, int interval)
 {
-    m_yield = std::move(callback);
-    m_yieldInterval = m_yield ? qMax(1, interval) : 0;
-    m_countdown = m_yieldInterval;
+    yield_ = std::move(callback);
+    yieldInterval_ = yield_ ? qMax(1, interval) : 0;
+    countdown_ = yieldInterval_;
 }
 
 void Interpreter::runYield()
 {
-    m_countdown = m_yieldInterval;
-    m_yield();
+    countdown_ = yieldInterval_;
+    yield_();
 }
 
 void Interpreter::measureStack()
 {
 #if defined(__linux__)
     const unsigned long thread = static_cast<unsigned long>(pthread_self());
-    if (m_stackLimit && thread == m_stackThread)
+    if (stackLimit_ && thread == stackThread_)
         return;
-    m_stackThread = thread;
-    m_stackLimit = nullptr;
+    stackThread_ = thread;
+    stackLimit_ = nullptr;
     pthread_attr_t attr;
     if (pthread_getattr_np(pthread_self(), &attr) != 0)
         return;
@@ -56,7 +56,7 @@ void Interpreter::measureStack()
     if (pthread_attr_getstack(&attr, &low, &size) == 0 && low && size > 0) {
         // keep a reserve for the deepest expression a single call can evaluate
         const size_t reserve = qMin<size_t>(size / 4, 1024 * 1024);
-        m_stackLimit = static_cast<const char*>(low) + reserve;
+        stackLimit_ = static_cast<const char*>(low) + reserve;
     }
     pthread_attr_destroy(&attr);
 #endif
@@ -65,11 +65,11 @@ void Interpreter::measureStack()
 Value Interpreter::invoke(const Routine& routine, Value* frame)
 {
     const char marker = 0;
-    if (m_callDepth >= m_maxCallDepth) {
+    if (callDepth_ >= maxCallDepth_) {
         throw ScriptException(QStringLiteral("EStackOverflow"),
-                              QStringLiteral("Stack overflow: more than %1 nested routine calls").arg(m_maxCallDepth));
+                              QStringLiteral("Stack overflow: more than %1 nested routine calls").arg(maxCallDepth_));
     }
-    if (m_stackLimit && &marker < m_stackLimit) {
+    if (stackLimit_ && &marker < stackLimit_) {
         throw ScriptException(QStringLiteral("EStackOverflow"),
                               QStringLiteral("Stack overflow: routine calls nested too deeply"));
     }
@@ -81,13 +81,13 @@ Value Interpreter::invoke(const Routine& routine, Value* frame)
         ~Restore()
         {
             in.display[level] = savedFrame;
-            in.m_current = savedRoutine;
-            --in.m_callDepth;
+            in.current_ = savedRoutine;
+            --in.callDepth_;
         }
-    } restore{*this, routine.level, display[routine.level], m_current};
-    ++m_callDepth;
+    } restore{*this, routine.level, display[routine.level], current_};
+    ++callDepth_;
     display[routine.level] = frame;
-    m_current = &routine;
+    current_ = &routine;
     tick();
     routine.body->exec(*this);
     return routine.resultSlot >= 0 ? std::move(frame[routine.resultSlot]) : Value();
@@ -130,9 +130,9 @@ Value Interpreter::exceptionObject(ScriptException& e)
 {
     if (e.object().isObject() && e.object().object())
         return e.object();
-    const ClassInfo* cls = m_registry.findClass(e.className());
+    const ClassInfo* cls = registry_.findClass(e.className());
     if (!cls)
-        cls = m_registry.findClass(QStringLiteral("Exception"));
+        cls = registry_.findClass(QStringLiteral("Exception"));
     Value object = Value::fromObject(new ExceptionObject(cls, e.message()));
     e.setObject(object);
     return object;
@@ -140,7 +140,7 @@ Value Interpreter::exceptionObject(ScriptException& e)
 
 QString Interpreter::routineName() const
 {
-    return m_current ? m_current->name : QString();
+    return current_ ? current_->name : QString();
 }
 
 } // namespace vd::script

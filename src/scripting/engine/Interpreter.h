@@ -27,10 +27,10 @@ public:
     explicit Interpreter(HostRegistry& registry);
     ~Interpreter();
 
-    HostRegistry& registry() const { return m_registry; }
-    ScriptUi& ui() const { return *m_ui; }
+    HostRegistry& registry() const { return registry_; }
+    ScriptUi& ui() const { return *ui_; }
     void setUi(ScriptUi* ui);
-    FormatSettings& formats() { return m_formats; }
+    FormatSettings& formats() { return formats_; }
 
     // Runs a routine on a frame whose parameters are set; returns the result.
     Value invoke(const Routine& routine, Value* frame);
@@ -41,15 +41,15 @@ public:
     // with EStackOverflow before it runs out; hosts call it when a run starts.
     void measureStack();
 
-    int maxCallDepth() const { return m_maxCallDepth; }
-    void setMaxCallDepth(int depth) { m_maxCallDepth = depth; }
-    int callDepth() const { return m_callDepth; }
+    int maxCallDepth() const { return maxCallDepth_; }
+    void setMaxCallDepth(int depth) { maxCallDepth_ = depth; }
+    int callDepth() const { return callDepth_; }
 
     // Called every interval statements while scripts run (lets window messages run).
     void setYieldCallback(std::function<void()> callback, int interval);
     void tick()
     {
-        if (m_yieldInterval > 0 && --m_countdown <= 0)
+        if (yieldInterval_ > 0 && --countdown_ <= 0)
             runYield();
     }
 
@@ -59,31 +59,31 @@ public:
     // The script object of an exception, made from its class name and message on first need.
     Value exceptionObject(ScriptException& e);
     // Exceptions whose handlers are running, innermost last ("raise;" re-raises it).
-    std::vector<ScriptException*>& handling() { return m_handling; }
+    std::vector<ScriptException*>& handling() { return handling_; }
 
     // Name of the running routine; empty in the main block.
     QString routineName() const;
-    std::mt19937_64& random() { return m_random; }
+    std::mt19937_64& random() { return random_; }
 
     Value* display[MaxLevels] = {};
 
 private:
     void runYield();
 
-    HostRegistry& m_registry;
-    SilentScriptUi m_silentUi;
-    ScriptUi* m_ui;
-    FormatSettings m_formats;
-    int m_maxCallDepth = DefaultMaxCallDepth;
-    int m_callDepth = 0;
-    std::function<void()> m_yield;
-    int m_yieldInterval = 0;
-    int m_countdown = 0;
-    std::vector<ScriptException*> m_handling;
-    const Routine* m_current = nullptr;
-    std::mt19937_64 m_random;
-    const char* m_stackLimit = nullptr;
-    unsigned long m_stackThread = 0; // the thread m_stackLimit was measured on
+    HostRegistry& registry_;
+    SilentScriptUi silentUi_;
+    ScriptUi* ui_;
+    FormatSettings formats_;
+    int maxCallDepth_ = DefaultMaxCallDepth;
+    int callDepth_ = 0;
+    std::function<void()> yield_;
+    int yieldInterval_ = 0;
+    int countdown_ = 0;
+    std::vector<ScriptException*> handling_;
+    const Routine* current_ = nullptr;
+    std::mt19937_64 random_;
+    const char* stackLimit_ = nullptr;
+    unsigned long stackThread_ = 0; // the thread stackLimit_ was measured on
 };
 
 } // namespace vd::script

@@ -49,10 +49,10 @@ bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_')
 } // namespace
 
 Lexer::Lexer(const QString& source, const QSet<QString>& defines)
-    : m_source(source)
+    : source_(source)
 {
     for (const QString& d : defines)
-        m_defines.insert(d.toUpper());
+        defines_.insert(d.toUpper());
 }
 
 std::vector<Token> Lexer::tokenize()
@@ -65,26 +65,26 @@ std::vector<Token> Lexer::tokenize()
         if (end)
             break;
     }
-    if (!m_conditions.empty())
+    if (!conditions_.empty())
         fail(tokens.back().pos, QStringLiteral("$ENDIF expected"));
     return tokens;
 }
 
 QChar Lexer::peek(int ahead) const
 {
-    const qsizetype i = m_index + ahead;
-    return i < m_source.size() ? m_source.at(i) : QChar();
+    const qsizetype i = index_ + ahead;
+    return i < source_.size() ? source_.at(i) : QChar();
 }
 
 void Lexer::advance()
 {
-    if (m_source.at(m_index) == QLatin1Char('\n')) {
-        ++m_line;
-        m_column = 1;
+    if (source_.at(index_) == QLatin1Char('\n')) {
+        ++line_;
+        column_ = 1;
     } else {
-        ++m_column;
+        ++column_;
     }
-    ++m_index;
+    ++index_;
 }
 
 void Lexer::fail(SourcePos pos, const QString& message) const
@@ -102,19 +102,19 @@ void Lexer::skipBlanksAndComments()
             while (!atEnd() && peek() != QLatin1Char('\n'))
                 advance();
         } else if (c == QLatin1Char('{')) {
-            const SourcePos pos{m_line, m_column};
+            const SourcePos pos{line_, column_};
             advance();
-            const qsizetype start = m_index;
+            const qsizetype start = index_;
             while (!atEnd() && peek() != QLatin1Char('}'))
                 advance();
             if (atEnd())
                 fail(pos, QStringLiteral("Unterminated comment"));
-            const QString body = m_source.mid(start, m_index - start);
+            const QString body = source_.mid(start, index_ - start);
             advance();
             if (body.startsWith(QLatin1Char('$')))
                 directive(body.mid(1), pos);
         } else if (c == QLatin1Char('(') && peek(1) == QLatin1Char('*')) {
-            const SourcePos pos{m_line, m_column};
+            const SourcePos pos{line_, column_};
             advance();
             advance();
             while (!atEnd() && !(peek() == QLatin1Char('*') && peek(1) == QLatin1Char(')')))
@@ -137,28 +137,28 @@ void Lexer::directive(const QString& body, SourcePos pos)
     const QString name = (space < 0 ? trimmed : trimmed.left(space)).toUpper();
     const QString arg = space < 0 ? QString() : trimmed.mid(space + 1).trimmed().toUpper();
     if (name == QLatin1String("IFDEF") || name == QLatin1String("IFNDEF")) {
-        const bool defined = m_defines.contains(arg);
+        const bool defined = defines_.contains(arg);
         const bool active = name == QLatin1String("IFDEF") ? defined : !defined;
-        m_conditions.push_back(active);
+        conditions_.push_back(active);
         if (!active)
             skipInactive(pos);
     } else if (name == QLatin1String("IF")) {
         // expressions of {$IF} are not evaluated: the branch counts as inactive
-        m_conditions.push_back(false);
+        conditions_.push_back(false);
         skipInactive(pos);
     } else if (name == QLatin1String("ELSE") || name == QLatin1String("ELSEIF")) {
-        if (m_conditions.empty())
+        if (conditions_.empty())
             fail(pos, QStringLiteral("$ELSE without $IFDEF"));
         // we only arrive here from a branch that ran, so what follows is skipped
         skipInactive(pos);
     } else if (name == QLatin1String("ENDIF") || name == QLatin1String("IFEND")) {
-        if (m_conditions.empty())
+        if (conditions_.empty())
             fail(pos, QStringLiteral("$ENDIF without $IFDEF"));
-        m_conditions.pop_back();
+        conditions_.pop_back();
     } else if (name == QLatin1String("DEFINE")) {
-        m_defines.insert(arg);
+        defines_.insert(arg);
     } else if (name == QLatin1String("UNDEF")) {
-        m_defines.remove(arg);
+        defines_.remove(arg);
     }
 }
 
@@ -195,12 +195,12 @@ void Lexer::skipInactive(SourcePos pos)
             continue;
         }
         advance();
-        const qsizetype start = m_index;
+        const qsizetype start = index_;
         while (!atEnd() && peek() != QLatin1Char('}'))
             advance();
         if (atEnd())
             break;
-        const QString body = m_source.mid(start, m_index - start).trimmed();
+        const QString body = source_.mid(start, index_ - start).trimmed();
         advance();
         if (!body.startsWith(QLatin1Char('$')))
             continue;
@@ -209,14 +209,14 @@ void Lexer::skipInactive(SourcePos pos)
             ++nested;
         } else if (name == QLatin1String("ENDIF") || name == QLatin1String("IFEND")) {
             if (nested == 0) {
-                m_conditions.pop_back();
+                conditions_.pop_back();
                 return;
             }
             --nested;
         } else if (name == QLatin1String("ELSE") && nested == 0) {
             // the else branch runs unless the branch before it already did
-            if (!m_conditions.back()) {
-                m_conditions.back() = true;
+            if (!conditions_.back()) {
+                conditions_.back() = true;
                 return;
             }
         }
@@ -227,7 +227,7 @@ void Lexer::skipInactive(SourcePos pos)
 Token Lexer::next()
 {
     skipBlanksAndComments();
-    const SourcePos pos{m_line, m_column};
+    const SourcePos pos{line_, column_};
     Token t;
     t.pos = pos;
     if (atEnd())
@@ -296,12 +296,12 @@ Token Lexer::next()
 
 Token Lexer::word(SourcePos pos)
 {
-    const qsizetype start = m_index;
+    const qsizetype start = index_;
     while (!atEnd() && isIdentPart(peek()))
         advance();
     Token t;
     t.pos = pos;
-    t.text = m_source.mid(start, m_index - start);
+    t.text = source_.mid(start, index_ - start);
     const auto it = reservedWords().constFind(t.text.toLower());
     t.kind = it == reservedWords().constEnd() ? TokenKind::Identifier : it.value();
     return t;
@@ -314,10 +314,10 @@ Token Lexer::number(SourcePos pos)
     t.pos = pos;
     if (peek() == QLatin1Char('$')) {
         advance();
-        const qsizetype start = m_index;
+        const qsizetype start = index_;
         while (!atEnd() && isxdigit(peek().toLatin1()) && peek().unicode() < 128)
             advance();
-        const QString digits = m_source.mid(start, m_index - start);
+        const QString digits = source_.mid(start, index_ - start);
         bool ok = false;
         t.intValue = static_cast<qint64>(digits.toULongLong(&ok, 16));
         if (!ok)
@@ -326,7 +326,7 @@ Token Lexer::number(SourcePos pos)
         t.text = QLatin1Char('$') + digits;
         return t;
     }
-    const qsizetype start = m_index;
+    const qsizetype start = index_;
     while (!atEnd() && peek().isDigit())
         advance();
     bool real = false;
@@ -345,7 +345,7 @@ Token Lexer::number(SourcePos pos)
         while (!atEnd() && peek().isDigit())
             advance();
     }
-    t.text = m_source.mid(start, m_index - start);
+    t.text = source_.mid(start, index_ - start);
     bool ok = false;
     if (real) {
         t.kind = TokenKind::RealLiteral;
@@ -398,11 +398,11 @@ Token Lexer::stringLiteral(SourcePos pos)
                 advance();
                 base = 16;
             }
-            const qsizetype digitsStart = m_index;
+            const qsizetype digitsStart = index_;
             while (!atEnd() && (base == 16 ? isxdigit(peek().toLatin1()) && peek().unicode() < 128 : peek().isDigit()))
                 advance();
             bool ok = false;
-            const uint code = m_source.mid(digitsStart, m_index - digitsStart).toUInt(&ok, base);
+            const uint code = source_.mid(digitsStart, index_ - digitsStart).toUInt(&ok, base);
             if (!ok || code > 0xFFFF)
                 fail(pos, QStringLiteral("Invalid character code"));
             t.text += QChar(char16_t(code));

@@ -31,16 +31,16 @@ private:
     Token word(SourcePos pos);
     QChar peek(int ahead = 0) const;
     void advance();
-    bool atEnd() const { return m_index >= m_source.size(); }
+    bool atEnd() const { return index_ >= source_.size(); }
     [[noreturn]] void fail(SourcePos pos, const QString& message) const;
 
-    QString m_source;
-    qsizetype m_index = 0;
-    int m_line = 1;
-    int m_column = 1;
-    QSet<QString> m_defines;
+    QString source_;
+    qsizetype index_ = 0;
+    int line_ = 1;
+    int column_ = 1;
+    QSet<QString> defines_;
     // one entry per open {$IF..}: whether one of its branches has been taken
-    std::vector<bool> m_conditions;
+    std::vector<bool> conditions_;
 };
 
 } // namespace vd::script

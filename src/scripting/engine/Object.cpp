@@ -6,9 +6,9 @@ Object::~Object() = default;
 
 void Object::destroy()
 {
-    if (m_destroyed)
+    if (destroyed_)
         return;
-    m_destroyed = true;
+    destroyed_ = true;
     onDestroy();
 }
 

@@ -12,13 +12,13 @@ class ClassInfo;
 // after freeing it gets an error, never a dangling pointer.
 class Object : public RefCounted {
 public:
-    explicit Object(const ClassInfo* classInfo) : m_class(classInfo) {}
+    explicit Object(const ClassInfo* classInfo) : class_(classInfo) {}
     ~Object() override;
 
-    const ClassInfo* classInfo() const { return m_class; }
-    void setClassInfo(const ClassInfo* classInfo) { m_class = classInfo; }
+    const ClassInfo* classInfo() const { return class_; }
+    void setClassInfo(const ClassInfo* classInfo) { class_ = classInfo; }
 
-    bool isDestroyed() const { return m_destroyed; }
+    bool isDestroyed() const { return destroyed_; }
     // Free/Destroy: releases what the object holds; later use raises an error.
     void destroy();
 
@@ -27,8 +27,8 @@ protected:
     virtual void onDestroy() {}
 
 private:
-    const ClassInfo* m_class;
-    bool m_destroyed = false;
+    const ClassInfo* class_;
+    bool destroyed_ = false;
 };
 
 } // namespace vd::script

@@ -6,14 +6,14 @@
 
 namespace vd::script {
 
-Parser::Nesting::Nesting(Parser& parser) : m_parser(parser)
+Parser::Nesting::Nesting(Parser& parser) : parser_(parser)
 {
-    if (++m_parser.m_nesting > MaxNesting)
-        m_parser.error(m_parser.peek().pos, QStringLiteral("Statements or expressions nested too deeply"));
+    if (++parser_.nesting_ > MaxNesting)
+        parser_.error(parser_.peek().pos, QStringLiteral("Statements or expressions nested too deeply"));
 }
 
 Parser::Parser(HostRegistry& registry, const QString& source)
-    : m_registry(registry), m_source(source), m_folder(registry)
+    : registry_(registry), source_(source), folder_(registry)
 {
     const std::pair<const char*, int> intrinsics[] = {
         {"write", Write}, {"writeln", WriteLn}, {"inc", Inc}, {"dec", Dec}, {"setlength", SetLength},
@@ -24,7 +24,7 @@ Parser::Parser(HostRegistry& registry, const QString& source)
         Symbol s;
         s.kind = Symbol::Kind::Intrinsic;
         s.intrinsic = id;
-        m_intrinsicSymbols.insert(QString::fromLatin1(name), s);
+        intrinsicSymbols_.insert(QString::fromLatin1(name), s);
     }
 }
 
@@ -32,35 +32,35 @@ Parser::~Parser() = default;
 
 std::unique_ptr<Program> Parser::parse()
 {
-    m_tokens = Lexer(m_source, {QStringLiteral("VDSCRIPT")}).tokenize();
-    m_program = std::make_unique<Program>();
+    tokens_ = Lexer(source_, {QStringLiteral("VDSCRIPT")}).tokenize();
+    program_ = std::make_unique<Program>();
     TypeInfo* emptySet = newType(TypeKind::Set, QStringLiteral("set"));
-    m_emptySet = emptySet;
+    emptySet_ = emptySet;
     TypeInfo* constructor = newType(TypeKind::OpenArray, QStringLiteral("array constructor"));
-    constructor->element = m_registry.variantType();
-    m_arrayConstructor = constructor;
+    constructor->element = registry_.variantType();
+    arrayConstructor_ = constructor;
 
-    m_frames.push_back(Frame{nullptr, &m_program->globalFrameSize, &m_program->globalSlots});
+    frames_.push_back(Frame{nullptr, &program_->globalFrameSize, &program_->globalSlots});
     pushScope(Scope::Kind::Global, nullptr);
     parseProgram();
     resolvePending();
     checkForwards();
-    return std::move(m_program);
+    return std::move(program_);
 }
 
 // ---- tokens ----
 
 const Token& Parser::peek(int ahead) const
 {
-    const size_t i = qMin(m_index + size_t(ahead), m_tokens.size() - 1);
-    return m_tokens[i];
+    const size_t i = qMin(index_ + size_t(ahead), tokens_.size() - 1);
+    return tokens_[i];
 }
 
 const Token& Parser::advance()
 {
-    const Token& t = m_tokens[m_index];
-    if (m_index + 1 < m_tokens.size())
-        ++m_index;
+    const Token& t = tokens_[index_];
+    if (index_ + 1 < tokens_.size())
+        ++index_;
     return t;
 }
 
@@ -110,12 +110,12 @@ void Parser::unexpected(const QString& expected) const
 
 void Parser::pushScope(Scope::Kind kind, Routine* routine)
 {
-    m_scopes.push_back(std::make_unique<Scope>(kind, level(), routine));
+    scopes_.push_back(std::make_unique<Scope>(kind, level(), routine));
 }
 
 void Parser::popScope()
 {
-    m_scopes.pop_back();
+    scopes_.pop_back();
 }
 
 void Parser::declare(const Token& name, Symbol symbol)
@@ -129,7 +129,7 @@ void Parser::declare(const Token& name, Symbol symbol)
 
 int Parser::allocateSlot(const TypeInfo* type, bool initialise)
 {
-    Frame& f = m_frames.back();
+    Frame& f = frames_.back();
     const int slot = (*f.size)++;
     if (initialise && type)
         f.inits->emplace_back(slot, type);
@@ -138,7 +138,7 @@ int Parser::allocateSlot(const TypeInfo* type, bool initialise)
 
 int Parser::allocateGlobalSlot(const TypeInfo* type)
 {
-    Frame& f = m_frames.front();
+    Frame& f = frames_.front();
     const int slot = (*f.size)++;
     if (type)
         f.inits->emplace_back(slot, type);
@@ -147,14 +147,14 @@ int Parser::allocateGlobalSlot(const TypeInfo* type)
 
 TypeInfo* Parser::newType(TypeKind kind, const QString& name)
 {
-    m_program->types.push_back(std::make_unique<TypeInfo>(kind, name));
-    return m_program->types.back().get();
+    program_->types.push_back(std::make_unique<TypeInfo>(kind, name));
+    return program_->types.back().get();
 }
 
 const Symbol* Parser::lookup(const QString& name)
 {
     const QString key = name.toLower();
-    for (auto it = m_scopes.rbegin(); it != m_scopes.rend(); ++it) {
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
         if (const Symbol* s = (*it)->find(key))
             return s;
     }
@@ -163,34 +163,34 @@ const Symbol* Parser::lookup(const QString& name)
 
 const Symbol* Parser::lookupHost(const QString& key)
 {
-    const auto cached = m_hostSymbols.constFind(key);
-    if (cached != m_hostSymbols.constEnd())
+    const auto cached = hostSymbols_.constFind(key);
+    if (cached != hostSymbols_.constEnd())
         return &cached.value();
-    const auto intrinsic = m_intrinsicSymbols.constFind(key);
-    if (intrinsic != m_intrinsicSymbols.constEnd())
+    const auto intrinsic = intrinsicSymbols_.constFind(key);
+    if (intrinsic != intrinsicSymbols_.constEnd())
         return &intrinsic.value();
     Symbol s;
-    if (const HostFunction* f = m_registry.findFunction(key)) {
-        m_registry.resolve(f->signature);
+    if (const HostFunction* f = registry_.findFunction(key)) {
+        registry_.resolve(f->signature);
         s.kind = Symbol::Kind::HostFunction;
         s.function = f;
-    } else if (const HostVariable* v = m_registry.findVariable(key)) {
+    } else if (const HostVariable* v = registry_.findVariable(key)) {
         if (!v->type)
-            v->type = m_registry.typeFromName(v->typeName);
+            v->type = registry_.typeFromName(v->typeName);
         s.kind = Symbol::Kind::HostVariable;
         s.variable = v;
         s.type = v->type;
-    } else if (const HostConstant* c = m_registry.findConstant(key)) {
+    } else if (const HostConstant* c = registry_.findConstant(key)) {
         s.kind = Symbol::Kind::Const;
         s.type = c->type;
         s.value = c->value;
-    } else if (const TypeInfo* t = m_registry.findType(key)) {
+    } else if (const TypeInfo* t = registry_.findType(key)) {
         s.kind = Symbol::Kind::Type;
         s.type = t;
     } else {
         return nullptr;
     }
-    return &m_hostSymbols.insert(key, s).value();
+    return &hostSymbols_.insert(key, s).value();
 }
 
 // ---- program and declarations ----
@@ -220,12 +220,12 @@ void Parser::parseProgram()
     }
     parseDeclarations();
     if (at(TokenKind::Begin)) {
-        m_program->mainBody = parseCompound();
+        program_->mainBody = parseCompound();
         if (!accept(TokenKind::Dot))
             accept(TokenKind::Semicolon);
     }
     if (!at(TokenKind::EndOfFile))
-        unexpected(m_program->mainBody ? QStringLiteral("end of script") : QStringLiteral("'BEGIN'"));
+        unexpected(program_->mainBody ? QStringLiteral("end of script") : QStringLiteral("'BEGIN'"));
 }
 
 // declarations -> { constSection | typeSection | varSection | routine }
@@ -264,7 +264,7 @@ void Parser::parseConstSection()
             const SourcePos pos = peek().pos;
             Value value = parseTypedConstant(type);
             const int slot = allocateGlobalSlot(type);
-            m_program->globalInits.emplace_back(slot, std::make_unique<ConstExpr>(pos, type, std::move(value)));
+            program_->globalInits.emplace_back(slot, std::make_unique<ConstExpr>(pos, type, std::move(value)));
             Symbol s;
             s.kind = Symbol::Kind::Var;
             s.type = type;
@@ -310,7 +310,7 @@ void Parser::parseVarSection(bool global)
         while (accept(TokenKind::Comma))
             names.push_back(expectIdentifier());
         // "var X;" without a type declares a Variant
-        const TypeInfo* type = m_registry.variantType();
+        const TypeInfo* type = registry_.variantType();
         if (!at(TokenKind::Semicolon)) {
             expect(TokenKind::Colon);
             type = parseType();
@@ -331,9 +331,9 @@ void Parser::parseVarSection(bool global)
             s.level = level();
             s.slot = allocateSlot(type, true);
             if (global)
-                m_program->globals.insert(name.text.toLower(), Program::Global{name.text, s.slot, type});
+                program_->globals.insert(name.text.toLower(), Program::Global{name.text, s.slot, type});
             if (init)
-                m_program->globalInits.emplace_back(s.slot, std::move(init));
+                program_->globalInits.emplace_back(s.slot, std::move(init));
             declare(name, std::move(s));
         }
     }
@@ -356,7 +356,7 @@ void Parser::parseRoutine()
         signature.resultType = parseTypeName();
         signature.resultTypeName = signature.resultType->displayName();
     } else {
-        signature.resultType = m_registry.voidType();
+        signature.resultType = registry_.voidType();
     }
     expect(TokenKind::Semicolon);
     bool forward = false;
@@ -372,8 +372,8 @@ void Parser::parseRoutine()
         if (!signature.params.empty() && signature.params.size() != routine->signature.params.size())
             error(name.pos, QStringLiteral("Declaration of '%1' differs from its forward declaration").arg(name.text));
     } else {
-        m_program->routines.push_back(std::make_unique<Routine>());
-        routine = m_program->routines.back().get();
+        program_->routines.push_back(std::make_unique<Routine>());
+        routine = program_->routines.back().get();
         routine->name = name.text;
         routine->pos = name.pos;
         routine->level = level() + 1;
@@ -386,7 +386,7 @@ void Parser::parseRoutine()
         s.type = routine->signature.resultType;
         declare(name, std::move(s));
         if (level() == 0)
-            m_program->globalRoutines.insert(key, routine);
+            program_->globalRoutines.insert(key, routine);
     }
     if (forward) {
         routine->declaredForward = true;
@@ -394,7 +394,7 @@ void Parser::parseRoutine()
     }
     routine->defined = true;
 
-    m_frames.push_back(Frame{routine, &routine->frameSize, &routine->localSlots});
+    frames_.push_back(Frame{routine, &routine->frameSize, &routine->localSlots});
     pushScope(Scope::Kind::Routine, routine);
     for (const Signature::Param& p : routine->signature.params) {
         Symbol s;
@@ -418,18 +418,18 @@ void Parser::parseRoutine()
         routine->resultSlot = s.slot;
         scope().symbols.insert(QStringLiteral("result"), std::move(s));
     }
-    m_routines.push_back(routine);
-    const int savedLoops = m_loopDepth;
-    m_loopDepth = 0;
+    routines_.push_back(routine);
+    const int savedLoops = loopDepth_;
+    loopDepth_ = 0;
     parseDeclarations();
     if (!at(TokenKind::Begin))
         unexpected(QStringLiteral("'BEGIN'"));
     routine->body = parseCompound();
     expect(TokenKind::Semicolon);
-    m_loopDepth = savedLoops;
-    m_routines.pop_back();
+    loopDepth_ = savedLoops;
+    routines_.pop_back();
     popScope();
-    m_frames.pop_back();
+    frames_.pop_back();
 }
 
 // parameters -> '(' [paramGroup {';' paramGroup}] ')'
@@ -453,13 +453,13 @@ void Parser::parseParameters(Signature& signature)
         names.push_back(expectIdentifier());
         while (accept(TokenKind::Comma))
             names.push_back(expectIdentifier());
-        const TypeInfo* type = m_registry.variantType();
+        const TypeInfo* type = registry_.variantType();
         if (accept(TokenKind::Colon)) {
             if (accept(TokenKind::Array)) {
                 expect(TokenKind::Of);
                 TypeInfo* open = newType(TypeKind::OpenArray);
                 if (accept(TokenKind::Const)) {
-                    open->element = m_registry.variantType();
+                    open->element = registry_.variantType();
                     open->name = QStringLiteral("array of const");
                 } else {
                     open->element = parseTypeName();
@@ -516,7 +516,7 @@ void Parser::skipDirectives(bool& forward)
 
 void Parser::checkForwards()
 {
-    for (const auto& r : m_program->routines) {
+    for (const auto& r : program_->routines) {
         if (r->declaredForward && !r->defined)
             error(r->pos, QStringLiteral("Unsatisfied forward declaration: '%1'").arg(r->name));
     }
@@ -525,8 +525,8 @@ void Parser::checkForwards()
 // Calls made before their routine was declared.
 void Parser::resolvePending()
 {
-    for (const Pending& p : m_pending) {
-        Routine* r = m_program->globalRoutines.value(p.name.toLower());
+    for (const Pending& p : pending_) {
+        Routine* r = program_->globalRoutines.value(p.name.toLower());
         if (!r)
             error(p.pos, QStringLiteral("Undeclared identifier: '%1'").arg(p.name));
         const Signature& sig = r->signature;

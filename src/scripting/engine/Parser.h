@@ -52,12 +52,12 @@ private:
     class Nesting {
     public:
         explicit Nesting(Parser& parser);
-        ~Nesting() { --m_parser.m_nesting; }
+        ~Nesting() { --parser_.nesting_; }
         Nesting(const Nesting&) = delete;
         Nesting& operator=(const Nesting&) = delete;
 
     private:
-        Parser& m_parser;
+        Parser& parser_;
     };
 
     // tokens
@@ -72,10 +72,10 @@ private:
     [[noreturn]] void unexpected(const QString& expected) const;
 
     // scopes and frames
-    Scope& scope() { return *m_scopes.back(); }
+    Scope& scope() { return *scopes_.back(); }
     void pushScope(Scope::Kind kind, Routine* routine);
     void popScope();
-    int level() const { return int(m_frames.size()) - 1; }
+    int level() const { return int(frames_.size()) - 1; }
     void declare(const Token& name, Symbol symbol);
     int allocateSlot(const TypeInfo* type, bool initialise);
     int allocateGlobalSlot(const TypeInfo* type);
@@ -153,24 +153,24 @@ private:
     ExprPtr resultVariable(Routine* routine, SourcePos pos);
     ExprPtr withMember(const Scope& with, const Token& name);
 
-    HostRegistry& m_registry;
-    QString m_source;
-    std::vector<Token> m_tokens;
-    size_t m_index = 0;
-    std::unique_ptr<Program> m_program;
-    std::vector<std::unique_ptr<Scope>> m_scopes;
-    std::vector<Frame> m_frames;
-    std::vector<Routine*> m_routines; // routines whose bodies are being compiled
-    std::vector<Pending> m_pending;
-    QHash<QString, int> m_intrinsics;
-    QHash<QString, Symbol> m_intrinsicSymbols;
-    QHash<QString, Symbol> m_hostSymbols;
-    int m_nesting = 0;
-    int m_loopDepth = 0;
-    int m_exceptDepth = 0;
-    Interpreter m_folder; // evaluates constant expressions
-    const TypeInfo* m_emptySet = nullptr;
-    const TypeInfo* m_arrayConstructor = nullptr;
+    HostRegistry& registry_;
+    QString source_;
+    std::vector<Token> tokens_;
+    size_t index_ = 0;
+    std::unique_ptr<Program> program_;
+    std::vector<std::unique_ptr<Scope>> scopes_;
+    std::vector<Frame> frames_;
+    std::vector<Routine*> routines_; // routines whose bodies are being compiled
+    std::vector<Pending> pending_;
+    QHash<QString, int> intrinsics_;
+    QHash<QString, Symbol> intrinsicSymbols_;
+    QHash<QString, Symbol> hostSymbols_;
+    int nesting_ = 0;
+    int loopDepth_ = 0;
+    int exceptDepth_ = 0;
+    Interpreter folder_; // evaluates constant expressions
+    const TypeInfo* emptySet_ = nullptr;
+    const TypeInfo* arrayConstructor_ = nullptr;
 };
 
 } // namespace vd::script

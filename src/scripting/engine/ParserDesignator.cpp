@@ -19,7 +19,7 @@ ExprPtr Parser::parseDesignator()
     if (at(TokenKind::String)) {
         // string(x): a cast to string
         const Token& name = advance();
-        return parsePostfix(parseCast(m_registry.stringType(), name));
+        return parsePostfix(parseCast(registry_.stringType(), name));
     }
     const Token& name = expectIdentifier();
     return parsePostfix(parseIdentifier(name));
@@ -31,7 +31,7 @@ ExprPtr Parser::parseIdentifier(const Token& name)
 {
     const QString key = name.text.toLower();
     const Symbol* symbol = nullptr;
-    for (auto it = m_scopes.rbegin(); it != m_scopes.rend() && !symbol; ++it) {
+    for (auto it = scopes_.rbegin(); it != scopes_.rend() && !symbol; ++it) {
         const Scope& sc = **it;
         if (sc.kind == Scope::Kind::With) {
             if (ExprPtr e = withMember(sc, name))
@@ -66,13 +66,13 @@ ExprPtr Parser::parseIdentifier(const Token& name)
         return parseRoutineCall(symbol->routine, name);
     case Symbol::Kind::HostFunction: {
         const Signature& sig = symbol->function->signature;
-        auto call = std::make_unique<NativeCallExpr>(pos, sig.isFunction ? sig.resultType : m_registry.voidType(),
+        auto call = std::make_unique<NativeCallExpr>(pos, sig.isFunction ? sig.resultType : registry_.voidType(),
                                                      symbol->function);
         call->args = parseArguments(sig, name);
         if (symbol->function->resultLikeFirstArgument && !call->args.empty()) {
             const TypeInfo* first = call->args.front()->type;
             if (first->isTextual())
-                call->type = m_registry.stringType();
+                call->type = registry_.stringType();
             else if (first->kind == TypeKind::DynArray)
                 call->type = first;
         }
@@ -126,7 +126,7 @@ ExprPtr Parser::parsePostfix(ExprPtr base)
             const ClassInfo::Member* m = t->classInfo->defaultProperty();
             if (!m)
                 error(pos, QStringLiteral("Class '%1' has no default property").arg(t->classInfo->name()));
-            m_registry.resolve(m->signature);
+            registry_.resolve(m->signature);
             Token name;
             name.text = m->signature.name;
             name.pos = pos;
@@ -138,7 +138,7 @@ ExprPtr Parser::parsePostfix(ExprPtr base)
         }
         if (t->kind == TypeKind::Variant) {
             advance();
-            auto e = std::make_unique<DynamicIndexExpr>(pos, m_registry.variantType(), std::move(base));
+            auto e = std::make_unique<DynamicIndexExpr>(pos, registry_.variantType(), std::move(base));
             do {
                 e->indexes.push_back(parseExpression());
             } while (accept(TokenKind::Comma));
@@ -155,7 +155,7 @@ ExprPtr Parser::parsePostfix(ExprPtr base)
             const SourcePos indexPos = peek().pos;
             ExprPtr index = parseExpression();
             if (t->isArray()) {
-                const TypeInfo* indexType = t->indexType ? t->indexType : m_registry.integerType();
+                const TypeInfo* indexType = t->indexType ? t->indexType : registry_.integerType();
                 if (!index->type->isOrdinal() && index->type->kind != TypeKind::Variant)
                     error(indexPos, QStringLiteral("Ordinal index expected"));
                 if (!compatible(indexType, index->type) && !(indexType->kind == TypeKind::Integer && index->type->kind == TypeKind::Integer))
@@ -171,7 +171,7 @@ ExprPtr Parser::parsePostfix(ExprPtr base)
             } else if (t->isTextual()) {
                 if (index->type->kind != TypeKind::Integer && index->type->kind != TypeKind::Variant)
                     error(indexPos, QStringLiteral("Integer index expected"));
-                auto e = std::make_unique<StringIndexExpr>(pos, m_registry.charType(), std::move(base), std::move(index));
+                auto e = std::make_unique<StringIndexExpr>(pos, registry_.charType(), std::move(base), std::move(index));
                 e->depth = qMax(e->base->depth, e->index->depth) + 1;
                 base = std::move(e);
             } else {
@@ -201,9 +201,9 @@ ExprPtr Parser::parseMember(ExprPtr base, const Token& name)
         const ClassInfo::Member* m = t->classInfo->findMember(name.text);
         if (!m)
             error(pos, QStringLiteral("Undeclared identifier: '%1'").arg(name.text));
-        m_registry.resolve(m->signature);
+        registry_.resolve(m->signature);
         const Signature& sig = m->signature;
-        auto e = std::make_unique<MemberExpr>(pos, sig.isFunction ? sig.resultType : m_registry.voidType(),
+        auto e = std::make_unique<MemberExpr>(pos, sig.isFunction ? sig.resultType : registry_.voidType(),
                                               std::move(base), sig.name);
         if (m->kind == ClassInfo::Member::Kind::Property)
             e->args = sig.params.empty() ? std::vector<ExprPtr>() : parseArguments(sig, name, true);
@@ -215,7 +215,7 @@ ExprPtr Parser::parseMember(ExprPtr base, const Token& name)
         return e;
     }
     if (t->kind == TypeKind::Variant) {
-        auto e = std::make_unique<MemberExpr>(pos, m_registry.variantType(), std::move(base), name.text);
+        auto e = std::make_unique<MemberExpr>(pos, registry_.variantType(), std::move(base), name.text);
         if (accept(TokenKind::LParen))
             e->args = parseUntypedArguments(TokenKind::RParen);
         else if (accept(TokenKind::LBracket))
@@ -234,7 +234,7 @@ ExprPtr Parser::parseClassMember(const ClassInfo* cls, const Token& name)
         error(name.pos, QStringLiteral("Undeclared identifier: '%1'").arg(name.text));
     if (m->kind != ClassInfo::Member::Kind::Constructor)
         error(name.pos, QStringLiteral("'%1' is not a constructor of %2").arg(name.text, cls->name()));
-    m_registry.resolve(m->signature);
+    registry_.resolve(m->signature);
     auto e = std::make_unique<ConstructorExpr>(name.pos, cls->type(), cls, m);
     e->args = parseArguments(m->signature, name);
     return e;
@@ -243,7 +243,7 @@ ExprPtr Parser::parseClassMember(const ClassInfo* cls, const Token& name)
 ExprPtr Parser::parseRoutineCall(Routine* routine, const Token& name)
 {
     const Signature& sig = routine->signature;
-    auto call = std::make_unique<CallExpr>(name.pos, sig.isFunction ? sig.resultType : m_registry.voidType(), routine);
+    auto call = std::make_unique<CallExpr>(name.pos, sig.isFunction ? sig.resultType : registry_.voidType(), routine);
     call->args = parseArguments(sig, name);
     return call;
 }
@@ -251,10 +251,10 @@ ExprPtr Parser::parseRoutineCall(Routine* routine, const Token& name)
 // A name not declared yet: a call of a routine declared further down.
 ExprPtr Parser::parsePendingCall(const Token& name)
 {
-    auto call = std::make_unique<CallExpr>(name.pos, m_registry.variantType(), nullptr);
+    auto call = std::make_unique<CallExpr>(name.pos, registry_.variantType(), nullptr);
     if (accept(TokenKind::LParen))
         call->args = parseUntypedArguments(TokenKind::RParen);
-    m_pending.push_back(Pending{name.text, name.pos, call.get()});
+    pending_.push_back(Pending{name.text, name.pos, call.get()});
     return call;
 }
 
@@ -372,7 +372,7 @@ ExprPtr Parser::parseIntrinsicFunction(int intrinsic, const Token& name)
         if (t->isOrdinal() || t->kind == TypeKind::StaticArray) {
             const qint64 bound = intrinsic == Low ? t->low : t->high;
             const TypeInfo* resultType = t->kind == TypeKind::StaticArray
-                ? (t->indexType ? t->indexType : m_registry.integerType())
+                ? (t->indexType ? t->indexType : registry_.integerType())
                 : t;
             if (t->kind == TypeKind::Integer && t->intSize != IntSize::S64)
                 resultType = t;
@@ -380,7 +380,7 @@ ExprPtr Parser::parseIntrinsicFunction(int intrinsic, const Token& name)
         }
         if (!operand || !(t->isArray() || t->kind == TypeKind::String || t->kind == TypeKind::Variant))
             error(pos, QStringLiteral("Ordinal type, array or string expected"));
-        return std::make_unique<BuiltinExpr>(pos, m_registry.integerType(),
+        return std::make_unique<BuiltinExpr>(pos, registry_.integerType(),
                                              intrinsic == Low ? BuiltinExpr::Kind::Low : BuiltinExpr::Kind::High,
                                              std::move(operand));
     }
@@ -390,10 +390,10 @@ ExprPtr Parser::parseIntrinsicFunction(int intrinsic, const Token& name)
         expect(TokenKind::RParen);
         const TypeInfo* t = operand->type;
         if (t->kind == TypeKind::StaticArray)
-            return std::make_unique<ConstExpr>(pos, m_registry.integerType(), Value::fromInt(t->length()));
+            return std::make_unique<ConstExpr>(pos, registry_.integerType(), Value::fromInt(t->length()));
         if (!t->isArray() && !t->isTextual() && t->kind != TypeKind::Variant)
             error(operand->pos, QStringLiteral("Array or string expected"));
-        return fold(std::make_unique<BuiltinExpr>(pos, m_registry.integerType(), BuiltinExpr::Kind::Length,
+        return fold(std::make_unique<BuiltinExpr>(pos, registry_.integerType(), BuiltinExpr::Kind::Length,
                                                   std::move(operand)));
     }
     case Ord:
@@ -413,7 +413,7 @@ ExprPtr Parser::parseIntrinsicFunction(int intrinsic, const Token& name)
         case Ord:
             if (!ordinal)
                 error(operand->pos, QStringLiteral("Ordinal expression expected"));
-            resultType = m_registry.int64Type();
+            resultType = registry_.int64Type();
             break;
         case Succ:
         case Pred:

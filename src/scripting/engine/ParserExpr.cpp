@@ -38,7 +38,7 @@ ExprPtr Parser::parseExpression()
             error(pos, QStringLiteral("Class type expected after 'is'"));
         if (left->type->kind != TypeKind::Class && left->type->kind != TypeKind::Variant)
             error(left->pos, QStringLiteral("Object expected before 'is'"));
-        auto e = std::make_unique<IsExpr>(pos, m_registry.booleanType(), std::move(left), t->classInfo);
+        auto e = std::make_unique<IsExpr>(pos, registry_.booleanType(), std::move(left), t->classInfo);
         e->depth = e->operand->depth + 1;
         return e;
     }
@@ -113,20 +113,20 @@ ExprPtr Parser::parseFactor()
     case TokenKind::IntegerLiteral: {
         advance();
         const bool small = t.intValue >= -2147483648LL && t.intValue <= 2147483647LL;
-        return std::make_unique<ConstExpr>(pos, small ? m_registry.integerType() : m_registry.int64Type(),
+        return std::make_unique<ConstExpr>(pos, small ? registry_.integerType() : registry_.int64Type(),
                                            Value::fromInt(t.intValue));
     }
     case TokenKind::RealLiteral:
         advance();
-        return std::make_unique<ConstExpr>(pos, m_registry.doubleType(), Value::fromDouble(t.realValue));
+        return std::make_unique<ConstExpr>(pos, registry_.doubleType(), Value::fromDouble(t.realValue));
     case TokenKind::StringLiteral:
         advance();
         if (t.text.size() == 1)
-            return std::make_unique<ConstExpr>(pos, m_registry.charType(), Value::fromChar(t.text.at(0).unicode()));
-        return std::make_unique<ConstExpr>(pos, m_registry.stringType(), Value::fromString(t.text));
+            return std::make_unique<ConstExpr>(pos, registry_.charType(), Value::fromChar(t.text.at(0).unicode()));
+        return std::make_unique<ConstExpr>(pos, registry_.stringType(), Value::fromString(t.text));
     case TokenKind::Nil:
         advance();
-        return std::make_unique<ConstExpr>(pos, m_registry.nilType(), Value::nilObject());
+        return std::make_unique<ConstExpr>(pos, registry_.nilType(), Value::nilObject());
     case TokenKind::LParen: {
         advance();
         ExprPtr e = parseExpression();
@@ -166,7 +166,7 @@ ExprPtr Parser::parseFactor()
 ExprPtr Parser::parseSetConstructor()
 {
     const SourcePos pos = expect(TokenKind::LBracket).pos;
-    auto set = std::make_unique<SetConstructorExpr>(pos, m_emptySet);
+    auto set = std::make_unique<SetConstructorExpr>(pos, emptySet_);
     const TypeInfo* element = nullptr;
     bool ordinal = true;
     int depth = 1;
@@ -193,7 +193,7 @@ ExprPtr Parser::parseSetConstructor()
     }
     set->depth = depth;
     if (!set->elements.empty())
-        set->type = ordinal ? setTypeOf(element) : m_arrayConstructor;
+        set->type = ordinal ? setTypeOf(element) : arrayConstructor_;
     // folded where it is used as a set: it may still become an array constructor
     return set;
 }
@@ -233,10 +233,10 @@ const TypeInfo* Parser::binaryType(BinaryOp op, const Expr& left, const Expr& ri
     if (a->kind == TypeKind::Void || b->kind == TypeKind::Void)
         operatorError(op, a, b, pos);
     auto integerType = [&]() {
-        return (a->kind == TypeKind::Integer && a->intSize == IntSize::S64 && a != m_registry.integerType())
-                || (b->kind == TypeKind::Integer && b->intSize == IntSize::S64 && b != m_registry.integerType())
-            ? m_registry.int64Type()
-            : m_registry.integerType();
+        return (a->kind == TypeKind::Integer && a->intSize == IntSize::S64 && a != registry_.integerType())
+                || (b->kind == TypeKind::Integer && b->intSize == IntSize::S64 && b != registry_.integerType())
+            ? registry_.int64Type()
+            : registry_.integerType();
     };
     switch (op) {
     case BinaryOp::Add:
@@ -245,17 +245,17 @@ const TypeInfo* Parser::binaryType(BinaryOp op, const Expr& left, const Expr& ri
         if (a->kind == TypeKind::Integer && b->kind == TypeKind::Integer)
             return integerType();
         if (a->isNumeric() && b->isNumeric())
-            return m_registry.doubleType();
+            return registry_.doubleType();
         if (op == BinaryOp::Add && a->isTextual() && b->isTextual())
-            return m_registry.stringType();
+            return registry_.stringType();
         if (a->kind == TypeKind::Set && b->kind == TypeKind::Set)
             return a->element ? a : b;
         if (variant)
-            return m_registry.variantType();
+            return registry_.variantType();
         operatorError(op, a, b, pos);
     case BinaryOp::Divide:
         if ((a->isNumeric() || a->kind == TypeKind::Variant) && (b->isNumeric() || b->kind == TypeKind::Variant))
-            return variant ? m_registry.variantType() : m_registry.doubleType();
+            return variant ? registry_.variantType() : registry_.doubleType();
         operatorError(op, a, b, pos);
     case BinaryOp::IntDiv:
     case BinaryOp::Mod:
@@ -263,24 +263,24 @@ const TypeInfo* Parser::binaryType(BinaryOp op, const Expr& left, const Expr& ri
     case BinaryOp::Shr:
         if ((a->kind == TypeKind::Integer || a->kind == TypeKind::Variant)
             && (b->kind == TypeKind::Integer || b->kind == TypeKind::Variant))
-            return variant ? m_registry.variantType() : integerType();
+            return variant ? registry_.variantType() : integerType();
         operatorError(op, a, b, pos);
     case BinaryOp::And:
     case BinaryOp::Or:
     case BinaryOp::Xor:
         if (a->kind == TypeKind::Boolean && b->kind == TypeKind::Boolean)
-            return m_registry.booleanType();
+            return registry_.booleanType();
         if (a->kind == TypeKind::Integer && b->kind == TypeKind::Integer)
             return integerType();
         if (variant && (a->kind == TypeKind::Boolean || b->kind == TypeKind::Boolean))
-            return m_registry.booleanType();
+            return registry_.booleanType();
         if (variant && (a->kind != TypeKind::String && b->kind != TypeKind::String))
-            return m_registry.variantType();
+            return registry_.variantType();
         operatorError(op, a, b, pos);
     case BinaryOp::In:
         if ((b->kind == TypeKind::Set || b->kind == TypeKind::Variant)
             && (a->isOrdinal() || a->kind == TypeKind::Variant))
-            return m_registry.booleanType();
+            return registry_.booleanType();
         operatorError(op, a, b, pos);
     default:
         break;
@@ -299,7 +299,7 @@ const TypeInfo* Parser::binaryType(BinaryOp op, const Expr& left, const Expr& ri
         ok = a->kind == TypeKind::Set && b->kind == TypeKind::Set;
     if (!ok)
         operatorError(op, a, b, pos);
-    return m_registry.booleanType();
+    return registry_.booleanType();
 }
 
 ExprPtr Parser::makeBinary(BinaryOp op, ExprPtr left, ExprPtr right, SourcePos pos)

@@ -106,9 +106,9 @@ std::unique_ptr<BlockStmt> Parser::parseStatementsUntil(std::initializer_list<To
 
 StmtPtr Parser::parseBody()
 {
-    ++m_loopDepth;
+    ++loopDepth_;
     StmtPtr s = parseStatement();
-    --m_loopDepth;
+    --loopDepth_;
     return s;
 }
 
@@ -118,7 +118,7 @@ StmtPtr Parser::parseIf()
     auto s = std::make_unique<IfStmt>(advance().pos);
     for (;;) {
         IfStmt::Branch branch;
-        branch.condition = convert(parseExpression(), m_registry.booleanType());
+        branch.condition = convert(parseExpression(), registry_.booleanType());
         expect(TokenKind::Then);
         branch.body = parseStatement();
         s->branches.push_back(std::move(branch));
@@ -207,15 +207,15 @@ void Parser::parseWriteFormat(WriteStmt::Item& item)
 {
     if (!accept(TokenKind::Colon))
         return;
-    item.width = convert(parseExpression(), m_registry.integerType());
+    item.width = convert(parseExpression(), registry_.integerType());
     if (accept(TokenKind::Colon))
-        item.decimals = convert(parseExpression(), m_registry.integerType());
+        item.decimals = convert(parseExpression(), registry_.integerType());
 }
 
 StmtPtr Parser::parseWhile()
 {
     auto s = std::make_unique<WhileStmt>(advance().pos);
-    s->condition = convert(parseExpression(), m_registry.booleanType());
+    s->condition = convert(parseExpression(), registry_.booleanType());
     expect(TokenKind::Do);
     s->body = parseBody();
     return s;
@@ -225,11 +225,11 @@ StmtPtr Parser::parseWhile()
 StmtPtr Parser::parseRepeat()
 {
     auto s = std::make_unique<RepeatStmt>(advance().pos);
-    ++m_loopDepth;
+    ++loopDepth_;
     s->body = parseStatementsUntil({TokenKind::Until});
-    --m_loopDepth;
+    --loopDepth_;
     expect(TokenKind::Until);
-    s->condition = convert(parseExpression(), m_registry.booleanType());
+    s->condition = convert(parseExpression(), registry_.booleanType());
     return s;
 }
 
@@ -252,7 +252,7 @@ StmtPtr Parser::parseTry()
     advance();
     auto s = std::make_unique<TryExceptStmt>(pos);
     s->body = std::move(body);
-    ++m_exceptDepth;
+    ++exceptDepth_;
     if (atWord("on")) {
         while (atWord("on")) {
             advance();
@@ -269,7 +269,7 @@ StmtPtr Parser::parseTry()
             handler.cls = t->classInfo;
             expect(TokenKind::Do);
             if (variable) {
-                pushScope(Scope::Kind::Block, m_routines.empty() ? nullptr : m_routines.back());
+                pushScope(Scope::Kind::Block, routines_.empty() ? nullptr : routines_.back());
                 Symbol v;
                 v.kind = Symbol::Kind::Var;
                 v.type = t;
@@ -292,7 +292,7 @@ StmtPtr Parser::parseTry()
     } else {
         s->catchAll = parseStatementsUntil({TokenKind::End});
     }
-    --m_exceptDepth;
+    --exceptDepth_;
     expect(TokenKind::End);
     return s;
 }
@@ -326,7 +326,7 @@ StmtPtr Parser::parseWith()
         target.byReference = t->kind == TypeKind::Record && target.expr->isAddressable();
         target.level = level();
         target.slot = allocateSlot(nullptr, false);
-        pushScope(Scope::Kind::With, m_routines.empty() ? nullptr : m_routines.back());
+        pushScope(Scope::Kind::With, routines_.empty() ? nullptr : routines_.back());
         scope().withType = t;
         scope().withSlot = target.slot;
         scope().withByReference = target.byReference;
@@ -349,7 +349,7 @@ StmtPtr Parser::parseSimpleStatement()
         const QString key = name.text.toLower();
         // the name of a function being compiled, assigned: its result
         if (peek(1).kind == TokenKind::Assign) {
-            for (auto it = m_routines.rbegin(); it != m_routines.rend(); ++it) {
+            for (auto it = routines_.rbegin(); it != routines_.rend(); ++it) {
                 if ((*it)->signature.isFunction && (*it)->name.compare(name.text, Qt::CaseInsensitive) == 0) {
                     const Symbol* s = lookup(name.text);
                     if (s && s->kind == Symbol::Kind::Routine && s->routine == *it) {
@@ -363,7 +363,7 @@ StmtPtr Parser::parseSimpleStatement()
             }
         }
         bool shadowed = false;
-        for (auto it = m_scopes.rbegin(); it != m_scopes.rend() && !shadowed; ++it) {
+        for (auto it = scopes_.rbegin(); it != scopes_.rend() && !shadowed; ++it) {
             const Scope& sc = **it;
             if (sc.kind == Scope::Kind::With) {
                 if (sc.withType->kind == TypeKind::Record)
@@ -472,7 +472,7 @@ StmtPtr Parser::parseIntrinsicStatement(int intrinsic, const Token& name)
             error(target->pos, QStringLiteral("Ordinal type expected"));
         ExprPtr amount;
         if (accept(TokenKind::Comma))
-            amount = convert(parseExpression(), m_registry.int64Type());
+            amount = convert(parseExpression(), registry_.int64Type());
         expect(TokenKind::RParen);
         return std::make_unique<IncDecStmt>(pos, std::move(target), std::move(amount), intrinsic == Inc);
     }
@@ -491,7 +491,7 @@ StmtPtr Parser::parseIntrinsicStatement(int intrinsic, const Token& name)
                 error(peek().pos, QStringLiteral("Too many dimensions"));
             if (dims > 0)
                 t = t->element;
-            s->lengths.push_back(convert(parseExpression(), m_registry.int64Type()));
+            s->lengths.push_back(convert(parseExpression(), registry_.int64Type()));
             ++dims;
         }
         if (s->lengths.empty())
@@ -500,7 +500,7 @@ StmtPtr Parser::parseIntrinsicStatement(int intrinsic, const Token& name)
         return s;
     }
     case Exit: {
-        Routine* routine = m_routines.empty() ? nullptr : m_routines.back();
+        Routine* routine = routines_.empty() ? nullptr : routines_.back();
         if (accept(TokenKind::LParen)) {
             if (!routine || !routine->signature.isFunction)
                 error(pos, QStringLiteral("Exit with a value is only allowed in functions"));
@@ -513,7 +513,7 @@ StmtPtr Parser::parseIntrinsicStatement(int intrinsic, const Token& name)
     }
     case Break:
     case Continue:
-        if (m_loopDepth == 0)
+        if (loopDepth_ == 0)
             error(pos, QStringLiteral("%1 is only allowed inside a loop").arg(name.text));
         return std::make_unique<FlowStmt>(pos, intrinsic == Break ? Flow::Break : Flow::Continue);
     default:

@@ -25,7 +25,7 @@ bool sameEnum(const TypeInfo* a, const TypeInfo* b)
 const TypeInfo* Parser::parseTypeName()
 {
     if (accept(TokenKind::String))
-        return m_registry.stringType();
+        return registry_.stringType();
     const Token& name = expectIdentifier();
     const Symbol* s = lookup(name.text);
     if (!s || s->kind != Symbol::Kind::Type)
@@ -49,7 +49,7 @@ const TypeInfo* Parser::parseType(const QString& name)
             constant(parseExpression());
             expect(TokenKind::RBracket);
         }
-        return m_registry.stringType();
+        return registry_.stringType();
     case TokenKind::Array:
         return parseArrayType(name);
     case TokenKind::Record:
@@ -279,7 +279,7 @@ ExprPtr Parser::convert(ExprPtr expr, const TypeInfo* to)
         }
         return array;
     }
-    if (expr->type == m_arrayConstructor)
+    if (expr->type == arrayConstructor_)
         incompatible(expr->pos, expr->type, to);
     if (dynamic_cast<SetConstructorExpr*>(expr.get()))
         expr = fold(std::move(expr));
@@ -301,7 +301,7 @@ ExprPtr Parser::fold(ExprPtr expr)
     if (!expr->isConstant() || dynamic_cast<ConstExpr*>(expr.get()))
         return expr;
     try {
-        Value v = expr->eval(m_folder);
+        Value v = expr->eval(folder_);
         return std::make_unique<ConstExpr>(expr->pos, expr->type, std::move(v));
     } catch (const ScriptException& e) {
         error(expr->pos, e.message());
@@ -358,7 +358,7 @@ Value Parser::parseTypedConstant(const TypeInfo* type)
     if (type->kind == TypeKind::DynArray) {
         // [a, b, c]
         ExprPtr e = convert(parseExpression(), type);
-        return e->eval(m_folder);
+        return e->eval(folder_);
     }
     return constant(parseExpression(), type);
 }

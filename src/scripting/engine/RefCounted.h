@@ -11,16 +11,16 @@ public:
     RefCounted& operator=(const RefCounted&) = delete;
     virtual ~RefCounted() = default;
 
-    void retain() noexcept { ++m_refs; }
+    void retain() noexcept { ++refs_; }
     void release() noexcept
     {
-        if (--m_refs == 0)
+        if (--refs_ == 0)
             delete this;
     }
-    int refCount() const noexcept { return m_refs; }
+    int refCount() const noexcept { return refs_; }
 
 private:
-    int m_refs = 0;
+    int refs_ = 0;
 };
 
 } // namespace vd::script

@@ -16,18 +16,18 @@ public:
     ScriptError(Kind kind, const QString& message, SourcePos pos, const QString& routine = {},
                 const QString& exceptionClass = {});
 
-    Kind kind() const { return m_kind; }
+    Kind kind() const { return kind_; }
     // The text of the error; for a runtime error the exception's Message.
-    const QString& message() const { return m_message; }
-    int line() const { return m_pos.line; }
-    int column() const { return m_pos.column; }
-    SourcePos pos() const { return m_pos; }
+    const QString& message() const { return message_; }
+    int line() const { return pos_.line; }
+    int column() const { return pos_.column; }
+    SourcePos pos() const { return pos_; }
     // The script routine that was running (empty for the main block and for compile errors).
-    const QString& routine() const { return m_routine; }
+    const QString& routine() const { return routine_; }
     // The class of the script exception ("Exception", "EConvertError", ...); empty for compile errors.
-    const QString& exceptionClass() const { return m_exceptionClass; }
-    const QString& fileName() const { return m_fileName; }
-    void setFileName(const QString& fileName) { m_fileName = fileName; }
+    const QString& exceptionClass() const { return exceptionClass_; }
+    const QString& fileName() const { return fileName_; }
+    void setFileName(const QString& fileName) { fileName_ = fileName; }
 
     // "FILE:LINE:COLUMN: message", the form command-line tools print.
     QString toString() const;
@@ -37,13 +37,13 @@ public:
     const char* what() const noexcept override;
 
 private:
-    Kind m_kind;
-    QString m_message;
-    SourcePos m_pos;
-    QString m_routine;
-    QString m_exceptionClass;
-    QString m_fileName;
-    mutable QByteArray m_what;
+    Kind kind_;
+    QString message_;
+    SourcePos pos_;
+    QString routine_;
+    QString exceptionClass_;
+    QString fileName_;
+    mutable QByteArray what_;
 };
 
 } // namespace vd::script

@@ -14,37 +14,37 @@ namespace vd::script {
 class ScriptException : public std::exception {
 public:
     ScriptException(const QString& className, const QString& message)
-        : m_className(className), m_message(message)
+        : className_(className), message_(message)
     {
     }
     // A raised script object (an instance of Exception or a subclass).
     ScriptException(const Value& object, const QString& className, const QString& message)
-        : m_object(object), m_className(className), m_message(message)
+        : object_(object), className_(className), message_(message)
     {
     }
 
-    const QString& className() const { return m_className; }
-    const QString& message() const { return m_message; }
-    const Value& object() const { return m_object; }
-    void setObject(const Value& object) { m_object = object; }
+    const QString& className() const { return className_; }
+    const QString& message() const { return message_; }
+    const Value& object() const { return object_; }
+    void setObject(const Value& object) { object_ = object; }
 
-    bool hasPosition() const { return m_pos.isValid(); }
-    SourcePos pos() const { return m_pos; }
-    const QString& routine() const { return m_routine; }
+    bool hasPosition() const { return pos_.isValid(); }
+    SourcePos pos() const { return pos_; }
+    const QString& routine() const { return routine_; }
     void setPosition(SourcePos pos, const QString& routine)
     {
-        m_pos = pos;
-        m_routine = routine;
+        pos_ = pos;
+        routine_ = routine;
     }
 
     const char* what() const noexcept override { return "script exception"; }
 
 private:
-    Value m_object;
-    QString m_className;
-    QString m_message;
-    SourcePos m_pos;
-    QString m_routine;
+    Value object_;
+    QString className_;
+    QString message_;
+    SourcePos pos_;
+    QString routine_;
 };
 
 // Halt: ends the whole run without an error.

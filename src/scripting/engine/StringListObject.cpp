@@ -26,23 +26,23 @@ int StringListObject::compare(const QString& a, const QString& b) const
 
 QString StringListObject::at(qsizetype index) const
 {
-    checkIndex(index, m_items.size());
-    return m_items.at(index);
+    checkIndex(index, items_.size());
+    return items_.at(index);
 }
 
 void StringListObject::set(qsizetype index, const QString& s)
 {
-    checkIndex(index, m_items.size());
-    m_items[index] = s;
+    checkIndex(index, items_.size());
+    items_[index] = s;
     changed();
 }
 
 qsizetype StringListObject::add(const QString& s)
 {
-    if (!m_sorted) {
-        m_items.append(s);
+    if (!sorted_) {
+        items_.append(s);
         changed();
-        return m_items.size() - 1;
+        return items_.size() - 1;
     }
     qsizetype index = 0;
     if (find(s, index)) {
@@ -52,66 +52,66 @@ qsizetype StringListObject::add(const QString& s)
             throw ScriptException(QStringLiteral("EStringListError"),
                                   QStringLiteral("String list does not allow duplicates"));
     }
-    m_items.insert(index, s);
+    items_.insert(index, s);
     changed();
     return index;
 }
 
 void StringListObject::insert(qsizetype index, const QString& s)
 {
-    if (m_sorted)
+    if (sorted_)
         throw ScriptException(QStringLiteral("EStringListError"),
                               QStringLiteral("Operation not allowed on sorted list"));
-    checkIndex(index, m_items.size() + 1);
-    m_items.insert(index, s);
+    checkIndex(index, items_.size() + 1);
+    items_.insert(index, s);
     changed();
 }
 
 void StringListObject::remove(qsizetype index)
 {
-    checkIndex(index, m_items.size());
-    m_items.removeAt(index);
+    checkIndex(index, items_.size());
+    items_.removeAt(index);
     changed();
 }
 
 void StringListObject::clear()
 {
-    m_items.clear();
+    items_.clear();
     changed();
 }
 
 void StringListObject::exchange(qsizetype a, qsizetype b)
 {
-    checkIndex(a, m_items.size());
-    checkIndex(b, m_items.size());
-    m_items.swapItemsAt(a, b);
+    checkIndex(a, items_.size());
+    checkIndex(b, items_.size());
+    items_.swapItemsAt(a, b);
     changed();
 }
 
 void StringListObject::move(qsizetype from, qsizetype to)
 {
-    checkIndex(from, m_items.size());
-    checkIndex(to, m_items.size());
-    m_items.move(from, to);
+    checkIndex(from, items_.size());
+    checkIndex(to, items_.size());
+    items_.move(from, to);
     changed();
 }
 
 void StringListObject::assign(const QStringList& items)
 {
-    m_items = items;
-    if (m_sorted)
+    items_ = items;
+    if (sorted_)
         sort();
     changed();
 }
 
 qsizetype StringListObject::indexOf(const QString& s) const
 {
-    if (m_sorted) {
+    if (sorted_) {
         qsizetype index = 0;
         return find(s, index) ? index : -1;
     }
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (compare(m_items.at(i), s) == 0)
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        if (compare(items_.at(i), s) == 0)
             return i;
     }
     return -1;
@@ -119,16 +119,16 @@ qsizetype StringListObject::indexOf(const QString& s) const
 
 QString StringListObject::name(qsizetype index) const
 {
-    const QString& s = m_items.at(index);
+    const QString& s = items_.at(index);
     const qsizetype sep = s.indexOf(nameValueSeparator);
     return sep < 0 ? QString() : s.left(sep);
 }
 
 qsizetype StringListObject::indexOfName(const QString& wanted) const
 {
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        const qsizetype sep = m_items.at(i).indexOf(nameValueSeparator);
-        if (sep >= 0 && compare(m_items.at(i).left(sep), wanted) == 0)
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        const qsizetype sep = items_.at(i).indexOf(nameValueSeparator);
+        if (sep >= 0 && compare(items_.at(i).left(sep), wanted) == 0)
             return i;
     }
     return -1;
@@ -136,15 +136,15 @@ qsizetype StringListObject::indexOfName(const QString& wanted) const
 
 QString StringListObject::valueFromIndex(qsizetype index) const
 {
-    checkIndex(index, m_items.size());
-    const QString& s = m_items.at(index);
+    checkIndex(index, items_.size());
+    const QString& s = items_.at(index);
     const qsizetype sep = s.indexOf(nameValueSeparator);
     return sep < 0 ? QString() : s.mid(sep + 1);
 }
 
 void StringListObject::setValueFromIndex(qsizetype index, const QString& value)
 {
-    checkIndex(index, m_items.size());
+    checkIndex(index, items_.size());
     set(index, name(index) + nameValueSeparator + value);
 }
 
@@ -171,38 +171,38 @@ void StringListObject::setValue(const QString& entry, const QString& value)
 QString StringListObject::text() const
 {
     QString out;
-    for (const QString& s : m_items)
+    for (const QString& s : items_)
         out += s + lineBreak;
     return out;
 }
 
 void StringListObject::setText(const QString& text)
 {
-    m_items.clear();
+    items_.clear();
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            m_items.append(text.mid(start, i - start));
+            items_.append(text.mid(start, i - start));
             if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        m_items.append(text.mid(start));
-    if (m_sorted)
+        items_.append(text.mid(start));
+    if (sorted_)
         sort();
     changed();
 }
 
 QString StringListObject::delimited(QChar delimiterChar, QChar quote, bool strict) const
 {
-    if (m_items.size() == 1 && m_items.first().isEmpty())
+    if (items_.size() == 1 && items_.first().isEmpty())
         return QString(2, quote);
     QStringList parts;
-    for (const QString& s : m_items) {
+    for (const QString& s : items_) {
         bool needsQuotes = false;
         for (QChar c : s) {
             if (c == quote || c == delimiterChar || (!strict && c.unicode() <= ' ')) {
@@ -223,7 +223,7 @@ QString StringListObject::delimited(QChar delimiterChar, QChar quote, bool stric
 
 void StringListObject::setDelimited(const QString& text, QChar delimiterChar, QChar quote, bool strict)
 {
-    m_items.clear();
+    items_.clear();
     const qsizetype n = text.size();
     qsizetype p = 0;
     auto blank = [&](qsizetype i) { return i < n && text.at(i).unicode() >= 1 && text.at(i).unicode() <= ' '; };
@@ -253,47 +253,47 @@ void StringListObject::setDelimited(const QString& text, QChar delimiterChar, QC
                 ++p;
             item = text.mid(start, p - start);
         }
-        m_items.append(item);
+        items_.append(item);
         if (!strict) {
             while (blank(p))
                 ++p;
         }
         if (p < n && text.at(p) == delimiterChar) {
             if (p + 1 == n)
-                m_items.append(QString());
+                items_.append(QString());
             do {
                 ++p;
             } while (!strict && blank(p));
         }
     }
-    if (m_sorted)
+    if (sorted_)
         sort();
     changed();
 }
 
 void StringListObject::sort()
 {
-    std::stable_sort(m_items.begin(), m_items.end(),
+    std::stable_sort(items_.begin(), items_.end(),
                      [this](const QString& a, const QString& b) { return compare(a, b) < 0; });
     changed();
 }
 
 void StringListObject::setSorted(bool sorted)
 {
-    if (sorted && !m_sorted)
+    if (sorted && !sorted_)
         sort();
-    m_sorted = sorted;
+    sorted_ = sorted;
 }
 
 bool StringListObject::find(const QString& s, qsizetype& index) const
 {
     // the first of equal items, or where s would go (the library's binary search)
     qsizetype low = 0;
-    qsizetype high = m_items.size() - 1;
+    qsizetype high = items_.size() - 1;
     bool found = false;
     while (low <= high) {
         const qsizetype mid = (low + high) / 2;
-        const int c = compare(m_items.at(mid), s);
+        const int c = compare(items_.at(mid), s);
         if (c < 0) {
             low = mid + 1;
         } else {

@@ -18,8 +18,8 @@ public:
 
     explicit StringListObject(const ClassInfo* classInfo) : Object(classInfo) {}
 
-    qsizetype count() const { return m_items.size(); }
-    const QStringList& items() const { return m_items; }
+    qsizetype count() const { return items_.size(); }
+    const QStringList& items() const { return items_; }
     QString at(qsizetype index) const;
     void set(qsizetype index, const QString& s);
     // Appends (or inserts in order when sorted); returns the index, -1 when a duplicate was ignored.
@@ -49,7 +49,7 @@ public:
     void setCommaText(const QString& text) { setDelimited(text, QLatin1Char(','), QLatin1Char('"'), false); }
 
     void sort();
-    bool isSorted() const { return m_sorted; }
+    bool isSorted() const { return sorted_; }
     void setSorted(bool sorted);
     // Binary search in a sorted list: the index of s, or where it would go.
     bool find(const QString& s, qsizetype& index) const;
@@ -70,8 +70,8 @@ private:
     void checkIndex(qsizetype index, qsizetype limit) const;
     void changed();
 
-    QStringList m_items;
-    bool m_sorted = false;
+    QStringList items_;
+    bool sorted_ = false;
 };
 
 } // namespace vd::script

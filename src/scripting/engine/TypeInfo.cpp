@@ -7,7 +7,7 @@ namespace vd::script {
 
 void TypeInfo::addField(const QString& fieldName, const TypeInfo* type)
 {
-    m_fieldIndex.insert(fieldName.toLower(), int(fields.size()));
+    fieldIndex_.insert(fieldName.toLower(), int(fields.size()));
     fields.push_back(Field{fieldName, type});
 }
 

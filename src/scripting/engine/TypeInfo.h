@@ -58,7 +58,7 @@ public:
     // Number of items of a static array.
     qint64 length() const { return high - low + 1; }
     // Field position by lower-case name, -1 when missing.
-    int fieldIndex(const QString& lowerName) const { return m_fieldIndex.value(lowerName, -1); }
+    int fieldIndex(const QString& lowerName) const { return fieldIndex_.value(lowerName, -1); }
     void addField(const QString& fieldName, const TypeInfo* type);
 
     // The value a variable of this type starts with.
@@ -81,7 +81,7 @@ public:
     const ClassInfo* classInfo = nullptr;
 
 private:
-    QHash<QString, int> m_fieldIndex;
+    QHash<QString, int> fieldIndex_;
 };
 
 } // namespace vd::script

@@ -9,8 +9,8 @@ namespace vd::script {
 Value Value::fromList(ValueKind kind, ValueList* list)
 {
     Value v;
-    v.m_kind = kind;
-    v.m_p = list;
+    v.kind_ = kind;
+    v.p_ = list;
     if (list)
         list->retain();
     return v;
@@ -19,8 +19,8 @@ Value Value::fromList(ValueKind kind, ValueList* list)
 Value Value::fromSet(SetData* set)
 {
     Value v;
-    v.m_kind = ValueKind::Set;
-    v.m_p = set;
+    v.kind_ = ValueKind::Set;
+    v.p_ = set;
     if (set)
         set->retain();
     return v;
@@ -29,8 +29,8 @@ Value Value::fromSet(SetData* set)
 Value Value::fromObject(Object* object)
 {
     Value v;
-    v.m_kind = ValueKind::Object;
-    v.m_p = object;
+    v.kind_ = ValueKind::Object;
+    v.p_ = object;
     if (object)
         object->retain();
     return v;
@@ -39,9 +39,9 @@ Value Value::fromObject(Object* object)
 Value Value::makeRef(Value* target, RefCounted* owner)
 {
     Value v;
-    v.m_kind = ValueKind::Ref;
-    v.m_ref.target = target;
-    v.m_ref.owner = owner;
+    v.kind_ = ValueKind::Ref;
+    v.ref_.target = target;
+    v.ref_.owner = owner;
     if (owner)
         owner->retain();
     return v;
@@ -49,62 +49,62 @@ Value Value::makeRef(Value* target, RefCounted* owner)
 
 void Value::releaseSlow() noexcept
 {
-    switch (m_kind) {
+    switch (kind_) {
     case ValueKind::String:
-        m_s.~QString();
+        s_.~QString();
         break;
     case ValueKind::Ref:
-        if (m_ref.owner)
-            m_ref.owner->release();
+        if (ref_.owner)
+            ref_.owner->release();
         break;
     default:
-        if (m_p)
-            m_p->release();
+        if (p_)
+            p_->release();
         break;
     }
 }
 
 void Value::copyFrom(const Value& other)
 {
-    switch (other.m_kind) {
+    switch (other.kind_) {
     case ValueKind::String:
-        new (&m_s) QString(other.m_s);
+        new (&s_) QString(other.s_);
         break;
     case ValueKind::Ref:
-        m_ref = other.m_ref;
-        if (m_ref.owner)
-            m_ref.owner->retain();
+        ref_ = other.ref_;
+        if (ref_.owner)
+            ref_.owner->retain();
         break;
     case ValueKind::Array:
     case ValueKind::Record:
     case ValueKind::Set:
     case ValueKind::Object:
-        m_p = other.m_p;
-        if (m_p)
-            m_p->retain();
+        p_ = other.p_;
+        if (p_)
+            p_->retain();
         break;
     default:
-        m_i = other.m_i;
+        i_ = other.i_;
         break;
     }
-    m_kind = other.m_kind;
+    kind_ = other.kind_;
 }
 
 void Value::moveFrom(Value&& other) noexcept
 {
-    if (other.m_kind == ValueKind::String) {
-        new (&m_s) QString(std::move(other.m_s));
-        other.m_s.~QString();
-    } else if (other.m_kind == ValueKind::Ref) {
-        m_ref = other.m_ref;
+    if (other.kind_ == ValueKind::String) {
+        new (&s_) QString(std::move(other.s_));
+        other.s_.~QString();
+    } else if (other.kind_ == ValueKind::Ref) {
+        ref_ = other.ref_;
     } else {
-        m_i = other.m_i;
-        if (other.m_kind >= ValueKind::Array)
-            m_p = other.m_p;
+        i_ = other.i_;
+        if (other.kind_ >= ValueKind::Array)
+            p_ = other.p_;
     }
-    m_kind = other.m_kind;
-    other.m_kind = ValueKind::Empty;
-    other.m_i = 0;
+    kind_ = other.kind_;
+    other.kind_ = ValueKind::Empty;
+    other.i_ = 0;
 }
 
 QString Value::kindName(ValueKind kind)

@@ -32,11 +32,11 @@ enum class ValueKind : unsigned char {
 // scalars, strings as implicitly shared QString.
 class Value {
 public:
-    Value() noexcept : m_kind(ValueKind::Empty), m_i(0) {}
+    Value() noexcept : kind_(ValueKind::Empty), i_(0) {}
     ~Value() { reset(); }
 
-    Value(const Value& other) : m_kind(ValueKind::Empty), m_i(0) { copyFrom(other); }
-    Value(Value&& other) noexcept : m_kind(ValueKind::Empty), m_i(0) { moveFrom(std::move(other)); }
+    Value(const Value& other) : kind_(ValueKind::Empty), i_(0) { copyFrom(other); }
+    Value(Value&& other) noexcept : kind_(ValueKind::Empty), i_(0) { moveFrom(std::move(other)); }
     Value& operator=(const Value& other)
     {
         if (this != &other) {
@@ -58,49 +58,49 @@ public:
     static Value null()
     {
         Value v;
-        v.m_kind = ValueKind::Null;
+        v.kind_ = ValueKind::Null;
         return v;
     }
     static Value fromBool(bool b)
     {
         Value v;
-        v.m_kind = ValueKind::Boolean;
-        v.m_b = b;
+        v.kind_ = ValueKind::Boolean;
+        v.b_ = b;
         return v;
     }
     static Value fromInt(qint64 i)
     {
         Value v;
-        v.m_kind = ValueKind::Integer;
-        v.m_i = i;
+        v.kind_ = ValueKind::Integer;
+        v.i_ = i;
         return v;
     }
     static Value fromDouble(double d)
     {
         Value v;
-        v.m_kind = ValueKind::Double;
-        v.m_d = d;
+        v.kind_ = ValueKind::Double;
+        v.d_ = d;
         return v;
     }
     static Value fromChar(char16_t c)
     {
         Value v;
-        v.m_kind = ValueKind::Char;
-        v.m_c = c;
+        v.kind_ = ValueKind::Char;
+        v.c_ = c;
         return v;
     }
     static Value fromString(const QString& s)
     {
         Value v;
-        new (&v.m_s) QString(s);
-        v.m_kind = ValueKind::String;
+        new (&v.s_) QString(s);
+        v.kind_ = ValueKind::String;
         return v;
     }
     static Value fromString(QString&& s)
     {
         Value v;
-        new (&v.m_s) QString(std::move(s));
-        v.m_kind = ValueKind::String;
+        new (&v.s_) QString(std::move(s));
+        v.kind_ = ValueKind::String;
         return v;
     }
     // kind is Array or Record; takes a reference to list (which may be null for a nil array)
@@ -111,45 +111,45 @@ public:
     // owner (may be null) is kept alive as long as the reference exists
     static Value makeRef(Value* target, RefCounted* owner);
 
-    ValueKind kind() const { return m_kind; }
-    bool isEmpty() const { return m_kind == ValueKind::Empty; }
-    bool isNull() const { return m_kind == ValueKind::Null; }
-    bool isInt() const { return m_kind == ValueKind::Integer; }
-    bool isDouble() const { return m_kind == ValueKind::Double; }
-    bool isNumber() const { return m_kind == ValueKind::Integer || m_kind == ValueKind::Double; }
-    bool isBool() const { return m_kind == ValueKind::Boolean; }
-    bool isChar() const { return m_kind == ValueKind::Char; }
-    bool isString() const { return m_kind == ValueKind::String; }
-    bool isText() const { return m_kind == ValueKind::String || m_kind == ValueKind::Char; }
-    bool isObject() const { return m_kind == ValueKind::Object; }
-    bool isRef() const { return m_kind == ValueKind::Ref; }
+    ValueKind kind() const { return kind_; }
+    bool isEmpty() const { return kind_ == ValueKind::Empty; }
+    bool isNull() const { return kind_ == ValueKind::Null; }
+    bool isInt() const { return kind_ == ValueKind::Integer; }
+    bool isDouble() const { return kind_ == ValueKind::Double; }
+    bool isNumber() const { return kind_ == ValueKind::Integer || kind_ == ValueKind::Double; }
+    bool isBool() const { return kind_ == ValueKind::Boolean; }
+    bool isChar() const { return kind_ == ValueKind::Char; }
+    bool isString() const { return kind_ == ValueKind::String; }
+    bool isText() const { return kind_ == ValueKind::String || kind_ == ValueKind::Char; }
+    bool isObject() const { return kind_ == ValueKind::Object; }
+    bool isRef() const { return kind_ == ValueKind::Ref; }
 
     // Raw accessors; the caller has checked the kind.
-    bool asBool() const { return m_b; }
-    qint64 asInt() const { return m_i; }
-    double asDouble() const { return m_d; }
-    char16_t asChar() const { return m_c; }
-    const QString& asString() const { return m_s; }
-    QString& stringRef() { return m_s; }
-    ValueList* list() const { return reinterpret_cast<ValueList*>(m_p); }
-    SetData* setData() const { return reinterpret_cast<SetData*>(m_p); }
-    Object* object() const { return reinterpret_cast<Object*>(m_p); }
-    Value* refTarget() const { return m_ref.target; }
-    RefCounted* refOwner() const { return m_ref.owner; }
-    RefCounted* heap() const { return m_p; }
+    bool asBool() const { return b_; }
+    qint64 asInt() const { return i_; }
+    double asDouble() const { return d_; }
+    char16_t asChar() const { return c_; }
+    const QString& asString() const { return s_; }
+    QString& stringRef() { return s_; }
+    ValueList* list() const { return reinterpret_cast<ValueList*>(p_); }
+    SetData* setData() const { return reinterpret_cast<SetData*>(p_); }
+    Object* object() const { return reinterpret_cast<Object*>(p_); }
+    Value* refTarget() const { return ref_.target; }
+    RefCounted* refOwner() const { return ref_.owner; }
+    RefCounted* heap() const { return p_; }
 
     void setInt(qint64 i)
     {
-        if (m_kind != ValueKind::Integer) {
+        if (kind_ != ValueKind::Integer) {
             reset();
-            m_kind = ValueKind::Integer;
+            kind_ = ValueKind::Integer;
         }
-        m_i = i;
+        i_ = i;
     }
 
     // Follows a Ref to the value it points at.
-    const Value& deref() const { return m_kind == ValueKind::Ref ? *m_ref.target : *this; }
-    Value& deref() { return m_kind == ValueKind::Ref ? *m_ref.target : *this; }
+    const Value& deref() const { return kind_ == ValueKind::Ref ? *ref_.target : *this; }
+    Value& deref() { return kind_ == ValueKind::Ref ? *ref_.target : *this; }
 
     // Text for diagnostics ("Integer", "String", ...).
     static QString kindName(ValueKind kind);
@@ -157,26 +157,26 @@ public:
 private:
     void reset() noexcept
     {
-        if (m_kind >= ValueKind::String)
+        if (kind_ >= ValueKind::String)
             releaseSlow();
-        m_kind = ValueKind::Empty;
+        kind_ = ValueKind::Empty;
     }
     void releaseSlow() noexcept;
     void copyFrom(const Value& other);
     void moveFrom(Value&& other) noexcept;
 
-    ValueKind m_kind;
+    ValueKind kind_;
     union {
-        bool m_b;
-        qint64 m_i;
-        double m_d;
-        char16_t m_c;
-        QString m_s;
-        RefCounted* m_p;
+        bool b_;
+        qint64 i_;
+        double d_;
+        char16_t c_;
+        QString s_;
+        RefCounted* p_;
         struct {
             Value* target;
             RefCounted* owner;
-        } m_ref;
+        } ref_;
     };
 };
 

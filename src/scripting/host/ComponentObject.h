@@ -13,19 +13,19 @@ class HostRegistry;
 // tab page, later editors and grids) derive from it.
 class ComponentObject : public Object {
 public:
-    ComponentObject(const ClassInfo* classInfo, const QString& name) : Object(classInfo), m_name(name) {}
+    ComponentObject(const ClassInfo* classInfo, const QString& name) : Object(classInfo), name_(name) {}
 
-    virtual QString name() const { return m_name; }
-    virtual void setName(const QString& name) { m_name = name; }
-    virtual qint64 tag() const { return m_tag; }
-    virtual void setTag(qint64 tag) { m_tag = tag; }
+    virtual QString name() const { return name_; }
+    virtual void setName(const QString& name) { name_ = name; }
+    virtual qint64 tag() const { return tag_; }
+    virtual void setTag(qint64 tag) { tag_ = tag; }
 
     // TComponent with Name and Tag; the host's classes derive from it.
     static void registerClass(HostRegistry& registry);
 
 private:
-    QString m_name;
-    qint64 m_tag = 0;
+    QString name_;
+    qint64 tag_ = 0;
 };
 
 } // namespace vd::script

@@ -34,7 +34,7 @@ void addField(curl_mime* mime, const char* name, const QString& value)
 
 QByteArray DocumentService::fetch(const QString& fileName) const
 {
-    if (m_settings.documentServiceUrl.isEmpty())
+    if (settings_.documentServiceUrl.isEmpty())
         throw std::runtime_error("the document service has no address");
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
@@ -44,7 +44,7 @@ QByteArray DocumentService::fetch(const QString& fileName) const
     addField(form.get(), "ruta", QStringLiteral("adjuntos"));
     addField(form.get(), "nombre_archivo", fileName);
 
-    const QByteArray url = m_settings.documentServiceUrl.toUtf8();
+    const QByteArray url = settings_.documentServiceUrl.toUtf8();
     QByteArray body;
     char error[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
@@ -55,7 +55,7 @@ QByteArray DocumentService::fetch(const QString& fileName) const
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, 30L);
 
-    const HostSettings::Proxy& proxy = m_settings.proxy;
+    const HostSettings::Proxy& proxy = settings_.proxy;
     QByteArray proxyUrl, proxyUser, proxyPassword;
     if (proxy.enUso && !proxy.servidor.isEmpty()) {
         proxyUrl = QStringLiteral("http://%1:%2").arg(proxy.servidor).arg(proxy.puerto).toUtf8();

@@ -13,14 +13,14 @@ namespace vd::script {
 // basic authentication when one is in use; TLS certificates are verified.
 class DocumentService {
 public:
-    explicit DocumentService(const HostSettings& settings) : m_settings(settings) {}
+    explicit DocumentService(const HostSettings& settings) : settings_(settings) {}
 
     // The body of the answer; throws std::runtime_error when the transfer
     // fails or the service answers with an HTTP error status.
     QByteArray fetch(const QString& fileName) const;
 
 private:
-    HostSettings m_settings;
+    HostSettings settings_;
 };
 
 } // namespace vd::script

@@ -17,28 +17,28 @@ namespace vd::script {
 using vd::data::TField;
 
 FieldObject::FieldObject(const ClassInfo* classInfo, DataSetObject* owner, const QString& fieldName)
-    : Object(classInfo), m_owner(owner), m_fieldName(fieldName)
+    : Object(classInfo), owner_(owner), fieldName_(fieldName)
 {
-    m_owner->retain();
+    owner_->retain();
 }
 
 FieldObject::~FieldObject()
 {
-    m_owner->release();
+    owner_->release();
 }
 
 TField& FieldObject::field() const
 {
-    if (m_owner->isDestroyed())
+    if (owner_->isDestroyed())
         throw ScriptException(QStringLiteral("EAccessViolation"),
-                              QStringLiteral("Field '%1' belongs to a freed object").arg(m_fieldName));
-    return withDataErrors([&]() -> TField& { return m_owner->dataSet().FieldByName(m_fieldName); });
+                              QStringLiteral("Field '%1' belongs to a freed object").arg(fieldName_));
+    return withDataErrors([&]() -> TField& { return owner_->dataSet().FieldByName(fieldName_); });
 }
 
 TField& FieldObject::writableField() const
 {
     TField& f = field();
-    if (m_owner->isReadOnly(m_fieldName))
+    if (owner_->isReadOnly(fieldName_))
         throw ScriptException(QStringLiteral("EDatabaseError"),
                               QStringLiteral("Field '%1' cannot be modified").arg(f.FieldName()));
     return f;

@@ -29,8 +29,8 @@ public:
     static void registerClass(HostRegistry& registry);
 
 private:
-    DataSetObject* m_owner;
-    QString m_fieldName;
+    DataSetObject* owner_;
+    QString fieldName_;
 };
 
 } // namespace vd::script

@@ -35,41 +35,41 @@ const ClassInfo* classNamed(CallArgs& a, const char* name)
 class AddressItemObject : public Object {
 public:
     AddressItemObject(const ClassInfo* cls, std::shared_ptr<MailMessage> message, AddressList list, qsizetype index)
-        : Object(cls), m_message(std::move(message)), m_list(list), m_index(index)
+        : Object(cls), message_(std::move(message)), list_(list), index_(index)
     {
     }
     MailAddress& address() const
     {
-        if (!m_list)
-            return m_message->from;
-        QList<MailAddress>& list = (*m_message).*m_list;
-        if (m_index < 0 || m_index >= list.size())
-            throw ScriptException(QStringLiteral("EListError"), QStringLiteral("List index out of bounds (%1)").arg(m_index));
-        return list[m_index];
+        if (!list_)
+            return message_->from;
+        QList<MailAddress>& list = (*message_).*list_;
+        if (index_ < 0 || index_ >= list.size())
+            throw ScriptException(QStringLiteral("EListError"), QStringLiteral("List index out of bounds (%1)").arg(index_));
+        return list[index_];
     }
 
 private:
-    std::shared_ptr<MailMessage> m_message;
-    AddressList m_list;
-    qsizetype m_index;
+    std::shared_ptr<MailMessage> message_;
+    AddressList list_;
+    qsizetype index_;
 };
 
 // TIdEmailAddressList: To, Cc, Bcc or Reply-To of a message.
 class AddressListObject : public Object {
 public:
     AddressListObject(const ClassInfo* cls, std::shared_ptr<MailMessage> message, AddressList list)
-        : Object(cls), m_message(std::move(message)), m_list(list)
+        : Object(cls), message_(std::move(message)), list_(list)
     {
     }
-    QList<MailAddress>& list() const { return (*m_message).*m_list; }
+    QList<MailAddress>& list() const { return (*message_).*list_; }
     Value item(CallArgs& a, qsizetype index) const
     {
-        return Value::fromObject(new AddressItemObject(classNamed(a, "TIdEmailAddressItem"), m_message, m_list, index));
+        return Value::fromObject(new AddressItemObject(classNamed(a, "TIdEmailAddressItem"), message_, list_, index));
     }
 
 private:
-    std::shared_ptr<MailMessage> m_message;
-    AddressList m_list;
+    std::shared_ptr<MailMessage> message_;
+    AddressList list_;
 };
 
 // TIdMessageParts: the attachments of a message.

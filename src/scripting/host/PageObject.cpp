@@ -10,15 +10,15 @@ namespace vd::script {
 
 PageObject::PageObject(const ClassInfo* classInfo, ScriptPage& page)
     // the page keeps no component name of its own
-    : ComponentObject(classInfo, QString()), m_page(&page)
+    : ComponentObject(classInfo, QString()), page_(&page)
 {
 }
 
 ScriptPage& PageObject::page() const
 {
-    if (!m_page)
+    if (!page_)
         throw ScriptException(QStringLiteral("EAccessViolation"), QStringLiteral("The page is no longer available"));
-    return *m_page;
+    return *page_;
 }
 
 qint64 PageObject::tag() const

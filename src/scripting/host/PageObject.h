@@ -20,10 +20,10 @@ public:
     static void registerClass(HostRegistry& registry);
 
 protected:
-    void onDestroy() override { m_page = nullptr; }
+    void onDestroy() override { page_ = nullptr; }
 
 private:
-    ScriptPage* m_page;
+    ScriptPage* page_;
 };
 
 } // namespace vd::script

@@ -5,12 +5,12 @@
 namespace vd::script {
 
 QueryObject::QueryObject(const ClassInfo* classInfo, std::unique_ptr<vd::data::TvdQuery> query)
-    : DataSetObject(classInfo, QStringLiteral("vdQuery1")), m_owned(std::move(query)), m_query(m_owned.get())
+    : DataSetObject(classInfo, QStringLiteral("vdQuery1")), owned_(std::move(query)), query_(owned_.get())
 {
 }
 
 QueryObject::QueryObject(const ClassInfo* classInfo, vd::data::TvdQuery& lent, const QString& name)
-    : DataSetObject(classInfo, name), m_query(&lent)
+    : DataSetObject(classInfo, name), query_(&lent)
 {
 }
 
@@ -18,9 +18,9 @@ QueryObject::~QueryObject() = default;
 
 vd::data::TvdQuery& QueryObject::query()
 {
-    if (!m_query)
+    if (!query_)
         raiseGone();
-    return *m_query;
+    return *query_;
 }
 
 vd::data::TMemDataSet& QueryObject::dataSet()
@@ -30,8 +30,8 @@ vd::data::TMemDataSet& QueryObject::dataSet()
 
 void QueryObject::onDestroy()
 {
-    m_query = nullptr;
-    m_owned.reset();
+    query_ = nullptr;
+    owned_.reset();
 }
 
 } // namespace vd::script

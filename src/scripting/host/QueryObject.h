@@ -27,8 +27,8 @@ protected:
     void onDestroy() override;
 
 private:
-    std::unique_ptr<vd::data::TvdQuery> m_owned;
-    vd::data::TvdQuery* m_query;
+    std::unique_ptr<vd::data::TvdQuery> owned_;
+    vd::data::TvdQuery* query_;
 };
 
 } // namespace vd::script

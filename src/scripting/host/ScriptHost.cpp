@@ -24,17 +24,17 @@ namespace {
 // however the run ends.
 class DecimalPointScope {
 public:
-    explicit DecimalPointScope(FormatSettings& formats) : m_formats(formats), m_saved(formats.decimalSeparator)
+    explicit DecimalPointScope(FormatSettings& formats) : formats_(formats), saved_(formats.decimalSeparator)
     {
-        m_formats.decimalSeparator = QLatin1Char('.');
+        formats_.decimalSeparator = QLatin1Char('.');
     }
-    ~DecimalPointScope() { m_formats.decimalSeparator = m_saved; }
+    ~DecimalPointScope() { formats_.decimalSeparator = saved_; }
     DecimalPointScope(const DecimalPointScope&) = delete;
     DecimalPointScope& operator=(const DecimalPointScope&) = delete;
 
 private:
-    FormatSettings& m_formats;
-    QChar m_saved;
+    FormatSettings& formats_;
+    QChar saved_;
 };
 
 // The script object of a component that is replaced or goes away is cut off
@@ -50,9 +50,9 @@ void cutOff(const Value& old, const Value& replacement)
 } // namespace
 
 ScriptHost::ScriptHost(vd::data::Process& process, HostSettings settings)
-    : m_process(process), m_settings(std::move(settings))
+    : process_(process), settings_(std::move(settings))
 {
-    HostRegistry& registry = m_engine.registry();
+    HostRegistry& registry = engine_.registry();
     ComponentObject::registerClass(registry);
     PageObject::registerClass(registry);
     QueryClasses::registerIn(*this);
@@ -69,7 +69,7 @@ ScriptHost::ScriptHost(vd::data::Process& process, HostSettings settings)
 ScriptHost::~ScriptHost()
 {
     // what the viewer lent goes with it: nothing may reach it through a script value that lives on
-    for (Component& c : m_components)
+    for (Component& c : components_)
         cutOff(c.object, Value::nilObject());
 }
 
@@ -84,42 +84,42 @@ void ScriptHost::setEventPump(std::function<void()> pump)
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
     }
-    m_engine.setYieldCallback(std::move(pump));
+    engine_.setYieldCallback(std::move(pump));
 }
 
 void ScriptHost::setSource(const QString& source, const QString& fileName)
 {
-    m_engine.setSource(source, fileName);
+    engine_.setSource(source, fileName);
 }
 
 bool ScriptHost::ExisteMetodo(const QString& nombreComponente, const QString& nombreMetodo) const
 {
     const QString text = QStringLiteral("%1%2;").arg(nombreMetodo, nombreComponente);
-    return m_engine.source().contains(text, Qt::CaseSensitive);
+    return engine_.source().contains(text, Qt::CaseSensitive);
 }
 
 void ScriptHost::runMain()
 {
-    DecimalPointScope scope(m_engine.formatSettings());
-    m_engine.run();
+    DecimalPointScope scope(engine_.formatSettings());
+    engine_.run();
 }
 
 QVariant ScriptHost::runRoutine(const QString& name, const QVariantList& args)
 {
-    DecimalPointScope scope(m_engine.formatSettings());
-    return m_engine.call(name, args);
+    DecimalPointScope scope(engine_.formatSettings());
+    return engine_.call(name, args);
 }
 
 Value ScriptHost::runRoutineValue(const QString& name, const std::vector<Value>& args)
 {
-    DecimalPointScope scope(m_engine.formatSettings());
-    return m_engine.callValue(name, args);
+    DecimalPointScope scope(engine_.formatSettings());
+    return engine_.callValue(name, args);
 }
 
 void ScriptHost::sendCommand(const QString& message) const
 {
-    if (m_callBack)
-        m_callBack(message);
+    if (callBack_)
+        callBack_(message);
 }
 
 void ScriptHost::registerComponent(const QString& name, const Value& object)
@@ -129,19 +129,19 @@ void ScriptHost::registerComponent(const QString& name, const Value& object)
     const Object* obj = value.isObject() ? value.object() : nullptr;
     const QString className = obj ? obj->classInfo()->name() : QStringLiteral("TObject");
     forgetDataSet(key, obj);
-    auto it = m_components.find(key);
-    if (it != m_components.end()) {
+    auto it = components_.find(key);
+    if (it != components_.end()) {
         cutOff(it->object, value);
         it->object = value;
         if (it->className == className)
             return; // the compiled script stays valid
         it->className = className;
     } else {
-        m_components.insert(key, Component{className, value});
+        components_.insert(key, Component{className, value});
     }
-    m_engine.registerVariable(name + QStringLiteral(": ") + className, [this, key] {
-        const auto found = m_components.constFind(key);
-        return found == m_components.constEnd() ? Value::nilObject() : found->object;
+    engine_.registerVariable(name + QStringLiteral(": ") + className, [this, key] {
+        const auto found = components_.constFind(key);
+        return found == components_.constEnd() ? Value::nilObject() : found->object;
     });
 }
 
@@ -149,8 +149,8 @@ void ScriptHost::unregisterComponent(const QString& name)
 {
     const QString key = name.toLower();
     forgetDataSet(key, nullptr);
-    auto it = m_components.find(key);
-    if (it == m_components.end())
+    auto it = components_.find(key);
+    if (it == components_.end())
         return;
     cutOff(it->object, Value::nilObject());
     it->object = Value::nilObject();
@@ -158,22 +158,22 @@ void ScriptHost::unregisterComponent(const QString& name)
 
 Value ScriptHost::component(const QString& name) const
 {
-    const auto it = m_components.constFind(name.toLower());
-    return it == m_components.constEnd() ? Value::nilObject() : it->object;
+    const auto it = components_.constFind(name.toLower());
+    return it == components_.constEnd() ? Value::nilObject() : it->object;
 }
 
 void ScriptHost::forgetDataSet(const QString& key, const Object* next)
 {
-    if (m_conjuntoDeDatos && key == m_conjuntoDeDatosName.toLower() && next != m_conjuntoDeDatos) {
-        m_conjuntoDeDatos = nullptr;
-        m_conjuntoDeDatosName.clear();
+    if (conjuntoDeDatos_ && key == conjuntoDeDatosName_.toLower() && next != conjuntoDeDatos_) {
+        conjuntoDeDatos_ = nullptr;
+        conjuntoDeDatosName_.clear();
     }
 }
 
 void ScriptHost::detachDataSet()
 {
-    if (m_conjuntoDeDatos)
-        unregisterComponent(m_conjuntoDeDatosName);
+    if (conjuntoDeDatos_)
+        unregisterComponent(conjuntoDeDatosName_);
 }
 
 void ScriptHost::setDataSetComponent(DataSetObject* object, const QString& name)
@@ -181,19 +181,19 @@ void ScriptHost::setDataSetComponent(DataSetObject* object, const QString& name)
     const Value value = Value::fromObject(object);
     detachDataSet();
     registerComponent(name, value);
-    m_conjuntoDeDatos = object;
-    m_conjuntoDeDatosName = name;
+    conjuntoDeDatos_ = object;
+    conjuntoDeDatosName_ = name;
 }
 
 void ScriptHost::SetConjuntoDeDatos(vd::data::TvdQuery& query, const QString& name)
 {
-    const ClassInfo* cls = m_engine.registry().findClass(QStringLiteral("TvdQuery"));
+    const ClassInfo* cls = engine_.registry().findClass(QStringLiteral("TvdQuery"));
     setDataSetComponent(new QueryObject(cls, query, name), name);
 }
 
 void ScriptHost::SetConjuntoDeDatos(vd::data::TMemDataSet& table, const QString& name)
 {
-    const ClassInfo* cls = m_engine.registry().findClass(QStringLiteral("TvdTable"));
+    const ClassInfo* cls = engine_.registry().findClass(QStringLiteral("TvdTable"));
     setDataSetComponent(new TableObject(cls, table, name), name);
 }
 
@@ -205,12 +205,12 @@ void ScriptHost::ClearConjuntoDeDatos()
 void ScriptHost::SetPagina(ScriptPage* page)
 {
     const QString name = QStringLiteral("Pagina");
-    m_pagina = page;
+    pagina_ = page;
     if (!page) {
         unregisterComponent(name);
         return;
     }
-    const ClassInfo* cls = m_engine.registry().findClass(QStringLiteral("TTabSheet"));
+    const ClassInfo* cls = engine_.registry().findClass(QStringLiteral("TTabSheet"));
     registerComponent(name, Value::fromObject(new PageObject(cls, *page)));
 }
 

@@ -43,13 +43,13 @@ public:
 
     // The engine, for what viewers add of their own (functions, variables,
     // classes: see Engine and HostRegistry).
-    Engine& Scripter() { return m_engine; }
-    vd::data::Process& process() { return m_process; }
-    HostSettings& settings() { return m_settings; }
+    Engine& Scripter() { return engine_; }
+    vd::data::Process& process() { return process_; }
+    HostSettings& settings() { return settings_; }
 
     // The script text of the viewer's object.
     void setSource(const QString& source, const QString& fileName = QString());
-    const QString& source() const { return m_engine.source(); }
+    const QString& source() const { return engine_.source(); }
     // Whether the source holds the routine that handles an event of a
     // component with the semicolon right after its name: a plain,
     // case-sensitive search for NombreMetodo + NombreComponente + ";".
@@ -63,8 +63,8 @@ public:
     Value runRoutineValue(const QString& name, const std::vector<Value>& args);
 
     // The command-message sink; without one, messages are dropped.
-    const CommandCallback& CallBack() const { return m_callBack; }
-    void SetCallBack(CommandCallback callBack) { m_callBack = std::move(callBack); }
+    const CommandCallback& CallBack() const { return callBack_; }
+    void SetCallBack(CommandCallback callBack) { callBack_ = std::move(callBack); }
     void sendCommand(const QString& message) const;
 
     // Components: script objects that scripts reach by name (datasets, the
@@ -86,18 +86,18 @@ public:
     void SetConjuntoDeDatos(vd::data::TvdQuery& query, const QString& name = QStringLiteral("ConjuntoDeDatos"));
     void SetConjuntoDeDatos(vd::data::TMemDataSet& table, const QString& name = QStringLiteral("ConjuntoDeDatos"));
     void ClearConjuntoDeDatos();
-    DataSetObject* ConjuntoDeDatos() const { return m_conjuntoDeDatos; }
+    DataSetObject* ConjuntoDeDatos() const { return conjuntoDeDatos_; }
 
     // The tab page of the viewer, registered as "Pagina" (TTabSheet); null clears it.
     void SetPagina(ScriptPage* page);
-    ScriptPage* Pagina() const { return m_pagina; }
+    ScriptPage* Pagina() const { return pagina_; }
 
     // Output and the engine's dialogs (ShowMessage, MessageDlg, InputBox).
-    void setUi(ScriptUi* ui) { m_engine.setUi(ui); }
+    void setUi(ScriptUi* ui) { engine_.setUi(ui); }
     // The record picker and the document opener; without them the picker
     // only shows the statement and documents cannot be opened.
-    void setDialogs(HostDialogs* dialogs) { m_dialogs = dialogs; }
-    HostDialogs* dialogs() const { return m_dialogs; }
+    void setDialogs(HostDialogs* dialogs) { dialogs_ = dialogs; }
+    HostDialogs* dialogs() const { return dialogs_; }
 
     // What runs every few thousand statements of a script so that the window
     // stays responsive; by default the pending events of the application
@@ -110,20 +110,20 @@ private:
     // The host's dataset is no longer the component of that name once another object is.
     void forgetDataSet(const QString& key, const Object* next);
 
-    vd::data::Process& m_process;
-    HostSettings m_settings;
-    Engine m_engine;
-    CommandCallback m_callBack;
-    HostDialogs* m_dialogs = nullptr;
+    vd::data::Process& process_;
+    HostSettings settings_;
+    Engine engine_;
+    CommandCallback callBack_;
+    HostDialogs* dialogs_ = nullptr;
     // component name in lower case -> object and the class it was registered with
     struct Component {
         QString className;
         Value object;
     };
-    QHash<QString, Component> m_components;
-    DataSetObject* m_conjuntoDeDatos = nullptr; // kept alive by m_components
-    QString m_conjuntoDeDatosName;
-    ScriptPage* m_pagina = nullptr;
+    QHash<QString, Component> components_;
+    DataSetObject* conjuntoDeDatos_ = nullptr; // kept alive by components_
+    QString conjuntoDeDatosName_;
+    ScriptPage* pagina_ = nullptr;
 };
 
 } // namespace vd::script

@@ -5,13 +5,13 @@
 namespace vd::script {
 
 TableObject::TableObject(const ClassInfo* classInfo)
-    : DataSetObject(classInfo, QStringLiteral("vdQuery1")), m_owned(std::make_unique<vd::data::TMemDataSet>()),
-      m_table(m_owned.get())
+    : DataSetObject(classInfo, QStringLiteral("vdQuery1")), owned_(std::make_unique<vd::data::TMemDataSet>()),
+      table_(owned_.get())
 {
 }
 
 TableObject::TableObject(const ClassInfo* classInfo, vd::data::TMemDataSet& lent, const QString& name)
-    : DataSetObject(classInfo, name), m_table(&lent)
+    : DataSetObject(classInfo, name), table_(&lent)
 {
 }
 
@@ -19,20 +19,20 @@ TableObject::~TableObject() = default;
 
 vd::data::TMemDataSet& TableObject::dataSet()
 {
-    if (!m_table)
+    if (!table_)
         raiseGone();
-    return *m_table;
+    return *table_;
 }
 
 bool TableObject::isReadOnly(const QString&) const
 {
-    return m_readOnly;
+    return readOnly_;
 }
 
 void TableObject::onDestroy()
 {
-    m_table = nullptr;
-    m_owned.reset();
+    table_ = nullptr;
+    owned_.reset();
 }
 
 } // namespace vd::script

@@ -19,15 +19,15 @@ public:
     vd::data::TMemDataSet& dataSet() override;
     bool isReadOnly(const QString& fieldName) const override;
     // Fields made by LoadFromString are read-only; any other structure is not.
-    void setFieldsReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    void setFieldsReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
 protected:
     void onDestroy() override;
 
 private:
-    std::unique_ptr<vd::data::TMemDataSet> m_owned;
-    vd::data::TMemDataSet* m_table;
-    bool m_readOnly = false;
+    std::unique_ptr<vd::data::TMemDataSet> owned_;
+    vd::data::TMemDataSet* table_;
+    bool readOnly_ = false;
 };
 
 } // namespace vd::script

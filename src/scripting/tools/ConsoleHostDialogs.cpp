@@ -4,15 +4,15 @@ namespace vd::script {
 
 int ConsoleHostDialogs::selectRecord(const QString& statement)
 {
-    m_out << "Sentencia:[" << statement << "]\n";
-    m_out.flush();
+    out_ << "Sentencia:[" << statement << "]\n";
+    out_.flush();
     return 0;
 }
 
 bool ConsoleHostDialogs::openDocument(const QString& path)
 {
-    m_out << "Documento: " << path << '\n';
-    m_out.flush();
+    out_ << "Documento: " << path << '\n';
+    out_.flush();
     return true;
 }
 

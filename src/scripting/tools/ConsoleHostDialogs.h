@@ -10,13 +10,13 @@ namespace vd::script {
 // statement and picks nothing, documents are named instead of opened.
 class ConsoleHostDialogs : public HostDialogs {
 public:
-    explicit ConsoleHostDialogs(QTextStream& out) : m_out(out) {}
+    explicit ConsoleHostDialogs(QTextStream& out) : out_(out) {}
 
     int selectRecord(const QString& statement) override;
     bool openDocument(const QString& path) override;
 
 private:
-    QTextStream& m_out;
+    QTextStream& out_;
 };
 
 } // namespace vd::script

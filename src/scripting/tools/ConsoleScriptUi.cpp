@@ -13,21 +13,21 @@ const char* const buttonNames[] = {"Yes", "No", "OK", "Cancel", "Abort", "Retry"
 
 void ConsoleScriptUi::write(const QString& text)
 {
-    m_out << text;
-    m_out.flush();
+    out_ << text;
+    out_.flush();
 }
 
 void ConsoleScriptUi::showMessage(const QString& text)
 {
-    m_out << text << '\n';
-    m_out.flush();
+    out_ << text << '\n';
+    out_.flush();
 }
 
 bool ConsoleScriptUi::readLine(QString& line)
 {
-    if (m_in.atEnd())
+    if (in_.atEnd())
         return false;
-    line = m_in.readLine();
+    line = in_.readLine();
     return !line.isNull();
 }
 
@@ -47,8 +47,8 @@ int ConsoleScriptUi::messageDialog(const QString& text, MessageType, unsigned bu
         names << QStringLiteral("OK");
         offered << Ok;
     }
-    m_out << text << " [" << names.join(QLatin1Char('/')) << "]\n";
-    m_out.flush();
+    out_ << text << " [" << names.join(QLatin1Char('/')) << "]\n";
+    out_.flush();
     QString answer;
     if (readLine(answer)) {
         answer = answer.trimmed();
@@ -63,9 +63,9 @@ int ConsoleScriptUi::messageDialog(const QString& text, MessageType, unsigned bu
 bool ConsoleScriptUi::inputQuery(const QString& caption, const QString& prompt, QString& value)
 {
     if (!caption.isEmpty())
-        m_out << caption << '\n';
-    m_out << prompt << " [" << value << "]: ";
-    m_out.flush();
+        out_ << caption << '\n';
+    out_ << prompt << " [" << value << "]: ";
+    out_.flush();
     QString line;
     if (!readLine(line))
         return false;

@@ -10,7 +10,7 @@ namespace vd::script {
 // stream, answers are read from another (standard input).
 class ConsoleScriptUi : public ScriptUi {
 public:
-    ConsoleScriptUi(QTextStream& out, QTextStream& in) : m_out(out), m_in(in) {}
+    ConsoleScriptUi(QTextStream& out, QTextStream& in) : out_(out), in_(in) {}
 
     void write(const QString& text) override;
     void showMessage(const QString& text) override;
@@ -20,8 +20,8 @@ public:
 private:
     bool readLine(QString& line);
 
-    QTextStream& m_out;
-    QTextStream& m_in;
+    QTextStream& out_;
+    QTextStream& in_;
 };
 
 } // namespace vd::script

@@ -21,16 +21,16 @@ namespace {
 class DocumentServer {
 public:
     DocumentServer(int status, QByteArray body)
-        : m_status(status), m_body(std::move(body)), m_server([this](QTcpSocket& s) { serve(s); })
+        : status_(status), body_(std::move(body)), server_([this](QTcpSocket& s) { serve(s); })
     {
     }
 
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/tunel/documentos.php").arg(m_server.port()); }
-    quint16 port() const { return m_server.port(); }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/tunel/documentos.php").arg(server_.port()); }
+    quint16 port() const { return server_.port(); }
     QByteArray request() const
     {
-        std::lock_guard lock(m_mutex);
-        return m_request;
+        std::lock_guard lock(mutex_);
+        return request_;
     }
 
 private:
@@ -47,23 +47,23 @@ private:
         }
         const QByteArray body = LoopbackServer::readBytes(s, length);
         {
-            std::lock_guard lock(m_mutex);
-            m_request = head + "\r\n" + body;
+            std::lock_guard lock(mutex_);
+            request_ = head + "\r\n" + body;
         }
-        LoopbackServer::send(s, "HTTP/1.1 " + QByteArray::number(m_status) + " X\r\nContent-Length: " +
-                                    QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
+        LoopbackServer::send(s, "HTTP/1.1 " + QByteArray::number(status_) + " X\r\nContent-Length: " +
+                                    QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
     }
 
-    int m_status;
-    QByteArray m_body;
-    mutable std::mutex m_mutex;
-    QByteArray m_request;
-    LoopbackServer m_server;
+    int status_;
+    QByteArray body_;
+    mutable std::mutex mutex_;
+    QByteArray request_;
+    LoopbackServer server_;
 };
 
 class Opener : public HostDialogs {
 public:
-    explicit Opener(bool opens) : m_opens(opens) {}
+    explicit Opener(bool opens) : opens_(opens) {}
     int selectRecord(const QString&) override { return 0; }
     bool openDocument(const QString& path) override
     {
@@ -72,13 +72,13 @@ public:
         if (file.open(QIODevice::ReadOnly))
             content = file.readAll();
         QFile::remove(path);
-        return m_opens;
+        return opens_;
     }
     QStringList opened;
     QByteArray content;
 
 private:
-    bool m_opens;
+    bool opens_;
 };
 
 // The value of one field of a multipart form.

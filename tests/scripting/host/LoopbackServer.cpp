@@ -10,35 +10,35 @@ namespace {
 constexpr int kWaitMs = 5000;
 }
 
-LoopbackServer::LoopbackServer(Handler handler) : m_handler(std::move(handler))
+LoopbackServer::LoopbackServer(Handler handler) : handler_(std::move(handler))
 {
     std::promise<quint16> listening;
     std::future<quint16> port = listening.get_future();
-    m_thread = std::thread([this, &listening] {
+    thread_ = std::thread([this, &listening] {
         QTcpServer server;
         if (!server.listen(QHostAddress::LocalHost, 0)) {
             listening.set_value(0);
             return;
         }
         listening.set_value(server.serverPort());
-        while (!m_stop) {
+        while (!stop_) {
             if (!server.waitForNewConnection(50))
                 continue;
             QTcpSocket* socket = server.nextPendingConnection();
-            m_handler(*socket);
+            handler_(*socket);
             socket->disconnectFromHost();
             if (socket->state() != QAbstractSocket::UnconnectedState)
                 socket->waitForDisconnected(1000);
             delete socket;
         }
     });
-    m_port = port.get();
+    port_ = port.get();
 }
 
 LoopbackServer::~LoopbackServer()
 {
-    m_stop = true;
-    m_thread.join();
+    stop_ = true;
+    thread_.join();
 }
 
 QByteArray LoopbackServer::readLine(QTcpSocket& socket)

@@ -21,7 +21,7 @@ public:
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    quint16 port() const { return m_port; }
+    quint16 port() const { return port_; }
 
     // Helpers for handlers: a line without its CRLF (null at the end of the
     // connection), a number of bytes, and a write that waits until sent.
@@ -30,10 +30,10 @@ public:
     static void send(QTcpSocket& socket, const QByteArray& data);
 
 private:
-    Handler m_handler;
-    std::atomic<bool> m_stop{false};
-    quint16 m_port = 0;
-    std::thread m_thread;
+    Handler handler_;
+    std::atomic<bool> stop_{false};
+    quint16 port_ = 0;
+    std::thread thread_;
 };
 
 } // namespace vd::test

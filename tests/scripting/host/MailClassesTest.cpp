@@ -15,25 +15,25 @@ namespace {
 // An SMTP server that accepts everything and keeps what it was told.
 class SmtpSink {
 public:
-    SmtpSink() : m_server([this](QTcpSocket& s) { serve(s); }) {}
+    SmtpSink() : server_([this](QTcpSocket& s) { serve(s); }) {}
 
-    quint16 port() const { return m_server.port(); }
+    quint16 port() const { return server_.port(); }
     QList<QByteArray> commands() const
     {
-        std::lock_guard lock(m_mutex);
-        return m_commands;
+        std::lock_guard lock(mutex_);
+        return commands_;
     }
     QByteArray data() const
     {
-        std::lock_guard lock(m_mutex);
-        return m_data;
+        std::lock_guard lock(mutex_);
+        return data_;
     }
 
 private:
     void record(const QByteArray& command)
     {
-        std::lock_guard lock(m_mutex);
-        m_commands << command;
+        std::lock_guard lock(mutex_);
+        commands_ << command;
     }
     void serve(QTcpSocket& s)
     {
@@ -60,9 +60,9 @@ private:
                 for (QByteArray l = LoopbackServer::readLine(s); !l.isNull() && l != "."; l = LoopbackServer::readLine(s))
                     data += (l.startsWith('.') ? l.mid(1) : l) + "\r\n"; // undo the dot-stuffing
                 {
-                    std::lock_guard lock(m_mutex);
-                    m_data = data;
-                    m_commands << "DATA";
+                    std::lock_guard lock(mutex_);
+                    data_ = data;
+                    commands_ << "DATA";
                 }
                 LoopbackServer::send(s, "250 2.0.0 queued\r\n");
             } else if (verb == "QUIT") {
@@ -75,10 +75,10 @@ private:
         }
     }
 
-    mutable std::mutex m_mutex;
-    QList<QByteArray> m_commands;
-    QByteArray m_data;
-    LoopbackServer m_server; // last: it stops before the rest goes
+    mutable std::mutex mutex_;
+    QList<QByteArray> commands_;
+    QByteArray data_;
+    LoopbackServer server_; // last: it stops before the rest goes
 };
 
 QByteArray headersOf(const QByteArray& data)

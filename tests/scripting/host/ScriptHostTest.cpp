@@ -14,12 +14,12 @@ namespace {
 
 class PlainPage : public ScriptPage {
 public:
-    QString caption() const override { return m_caption; }
-    void setCaption(const QString& caption) override { m_caption = caption; }
-    qint64 tag() const override { return m_tag; }
-    void setTag(qint64 tag) override { m_tag = tag; }
-    QString m_caption = QStringLiteral("Clientes");
-    qint64 m_tag = 4;
+    QString caption() const override { return caption_; }
+    void setCaption(const QString& caption) override { caption_ = caption; }
+    qint64 tag() const override { return tag_; }
+    void setTag(qint64 tag) override { tag_ = tag; }
+    QString caption_ = QStringLiteral("Clientes");
+    qint64 tag_ = 4;
 };
 
 // Customers with an Id and a name, as a form's in-memory record would hold them.
@@ -154,8 +154,8 @@ TEST(ScriptHost, ThePageIsTheComponentPagina)
     EXPECT_EQ(t.run(QStringLiteral("begin WriteLn(Pagina.Caption, ' ', Pagina.Tag, ' [', Pagina.Name, ']'); "
                                    "Pagina.Caption := 'Cliente 7'; Pagina.Tag := 9; end.")),
               QStringLiteral("Clientes 4 []\n"));
-    EXPECT_EQ(page.m_caption, QStringLiteral("Cliente 7"));
-    EXPECT_EQ(page.m_tag, 9);
+    EXPECT_EQ(page.caption_, QStringLiteral("Cliente 7"));
+    EXPECT_EQ(page.tag_, 9);
 
     t.host.SetPagina(nullptr);
     EXPECT_EQ(t.failure(QStringLiteral("begin WriteLn(Pagina.Caption); end.")).exceptionClass(),
