@@ -5,8 +5,8 @@
 // The project figure is the whole DescargarModeloLocal (eleven tables made, eight copied;
 // all but the change log hold a few hundred rows). MariaDB is measured when
 // VD_MARIADB_PORT names a server (scripts/bench starts one).
-#include "app/LocalModelCache.h"
 #include "BenchArgs.h"
+#include "app/LocalModelCache.h"
 #include "data/EDatabaseError.h"
 #include "data/Process.h"
 #include "data/ProcessEnvironment.h"
@@ -15,6 +15,9 @@
 #include "data/sqlite/SqliteConnection.h"
 #include "session/DemoWorkspace.h"
 
+#include <mysql.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,9 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mysql.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
 
 using namespace vd::data;
 
@@ -44,9 +44,11 @@ void fillChangeLog(Connection& c, int rows) {
                  .arg(QLatin1String(tables[i % 6]), QLatin1String(i % 3 ? "update" : "insert"))
                  .arg(i % 5000);
     if (batch.size() == 2000 || i == rows) {
-      c.execute(QStringLiteral("insert into mn_bitacora_general (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, "
-                               "vd_Usuario_modificacion, vd_Fecha_modificacion, vd_Descripcion, Tabla, Accion, Id_registro) values ") +
-                batch.join(QLatin1Char(',')));
+      c.execute(
+          QStringLiteral(
+              "insert into mn_bitacora_general (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, "
+              "vd_Usuario_modificacion, vd_Fecha_modificacion, vd_Descripcion, Tabla, Accion, Id_registro) values ") +
+          batch.join(QLatin1Char(',')));
       batch.clear();
     }
   }
@@ -95,7 +97,8 @@ Figures bestOf(int runs, R reference, P project) {
 }
 
 void report(const char* name, const Figures& f) {
-  std::printf("%s: project %.3f s, reference %.3f s, ratio %.2f\n", name, f.project, f.reference, f.project / f.reference);
+  std::printf("%s: project %.3f s, reference %.3f s, ratio %.2f\n", name, f.project, f.reference,
+              f.project / f.reference);
   std::printf("%s processor time: project %.3f s, reference %.3f s, ratio %.2f\n", name, f.projectCpu, f.referenceCpu,
               f.projectCpu / f.referenceCpu);
   std::fflush(stdout);
@@ -117,8 +120,8 @@ struct Target {
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "create table bitacora_general (Id INTEGER, Tabla TEXT(50), Accion TEXT(50), Id_registro INTEGER)",
                  nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db, "insert into bitacora_general (Id, Tabla, Accion, Id_registro) values (?,?,?,?)", -1, &insert,
-                       nullptr);
+    sqlite3_prepare_v2(db, "insert into bitacora_general (Id, Tabla, Accion, Id_registro) values (?,?,?,?)", -1,
+                       &insert, nullptr);
   }
   void row(long long id, const char* tabla, int tablaLen, const char* accion, int accionLen, long long registro) {
     sqlite3_bind_int64(insert, 1, id);
@@ -150,8 +153,8 @@ void sqliteReference(const QString& sourceFile, const QString& folder) {
   sqlite3_close(source);
 }
 
-void mariaReference(const QString& host, int port, const QString& user, const QString& password, const QString& database,
-                    const QString& folder) {
+void mariaReference(const QString& host, int port, const QString& user, const QString& password,
+                    const QString& database, const QString& folder) {
   Target target(folder);
   MYSQL* db = mysql_init(nullptr);
   mysql_options(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
@@ -211,9 +214,12 @@ int main(int argc, char** argv) {
   if ((only.isEmpty() || only == QLatin1String("mariadb")) && qEnvironmentVariableIsSet("VD_MARIADB_PORT")) {
     const QString host = qEnvironmentVariable("VD_MARIADB_HOST", QStringLiteral("127.0.0.1"));
     const int port = qEnvironmentVariableIntValue("VD_MARIADB_PORT");
-    const QString user = qEnvironmentVariable("VD_MARIADB_USER"), password = qEnvironmentVariable("VD_MARIADB_PASSWORD");
-    const QString server =
-        QStringLiteral("Provider Name=mySQL;Data Source=%1;Port=%2;User ID=%3;Password=%4").arg(host).arg(port).arg(user, password);
+    const QString user = qEnvironmentVariable("VD_MARIADB_USER"),
+                  password = qEnvironmentVariable("VD_MARIADB_PASSWORD");
+    const QString server = QStringLiteral("Provider Name=mySQL;Data Source=%1;Port=%2;User ID=%3;Password=%4")
+                               .arg(host)
+                               .arg(port)
+                               .arg(user, password);
     const QString prefix = QStringLiteral("vdbench_cache%1_").arg(rows);
     const QString database = prefix + QStringLiteral("metadatos");
     bool ready = false;
@@ -231,7 +237,8 @@ int main(int argc, char** argv) {
     const QString record = vd::session::DemoWorkspace::mariaDbRecord(server, database, QStringLiteral("mn_"));
     report("cache from mariadb",
            bestOf(
-               runs, [&] { mariaReference(host, port, user, password, database, dir + QStringLiteral("/cache-reference")); },
+               runs,
+               [&] { mariaReference(host, port, user, password, database, dir + QStringLiteral("/cache-reference")); },
                [&] { project(record, dir + QStringLiteral("/cache-project")); }));
   } else if (only == QLatin1String("mariadb")) {
     std::printf("cache from mariadb: skipped, VD_MARIADB_PORT is not set\n");

@@ -2,7 +2,8 @@
 //   open    TvdQuery Open of 1,000,000 rows on SQLCipher and the grid model bound to them,
 //           beside a raw C-API load of the same rows into a plain in-memory table
 //   csv     the grid's CSV export of those rows, beside `sqlite3 -csv -separator ';'` (the shell
-//           built with SQLCipher, `sqlcipher`) on the same table and beside a buffered writer over the plain table that formats with std::to_chars
+//           built with SQLCipher, `sqlcipher`) on the same table and beside a buffered writer over the plain table that
+//           formats with std::to_chars
 //   group   grouping the rows by a column of 4,000 values with a Suma group summary, beside a
 //           std::unordered_map aggregation of the plain table
 //   xlsx    the grid's workbook export of 100,000 rows, beside a plain libxlsxwriter loop
@@ -16,6 +17,9 @@
 #include "viewers/GridModel.h"
 #include "viewers/XlsxExport.h"
 
+#include <malloc.h>
+#include <sqlite3.h>
+#include <xlsxwriter.h>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -27,12 +31,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <malloc.h>
-#include <sqlite3.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include <xlsxwriter.h>
 
 using namespace vd::data;
 using namespace vd::viewers;
@@ -58,8 +59,9 @@ struct PlainTable {
 };
 
 void fill(Connection& c, int rows) {
-  c.execute(QStringLiteral("create table bench_grilla (Id integer primary key, Nombre varchar(60), Grupo varchar(20), "
-                           "Fecha date, Monto double, Cantidad int, Nota varchar(60))"));
+  c.execute(
+      QStringLiteral("create table bench_grilla (Id integer primary key, Nombre varchar(60), Grupo varchar(20), "
+                     "Fecha date, Monto double, Cantidad int, Nota varchar(60))"));
   c.beginTransaction();
   QStringList batch;
   for (int i = 1; i <= rows; ++i) {
@@ -215,7 +217,8 @@ int main(int argc, char** argv) {
   const QString dir = option("--dir", QDir::tempPath() + QStringLiteral("/vendimar-bench"));
   QDir().mkpath(dir);
   const QString file = QStringLiteral("%1/grilla-%2.db").arg(dir).arg(rows);
-  const QString cs = QStringLiteral("Provider Name=sqlite;Database=%1;Encryption Key=%2").arg(file, QString::fromLatin1(kClave));
+  const QString cs =
+      QStringLiteral("Provider Name=sqlite;Database=%1;Encryption Key=%2").arg(file, QString::fromLatin1(kClave));
   if (!QFileInfo::exists(file)) {
     std::printf("creating %s ...\n", qPrintable(file));
     SqliteConnection c(cs + QStringLiteral(";Force Create Database=True"));
@@ -248,9 +251,10 @@ int main(int argc, char** argv) {
     shellReference = seconds([&] {
       QProcess p;
       p.setStandardOutputFile(csvReference);
-      p.start(shell, {QStringLiteral("-csv"), QStringLiteral("-header"), QStringLiteral("-separator"), QStringLiteral(";"),
-                      QStringLiteral("-cmd"), QStringLiteral("PRAGMA key='%1';").arg(QString::fromLatin1(kClave)),
-                      QStringLiteral("-cmd"), QStringLiteral("PRAGMA cipher_page_size = 4096;"), file, QString::fromLatin1(kSelect)});
+      p.start(shell, {QStringLiteral("-csv"), QStringLiteral("-header"), QStringLiteral("-separator"),
+                      QStringLiteral(";"), QStringLiteral("-cmd"),
+                      QStringLiteral("PRAGMA key='%1';").arg(QString::fromLatin1(kClave)), QStringLiteral("-cmd"),
+                      QStringLiteral("PRAGMA cipher_page_size = 4096;"), file, QString::fromLatin1(kSelect)});
       p.waitForFinished(-1);
     });
   }
@@ -277,15 +281,18 @@ int main(int argc, char** argv) {
   const double peak = procMegabytes("VmHWM:");
   const double resident = procMegabytes("VmRSS:");
   report("open", openProject, openReference, 1.2);
-  std::printf("open memory: peak %.1f MB, %.1f MB before opening and %.1f MB after, held result %.1f MB, raw data %.1f MB "
-              "(%lld rows)\n",
-              peak, baseline, resident, query.DataSet().MemoryBytes() / 1048576.0, rawMegabytes,
-              static_cast<long long>(model.dataRowCount()));
+  std::printf(
+      "open memory: peak %.1f MB, %.1f MB before opening and %.1f MB after, held result %.1f MB, raw data %.1f MB "
+      "(%lld rows)\n",
+      peak, baseline, resident, query.DataSet().MemoryBytes() / 1048576.0, rawMegabytes,
+      static_cast<long long>(model.dataRowCount()));
 
   // (b) CSV export of what the grid shows.
   const double csv = seconds([&] { CsvExport::ExportarCSV(model, csvProject); });
-  if (shellReference >= 0) report("csv vs sqlite3 shell", csv, shellReference, 1.0);
-  else std::printf("csv vs sqlite3 shell: skipped, the sqlcipher shell is not installed\n");
+  if (shellReference >= 0)
+    report("csv vs sqlite3 shell", csv, shellReference, 1.0);
+  else
+    std::printf("csv vs sqlite3 shell: skipped, the sqlcipher shell is not installed\n");
   report("csv vs to_chars writer", csv, csvWriterReference, 1.5);
 
   // (c) grouping by a column of 4,000 values with a Suma group summary, ranks made afresh.

@@ -5,18 +5,18 @@
 #include "BenchArgs.h"
 #include "data/Process.h"
 #include "data/TvdQuery.h"
-#include "data/sqlite/SqliteConnection.h"
 #include "data/mariadb/MariaDbConnection.h"
+#include "data/sqlite/SqliteConnection.h"
 
 #include "data/ProcessEnvironment.h"
 
+#include <mysql.h>
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
-#include <mysql.h>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -113,8 +113,9 @@ Result bestOf(int runs, F run) {
 void report(const char* name, const Result& project, const Result& reference) {
   std::printf("%s: project %.3f s, reference %.3f s, ratio %.2f\n", name, project.seconds, reference.seconds,
               project.seconds / reference.seconds);
-  std::printf("%s memory: held result %.1f MB, raw data %.1f MB, ratio %.2f (%lld rows)\n", name, project.memory / 1048576.0,
-              reference.raw / 1048576.0, double(project.memory) / double(reference.raw), static_cast<long long>(project.rows));
+  std::printf("%s memory: held result %.1f MB, raw data %.1f MB, ratio %.2f (%lld rows)\n", name,
+              project.memory / 1048576.0, reference.raw / 1048576.0, double(project.memory) / double(reference.raw),
+              static_cast<long long>(project.rows));
 }
 
 Result sqliteReference(const QByteArray& path, const QByteArray& key) {
@@ -126,7 +127,8 @@ Result sqliteReference(const QByteArray& path, const QByteArray& key) {
   sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
   PlainTable t;
   auto text = [st](int c) {
-    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), static_cast<size_t>(sqlite3_column_bytes(st, c)));
+    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                       static_cast<size_t>(sqlite3_column_bytes(st, c)));
   };
   while (sqlite3_step(st) == SQLITE_ROW) {
     t.id.push_back(sqlite3_column_int64(st, 0));
@@ -145,7 +147,8 @@ Result sqliteReference(const QByteArray& path, const QByteArray& key) {
   return r;
 }
 
-Result mariaReference(const QString& host, int port, const QString& user, const QString& password, const QString& database) {
+Result mariaReference(const QString& host, int port, const QString& user, const QString& password,
+                      const QString& database) {
   MYSQL* db = mysql_init(nullptr);
   mysql_options(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
   mysql_real_connect(db, host.toUtf8().constData(), user.toUtf8().constData(), password.toUtf8().constData(),
@@ -201,7 +204,8 @@ int main(int argc, char** argv) {
   if (only.isEmpty() || only == QLatin1String("sqlite")) {
     const QString file = QStringLiteral("%1/bench-%2.db").arg(dir).arg(rows);
     const QByteArray key = "clave-de-prueba";
-    const QString cs = QStringLiteral("Provider Name=sqlite;Database=%1;Encryption Key=%2").arg(file, QString::fromLatin1(key));
+    const QString cs =
+        QStringLiteral("Provider Name=sqlite;Database=%1;Encryption Key=%2").arg(file, QString::fromLatin1(key));
     if (!QFileInfo::exists(file)) {
       std::printf("creating %s ...\n", qPrintable(file));
       SqliteConnection c(cs + QStringLiteral(";Force Create Database=True"));
@@ -215,16 +219,24 @@ int main(int argc, char** argv) {
   if ((only.isEmpty() || only == QLatin1String("mariadb")) && qEnvironmentVariableIsSet("VD_MARIADB_PORT")) {
     const QString host = qEnvironmentVariable("VD_MARIADB_HOST", QStringLiteral("127.0.0.1"));
     const int port = qEnvironmentVariableIntValue("VD_MARIADB_PORT");
-    const QString user = qEnvironmentVariable("VD_MARIADB_USER"), password = qEnvironmentVariable("VD_MARIADB_PASSWORD");
+    const QString user = qEnvironmentVariable("VD_MARIADB_USER"),
+                  password = qEnvironmentVariable("VD_MARIADB_PASSWORD");
     const QString database = QStringLiteral("vdbench_%1").arg(rows);
-    const QString server = QStringLiteral("Provider Name=mySQL;Data Source=%1;Port=%2;User ID=%3;Password=%4").arg(host).arg(port).arg(user, password);
+    const QString server = QStringLiteral("Provider Name=mySQL;Data Source=%1;Port=%2;User ID=%3;Password=%4")
+                               .arg(host)
+                               .arg(port)
+                               .arg(user, password);
     MariaDbConnection admin(server);
     admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1").arg(database));
     const QString cs = server + QStringLiteral(";Database=") + database;
     {
       TMemDataSet probe;
       MariaDbConnection c(cs);
-      c.select(QStringLiteral("select count(*) as n from information_schema.tables where table_schema = '%1' and table_name = 'bench'").arg(database), probe);
+      c.select(
+          QStringLiteral(
+              "select count(*) as n from information_schema.tables where table_schema = '%1' and table_name = 'bench'")
+              .arg(database),
+          probe);
       if (probe.FieldByName(QStringLiteral("n")).AsInteger() == 0) {
         std::printf("creating %s.bench ...\n", qPrintable(database));
         fill(c, rows, true);

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
   const QString client = QCoreApplication::applicationDirPath() + QStringLiteral("/vendimar");
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("VENDIMAR_MEDIR_INICIO"), QStringLiteral("1"));
-  if (!env.contains(QStringLiteral("DISPLAY"))) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  if (!env.contains(QStringLiteral("DISPLAY")))
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     QProcess process;
@@ -33,12 +34,14 @@ int main(int argc, char** argv) {
     }
     process.waitForFinished(10000);
     if (seconds < 0) {
-      std::fprintf(stderr, "startup: the client did not show its login (%s)\n", qPrintable(process.readAllStandardError()));
+      std::fprintf(stderr, "startup: the client did not show its login (%s)\n",
+                   qPrintable(process.readAllStandardError()));
       return 1;
     }
     times.push_back(seconds);
   }
   std::sort(times.begin(), times.end());
-  std::printf("startup: project %.3f s (median of %d, best %.3f s), target 0.5 s\n", times[times.size() / 2], runs, times.front());
+  std::printf("startup: project %.3f s (median of %d, best %.3f s), target 0.5 s\n", times[times.size() / 2], runs,
+              times.front());
   return 0;
 }

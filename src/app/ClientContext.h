@@ -2,11 +2,11 @@
 
 #include "app/InterfaceTexts.h"
 #include "app/PermissionTable.h"
-#include "session/SessionPreferences.h"
 #include "app/UserConfiguration.h"
 #include "data/Process.h"
 #include "data/TOParser.h"
 #include "session/ProxyValues.h"
+#include "session/SessionPreferences.h"
 #include "viewers/SharedFormRecords.h"
 
 #include <QString>
@@ -28,10 +28,10 @@ struct ClientContext {
   QString workspacesFile;
   QString demoSeedDir;
   QString demoDataDir;
-  QString cacheFolder;               // where baselocal.db lives
-  QString languageFile;              // idiomas.csv
+  QString cacheFolder;   // where baselocal.db lives
+  QString languageFile;  // idiomas.csv
   QString cacheKey;
-  vd::session::ProxyValues proxy;    // set by the login dialog from the stored access settings
+  vd::session::ProxyValues proxy;  // set by the login dialog from the stored access settings
 
   // LeerParametrosLinea: "-GRABARLOG" (any letter case) switches the run log on,
   // "-MNLOCAL" sets the local-model flag; every parameter, followed by ";", goes into

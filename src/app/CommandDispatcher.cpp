@@ -34,8 +34,10 @@ void CommandDispatcher::ProcesarAccion(const QString& message) {
   } else if (accion == QLatin1String("ActualizaProgreso")) {
     const QString visible = text("visible");
     std::optional<bool> show;
-    if (visible == QLatin1String("1")) show = true;
-    else if (visible == QLatin1String("0")) show = false;
+    if (visible == QLatin1String("1"))
+      show = true;
+    else if (visible == QLatin1String("0"))
+      show = false;
     shell_.ActualizaProgreso(show, number("minimo"), number("maximo"), number("progreso"));
   } else if (accion == QLatin1String("MostrarMensaje")) {
     // Scripts send it through vdMostrarMensaje; the shell shows the text.

@@ -7,14 +7,14 @@ namespace vd::app {
 // What the ribbon can ask of the document in the active tab. Each viewer says which
 // operations it offers; the ribbon never looks at a document's class.
 enum class DocumentOperation {
-  Agregar,            // add a record / a component
-  Actualizar,         // re-run, refresh
-  Grabar,             // save
+  Agregar,     // add a record / a component
+  Actualizar,  // re-run, refresh
+  Grabar,      // save
   Importar,
-  Exportar,           // workbook export
+  Exportar,  // workbook export
   ExportarCSV,
-  Grafico,            // toggle the chart of a cube
-  Configurar,         // "Configuracion"
+  Grafico,     // toggle the chart of a cube
+  Configurar,  // "Configuracion"
   FormularioParametros,
   Parametros,
   EditarScript,

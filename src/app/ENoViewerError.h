@@ -10,7 +10,8 @@ namespace vd::app {
 class ENoViewerError : public vd::data::EClientError {
  public:
   explicit ENoViewerError(ObjectKind kind)
-      : EClientError(QStringLiteral("Este cliente aún no tiene un visor de %1.").arg(nombreDeTipo(kind))), kind_(kind) {}
+      : EClientError(QStringLiteral("Este cliente aún no tiene un visor de %1.").arg(nombreDeTipo(kind))),
+        kind_(kind) {}
   // Another document this client does not have yet (a designer), said in the caller's words.
   explicit ENoViewerError(QString message) : EClientError(std::move(message)), kind_(ObjectKind::None) {}
   ObjectKind kind() const { return kind_; }

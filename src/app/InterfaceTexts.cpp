@@ -8,25 +8,74 @@ namespace {
 
 // The grids' own texts, in force until a translation sets others.
 const char* const kPropios[InterfaceTexts::kTextos] = {
-    "Sort Ascending", "Sort Descending", "Clear Sorting", "Group By This Column", "Remove from Grouping",
-    "Group By Box",   "Alignment",       "Align Left",    "Align Right",          "Align Center",
-    "Hide This Column", "Show Hidden Columns", "Best Fit", "Best Fit (all columns)", "Total",
-    "Group Total",    "Clear",           "Now",           "OK",                   "Today",
+    "Sort Ascending",
+    "Sort Descending",
+    "Clear Sorting",
+    "Group By This Column",
+    "Remove from Grouping",
+    "Group By Box",
+    "Alignment",
+    "Align Left",
+    "Align Right",
+    "Align Center",
+    "Hide This Column",
+    "Show Hidden Columns",
+    "Best Fit",
+    "Best Fit (all columns)",
+    "Total",
+    "Group Total",
+    "Clear",
+    "Now",
+    "OK",
+    "Today",
     "Invalid date",
 };
 
 const char* const kEspanol[InterfaceTexts::kTextos] = {
-    "Ordenar Ascendente", "Ordenar Descendente", "Desactivar Ordenamiento", "Agrupar Por Este Campo",
-    "Remover Desde Agrupamiento", "Area de agrupamiento", "Alignment", "Align Left", "Align Right", "Align Center",
-    "Ocultar esta Columna", "Mostrar Campos Ocultos", "Ajustar columna", "Ajustar todas las columnas",
-    "Total General", "Total de agrupamiento", "Limpiar", "Ahora", "Aceptar", "Hoy", "Fecha no válida",
+    "Ordenar Ascendente",
+    "Ordenar Descendente",
+    "Desactivar Ordenamiento",
+    "Agrupar Por Este Campo",
+    "Remover Desde Agrupamiento",
+    "Area de agrupamiento",
+    "Alignment",
+    "Align Left",
+    "Align Right",
+    "Align Center",
+    "Ocultar esta Columna",
+    "Mostrar Campos Ocultos",
+    "Ajustar columna",
+    "Ajustar todas las columnas",
+    "Total General",
+    "Total de agrupamiento",
+    "Limpiar",
+    "Ahora",
+    "Aceptar",
+    "Hoy",
+    "Fecha no válida",
 };
 
 const char* const kPortugues[InterfaceTexts::kTextos] = {
-    "Classificar em ordem crescente", "Classificar em ordem decrescente", "Desativar classificação",
-    "Agrupar através deste campo", "Remover do agrupamento", "Remova o grupo", "Alinhamento", "Alinhar à esquerda",
-    "Alinhar à direita", "Alinhar ao centro", "Ocultar esta coluna", "Mostrar campos ocultos", "Ajustar coluna",
-    "Ajustar todas as colunas", "Total geral", "Agrupamento total", "Limpiar", "Agora", "Aceitar", "Hoje",
+    "Classificar em ordem crescente",
+    "Classificar em ordem decrescente",
+    "Desativar classificação",
+    "Agrupar através deste campo",
+    "Remover do agrupamento",
+    "Remova o grupo",
+    "Alinhamento",
+    "Alinhar à esquerda",
+    "Alinhar à direita",
+    "Alinhar ao centro",
+    "Ocultar esta coluna",
+    "Mostrar campos ocultos",
+    "Ajustar coluna",
+    "Ajustar todas as colunas",
+    "Total geral",
+    "Agrupamento total",
+    "Limpiar",
+    "Agora",
+    "Aceitar",
+    "Hoje",
     "Data inválida",
 };
 
@@ -44,13 +93,14 @@ const QStringList kMesesEspanol = lista({"Enero", "Febrero", "Marzo", "Abril", "
                                          "Septiembre", "Octubre", "Noviembre", "Diciembre"});
 const QStringList kMesesIngles = lista({"January", "February", "March", "April", "May", "June", "July", "August",
                                         "September", "October", "November", "Dicember"});
-const QStringList kMesesPortugues = lista({"Janeiro", "Fevereiro", "Março", "Abril", "Pode", "Junho", "Julho",
-                                           "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"});
+const QStringList kMesesPortugues = lista({"Janeiro", "Fevereiro", "Março", "Abril", "Pode", "Junho", "Julho", "Agosto",
+                                           "Setembro", "Outubro", "Novembro", "Dezembro"});
 // Nothing is stored from the calendar's names, so they are the right ones.
 const QStringList kCalendarioPortugues = lista({"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
                                                 "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"});
 
-void copiar(std::array<QString, InterfaceTexts::kTextos>& destino, const char* const (&origen)[InterfaceTexts::kTextos]) {
+void copiar(std::array<QString, InterfaceTexts::kTextos>& destino,
+            const char* const (&origen)[InterfaceTexts::kTextos]) {
   for (int i = 0; i < InterfaceTexts::kTextos; ++i) destino[size_t(i)] = QString::fromUtf8(origen[i]);
 }
 

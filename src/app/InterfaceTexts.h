@@ -32,10 +32,10 @@ class InterfaceTexts {
     AjustarTodas,
     TotalGeneral,
     TotalAgrupamiento,
-    Limpiar,      // date editor
-    Ahora,        // date editor
-    Aceptar,      // date editor
-    Hoy,          // date editor
+    Limpiar,  // date editor
+    Ahora,    // date editor
+    Aceptar,  // date editor
+    Hoy,      // date editor
     FechaNoValida,
   };
   static constexpr int kTextos = int(Texto::FechaNoValida) + 1;

@@ -48,7 +48,7 @@ LanguageTable::Entrada LanguageTable::leerLinea(const QString& line) {
 void LanguageTable::cargarTexto(const QString& text) {
   QStringList lines = text.split(QLatin1Char('\n'));
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // the end of the last line
-  for (qsizetype i = 1; i < lines.size(); ++i) {  // the first line is the heading
+  for (qsizetype i = 1; i < lines.size(); ++i) {                       // the first line is the heading
     QString line = lines[i];
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     FEntradas.append(leerLinea(line));

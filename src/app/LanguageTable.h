@@ -12,9 +12,9 @@ namespace vd::app {
 class LanguageTable {
  public:
   struct Entrada {
-    QString idioma;         // up to 20 characters
-    QString idComponente;   // up to 255
-    QString texto;          // up to 255
+    QString idioma;        // up to 20 characters
+    QString idComponente;  // up to 255
+    QString texto;         // up to 255
   };
 
   LanguageTable() = default;

@@ -1,11 +1,11 @@
 #include "app/LocalModelCache.h"
 
-#include "data/EDatabaseError.h"
 #include "data/DataSetReader.h"
+#include "data/EDatabaseError.h"
 #include "data/Process.h"
 #include "data/RegistrySettings.h"
-#include "data/SecretMask.h"
 #include "data/RowReader.h"
+#include "data/SecretMask.h"
 #include "data/TvdQuery.h"
 #include "data/sqlite/SqliteConnection.h"
 
@@ -111,8 +111,9 @@ QString LocalModelCache::sentenciaCreacion(const QString& tabla) {
 QString LocalModelCache::cadenaConexion(const QString& folder, const QString& clave) {
   QString carpeta = folder;
   if (!carpeta.endsWith(QLatin1Char('/'))) carpeta += QLatin1Char('/');
-  return QStringLiteral("Provider Name=sqlite;Direct=True;Encryption Key=%1;Encryption Algorithm=AES128;"
-                        "Database=%2;Force Create Database=True")
+  return QStringLiteral(
+             "Provider Name=sqlite;Direct=True;Encryption Key=%1;Encryption Algorithm=AES128;"
+             "Database=%2;Force Create Database=True")
       .arg(valorCadena(clave), valorCadena(carpeta + QStringLiteral("baselocal.db")));
 }
 
@@ -198,7 +199,8 @@ void LocalModelCache::crearTablas() {
     if (crear) FCache->execute(sentenciaCreacion(tabla));
     if (anotada) log(QStringLiteral("Crear tabla ") + tabla);
     if (crear && tabla == QLatin1String("espacio_trabajo")) {
-      vd::data::BoundParameter nombre{QStringLiteral("Nombre"), FProcess.session.workspace, vd::data::TFieldType::ftString};
+      vd::data::BoundParameter nombre{QStringLiteral("Nombre"), FProcess.session.workspace,
+                                      vd::data::TFieldType::ftString};
       FCache->execute(QStringLiteral("insert into espacio_trabajo (Nombre) values (:Nombre)"), {nombre});
     }
   }
@@ -232,7 +234,8 @@ void LocalModelCache::TransferirTabla(const QString& tabla, int origenDato) {
   vd::data::TMemDataSet info;
   FCache->select(QStringLiteral("pragma table_info(%1)").arg(tabla), info);
   QSet<QString> enCache;
-  for (info.First(); !info.Eof(); info.Next()) enCache.insert(info.FieldByName(QStringLiteral("name")).AsString().toLower());
+  for (info.First(); !info.Eof(); info.Next())
+    enCache.insert(info.FieldByName(QStringLiteral("name")).AsString().toLower());
   QStringList columnas;
   for (int c = 0; c < filas->columnCount(); ++c) {
     const QString nombre = filas->columnName(c);

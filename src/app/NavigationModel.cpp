@@ -33,7 +33,8 @@ void NavigationModel::Cargar(vd::data::Process& process, const PermisoOtorgado& 
   const struct {
     ObjectKind tipo;
     const char* table;
-  } sources[] = {{ObjectKind::Cube, "cubo"}, {ObjectKind::Dataset, "conjunto_dato"}, {ObjectKind::WebPage, "pagina_web"}};
+  } sources[] = {
+      {ObjectKind::Cube, "cubo"}, {ObjectKind::Dataset, "conjunto_dato"}, {ObjectKind::WebPage, "pagina_web"}};
   for (const auto& source : sources) {
     vd::data::TvdQuery query(process);
     query.EstablecerConexion(1);
@@ -45,7 +46,8 @@ void NavigationModel::Cargar(vd::data::Process& process, const PermisoOtorgado& 
     query.AddOrderBy(QStringLiteral("Nombre"));
     query.Open();
     for (; !query.Eof(); query.Next())
-      add(source.tipo, query.FieldByName(QStringLiteral("Id")).AsInteger(), query.FieldByName(QStringLiteral("Nombre")).AsString(),
+      add(source.tipo, query.FieldByName(QStringLiteral("Id")).AsInteger(),
+          query.FieldByName(QStringLiteral("Nombre")).AsString(),
           query.FieldByName(QStringLiteral("Grupo_acceso_rapido")).AsString(), permitted);
   }
 }

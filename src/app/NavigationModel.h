@@ -31,7 +31,8 @@ class NavigationModel {
   // failing query raises; what was added before it stays.
   void Cargar(vd::data::Process& process, const PermisoOtorgado& permitted);
   // Adds one object as the loader does (also for tests and other sources).
-  void add(ObjectKind tipo, int id, const QString& nombre, const QString& grupoAccesoRapido, const PermisoOtorgado& permitted);
+  void add(ObjectKind tipo, int id, const QString& nombre, const QString& grupoAccesoRapido,
+           const PermisoOtorgado& permitted);
   void clear() { groups_.clear(); }
 
   const QList<Group>& groups() const { return groups_; }

@@ -50,14 +50,15 @@ void PermissionTable::LeerPermisos(vd::data::Process& process) {
   query.EstablecerConexion(2);
   query.SetSQL(sentenciaPermisos(query.PrefijoTablas(), process.session.userId));
   query.Open();
-  vd::data::TField* origen[] = {&query.FieldByName(QStringLiteral("Tipo_objeto")),
-                                &query.FieldByName(QStringLiteral("Id_objeto")),
-                                &query.FieldByName(QStringLiteral("Codigo_funcionalidad")),
-                                &query.FieldByName(QStringLiteral("Habilitado"))};
+  vd::data::TField* origen[] = {
+      &query.FieldByName(QStringLiteral("Tipo_objeto")), &query.FieldByName(QStringLiteral("Id_objeto")),
+      &query.FieldByName(QStringLiteral("Codigo_funcionalidad")), &query.FieldByName(QStringLiteral("Habilitado"))};
   for (query.First(); !query.Eof(); query.Next()) {
     for (int c = 0; c < 4; ++c) {
-      if (origen[c]->IsNull()) FTabla.Column(c).appendNull();
-      else FTabla.Column(c).appendInt(origen[c]->AsLargeInt());
+      if (origen[c]->IsNull())
+        FTabla.Column(c).appendNull();
+      else
+        FTabla.Column(c).appendInt(origen[c]->AsLargeInt());
     }
   }
   FTabla.EndLoad();

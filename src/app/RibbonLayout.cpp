@@ -159,8 +159,6 @@ RibbonCommand RibbonLayout::command(const QString& id) const {
   return item ? item->command : RibbonCommand{};
 }
 
-QString RibbonLayout::translationKey(const QString& id) {
-  return QStringLiteral("FrmVendimarPrincipal.") + id;
-}
+QString RibbonLayout::translationKey(const QString& id) { return QStringLiteral("FrmVendimarPrincipal.") + id; }
 
 }  // namespace vd::app

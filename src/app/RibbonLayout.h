@@ -11,10 +11,10 @@ namespace vd::app {
 // What pressing a ribbon button or an application menu entry does.
 struct RibbonCommand {
   enum class Kind {
-    None,               // the button has no action
-    Document,           // an operation on the document of the active tab
-    FixedDataset,       // MostrarConjuntoDeDatos with a fixed number
-    Shell,              // a command of the main window itself
+    None,          // the button has no action
+    Document,      // an operation on the document of the active tab
+    FixedDataset,  // MostrarConjuntoDeDatos with a fixed number
+    Shell,         // a command of the main window itself
   };
   enum class Shell { None, CambiarClave, Preferencias, AcercaDe, LimpiarTabla, Documentacion, Salir };
 
@@ -41,8 +41,8 @@ struct RibbonItem {
   QString id;
   QString caption;
   Kind kind = Kind::LargeButton;
-  QString parentId;           // tab of a group, group of a button; empty for unplaced buttons and menu entries
-  bool hiddenAtStart = false; // hidden when the main window is created
+  QString parentId;            // tab of a group, group of a button; empty for unplaced buttons and menu entries
+  bool hiddenAtStart = false;  // hidden when the main window is created
   RibbonCommand command;
 
   bool isButton() const { return kind == Kind::LargeButton || kind == Kind::SmallButton; }

@@ -12,10 +12,19 @@ using vd::modules::WorkspaceProfile;
 // Hidden before the view rights show them again; the budget "Permisos" and the price list
 // are hidden for good, "Division y Subdivision" is never touched.
 constexpr const char* kBudgetHidden[] = {
-    "btnPeriodosRevisiones", "btnTipoCambio", "btnIngresoVentas", "btnIngresoGastos",
-    "btnModelos", "btnProcesos", "btnPlanCuentas", "btnPermisosBudget",
-    "btnDeudaActualWeb", "btnPagosNoAplicados", "btnHistoricoPagos",
-    "btnColocacionCopiadoras", "btnListaPrecioModelosCopiado",
+    "btnPeriodosRevisiones",
+    "btnTipoCambio",
+    "btnIngresoVentas",
+    "btnIngresoGastos",
+    "btnModelos",
+    "btnProcesos",
+    "btnPlanCuentas",
+    "btnPermisosBudget",
+    "btnDeudaActualWeb",
+    "btnPagosNoAplicados",
+    "btnHistoricoPagos",
+    "btnColocacionCopiadoras",
+    "btnListaPrecioModelosCopiado",
 };
 
 QString id(const char* text) { return QString::fromLatin1(text); }
@@ -54,16 +63,13 @@ RibbonState RibbonState::ActualizarCinta(const RibbonInput& in) const {
 
   s.setEnabled(QStringLiteral("btnImportar"), false);
   s.setEnabled(QStringLiteral("btnExportar"), false);
-  if (in.kind == ObjectKind::None || in.kind == ObjectKind::Cube || in.kind == ObjectKind::Dataset) s.setEnabled(QStringLiteral("btnImprimir"), false);
+  if (in.kind == ObjectKind::None || in.kind == ObjectKind::Cube || in.kind == ObjectKind::Dataset)
+    s.setEnabled(QStringLiteral("btnImprimir"), false);
 
   switch (in.kind) {
-    case ObjectKind::None:
-      s.setEnabled(actualizar, false);
-      break;
+    case ObjectKind::None: s.setEnabled(actualizar, false); break;
     case ObjectKind::Cube:
-    case ObjectKind::Chart:
-      s.setEnabled(actualizar, granted(2));
-      break;
+    case ObjectKind::Chart: s.setEnabled(actualizar, granted(2)); break;
     case ObjectKind::Dataset:
       if (granted(2)) {
         s.setEnabled(actualizar, true);
@@ -84,8 +90,7 @@ RibbonState RibbonState::ActualizarCinta(const RibbonInput& in) const {
       grabar = granted(2);
       if (in.designMode) agregar = grabar = true;
       break;
-    default:
-      break;
+    default: break;
   }
 
   for (const char* hide : {"tabSeguros", "tabBudget", "tabInventario", "tabFacturacion", "grpOperacionWeb",
@@ -99,7 +104,8 @@ RibbonState RibbonState::ActualizarCinta(const RibbonInput& in) const {
     if (in.permissionTableOpen) {
       for (const char* hide : kBudgetHidden) s.setVisible(id(hide), false);
       for (const auto& button : vd::modules::objetos::kBotonesDeCliente) {
-        if (in.permisoOtorgado && in.permisoOtorgado(ObjectKind::Dataset, button.conjunto, 1)) s.setVisible(id(button.boton), true);
+        if (in.permisoOtorgado && in.permisoOtorgado(ObjectKind::Dataset, button.conjunto, 1))
+          s.setVisible(id(button.boton), true);
       }
     }
     const auto anyVisible = [&s](std::initializer_list<const char*> ids) {

@@ -14,9 +14,9 @@ class RibbonLayout;
 // What ActualizarCinta looks at: the active tab and the session.
 struct RibbonInput {
   ObjectKind kind = ObjectKind::None;  // ribbon kind of the active tab: none, cube, dataset, chart or form
-  int objectId = 0;          // the active document's object Id; 0 for none and for a chart tab
-  bool designMode = false;   // the active document is a form runtime in design mode
-  int userId = 0;            // 0 before a login
+  int objectId = 0;                    // the active document's object Id; 0 for none and for a chart tab
+  bool designMode = false;             // the active document is a form runtime in design mode
+  int userId = 0;                      // 0 before a login
   QString workspace;
   // PermisoOtorgado(type, id, code) on the session's permission table.
   PermisoOtorgado permisoOtorgado;

@@ -34,7 +34,8 @@ QString UserConfiguration::textoRegistro(const Ventana& ventana, const vd::sessi
   return ini.text();
 }
 
-void UserConfiguration::leerRegistro(const QString& texto, Ventana& ventana, vd::session::SessionPreferences& preferencias) {
+void UserConfiguration::leerRegistro(const QString& texto, Ventana& ventana,
+                                     vd::session::SessionPreferences& preferencias) {
   const IniText ini = IniText::parse(texto);
   ventana.ocultarAutomaticamente = ini.readBool(kAccesoRapido, QStringLiteral("Ocultar Automaticamente"), false);
   ventana.ancho = int(ini.readInteger(kAccesoRapido, QStringLiteral("Ancho"), 200));
@@ -70,8 +71,9 @@ bool UserConfiguration::LeerConfiguracionUsuario(Ventana& ventana, vd::session::
   }
 }
 
-void UserConfiguration::GrabarConfiguracionUsuario(int idUsuario, int tipoObjeto, int idObjeto, const QString& componente,
-                                                   const Ventana& ventana, const vd::session::SessionPreferences& preferencias) {
+void UserConfiguration::GrabarConfiguracionUsuario(int idUsuario, int tipoObjeto, int idObjeto,
+                                                   const QString& componente, const Ventana& ventana,
+                                                   const vd::session::SessionPreferences& preferencias) {
   const QString texto = textoRegistro(ventana, preferencias);
   vd::data::TvdQuery query(FProcess);
   query.EstablecerConexion(origenDato());

@@ -35,8 +35,9 @@ std::string_view DataSetReader::bytes(int column) const {
   const MemColumn& c = rows_.Column(column);
   if (c.storage() != MemStorage::DateTime) return c.rawAt(row_);
   const QDateTime dt = c.dateTimeAt(row_);
-  scratch_ = dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                 .toStdString();
+  scratch_ =
+      dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+          .toStdString();
   return scratch_;
 }
 

@@ -25,8 +25,10 @@ QString escaped(const QString& text) {
       case '<': out += QStringLiteral("&lt;"); break;
       case '>': out += QStringLiteral("&gt;"); break;
       default:
-        if (c.unicode() > 0xFF) out += QStringLiteral("&#%1;").arg(c.unicode());
-        else out += c;
+        if (c.unicode() > 0xFF)
+          out += QStringLiteral("&#%1;").arg(c.unicode());
+        else
+          out += c;
     }
   }
   return out;
@@ -36,10 +38,15 @@ QString element(int depth, const char* name, const QString& text) {
   const QString tabs(depth, QLatin1Char('\t'));
   const QLatin1String n(name);
   if (text.isEmpty()) return tabs + QLatin1Char('<') + n + QStringLiteral("/>") + kLinea;
-  return tabs + QLatin1Char('<') + n + QLatin1Char('>') + escaped(text) + QStringLiteral("</") + n + QLatin1Char('>') + kLinea;
+  return tabs + QLatin1Char('<') + n + QLatin1Char('>') + escaped(text) + QStringLiteral("</") + n + QLatin1Char('>') +
+         kLinea;
 }
-QString open(int depth, const char* name) { return QString(depth, QLatin1Char('\t')) + QLatin1Char('<') + QLatin1String(name) + QLatin1Char('>') + kLinea; }
-QString close(int depth, const char* name) { return QString(depth, QLatin1Char('\t')) + QStringLiteral("</") + QLatin1String(name) + QLatin1Char('>') + kLinea; }
+QString open(int depth, const char* name) {
+  return QString(depth, QLatin1Char('\t')) + QLatin1Char('<') + QLatin1String(name) + QLatin1Char('>') + kLinea;
+}
+QString close(int depth, const char* name) {
+  return QString(depth, QLatin1Char('\t')) + QStringLiteral("</") + QLatin1String(name) + QLatin1Char('>') + kLinea;
+}
 
 // The child elements of an element, with their names upper-cased for comparison.
 template <typename F>
@@ -50,13 +57,17 @@ void forEachChild(const QDomElement& parent, F f) {
 ReferenciaCampo readReference(const QDomElement& referencia) {
   ReferenciaCampo r;
   forEachChild(referencia, [&r](const QString& name, const QDomElement& e) {
-    if (name == QLatin1String("TIPO")) r.tipo = intOrZero(e.text());
-    else if (name == QLatin1String("TABLA")) r.tabla = e.text();
+    if (name == QLatin1String("TIPO"))
+      r.tipo = intOrZero(e.text());
+    else if (name == QLatin1String("TABLA"))
+      r.tabla = e.text();
     else if (name == QLatin1String("OPCION")) {
       ReferenciaCampo::Opcion o;
       forEachChild(e, [&o](const QString& n, const QDomElement& v) {
-        if (n == QLatin1String("VALOR_ENTERO")) o.valor = intOrZero(v.text());
-        else if (n == QLatin1String("VALOR_TEXTO")) o.texto = v.text();
+        if (n == QLatin1String("VALOR_ENTERO"))
+          o.valor = intOrZero(v.text());
+        else if (n == QLatin1String("VALOR_TEXTO"))
+          o.texto = v.text();
       });
       r.opciones.append(o);
     }
@@ -84,7 +95,8 @@ QDomDocument parse(const QString& texto) {
   QString message;
   int line = 0, column = 0;
   if (!doc.setContent(texto, &message, &line, &column))
-    throw EDatabaseError(QStringLiteral("Definición de tabla: %1 (línea %2, columna %3)").arg(message).arg(line).arg(column));
+    throw EDatabaseError(
+        QStringLiteral("Definición de tabla: %1 (línea %2, columna %3)").arg(message).arg(line).arg(column));
   return doc;
 }
 
@@ -141,22 +153,33 @@ DefinicionTabla DefinicionTabla::leerXml(const QString& texto) {
   const QDomDocument doc = parse(texto);
   DefinicionTabla d;
   forEachChild(doc.documentElement(), [&d](const QString& name, const QDomElement& e) {
-    if (name == QLatin1String("NOMBRE")) d.nombre = e.text();
-    else if (name == QLatin1String("EXPRESION_DESCRIPTIVA")) d.expresionDescriptiva = e.text();
-    else if (name == QLatin1String("EXPRESION_DESCRIPTIVA_LARGA")) d.expresionDescriptivaLarga = e.text();
+    if (name == QLatin1String("NOMBRE"))
+      d.nombre = e.text();
+    else if (name == QLatin1String("EXPRESION_DESCRIPTIVA"))
+      d.expresionDescriptiva = e.text();
+    else if (name == QLatin1String("EXPRESION_DESCRIPTIVA_LARGA"))
+      d.expresionDescriptivaLarga = e.text();
     else if (name == QLatin1String("CAMPOS")) {
       forEachChild(e, [&d](const QString& n, const QDomElement& campo) {
         if (n != QLatin1String("CAMPO")) return;
         CampoDefinicion c;
         forEachChild(campo, [&c](const QString& k, const QDomElement& v) {
-          if (k == QLatin1String("NOMBRE")) c.nombre = v.text();
-          else if (k == QLatin1String("TIPO")) c.tipo = v.text();
-          else if (k == QLatin1String("LARGO")) c.largo = intOrZero(v.text());
-          else if (k == QLatin1String("FORMATO")) c.formato = v.text();
-          else if (k == QLatin1String("DESCRIPCION")) c.descripcion = v.text();
-          else if (k == QLatin1String("ES_LLAVE")) c.esLlave = intOrZero(v.text()) != 0;
-          else if (k == QLatin1String("OBLIGATORIO")) c.obligatorio = intOrZero(v.text()) != 0;
-          else if (k == QLatin1String("REFERENCIA")) c.referencia = readReference(v);
+          if (k == QLatin1String("NOMBRE"))
+            c.nombre = v.text();
+          else if (k == QLatin1String("TIPO"))
+            c.tipo = v.text();
+          else if (k == QLatin1String("LARGO"))
+            c.largo = intOrZero(v.text());
+          else if (k == QLatin1String("FORMATO"))
+            c.formato = v.text();
+          else if (k == QLatin1String("DESCRIPCION"))
+            c.descripcion = v.text();
+          else if (k == QLatin1String("ES_LLAVE"))
+            c.esLlave = intOrZero(v.text()) != 0;
+          else if (k == QLatin1String("OBLIGATORIO"))
+            c.obligatorio = intOrZero(v.text()) != 0;
+          else if (k == QLatin1String("REFERENCIA"))
+            c.referencia = readReference(v);
         });
         d.campos.append(c);
       });
@@ -165,9 +188,12 @@ DefinicionTabla DefinicionTabla::leerXml(const QString& texto) {
         if (n != QLatin1String("ASIGNACION")) return;
         Asignacion a;
         forEachChild(asignacion, [&a](const QString& k, const QDomElement& v) {
-          if (k == QLatin1String("TABLA_ORIGEN")) a.tablaOrigen = v.text();
-          else if (k == QLatin1String("CAMPO_ORIGEN")) a.campoOrigen = v.text();
-          else if (k == QLatin1String("CAMPO_DESTINO")) a.campoDestino = v.text();
+          if (k == QLatin1String("TABLA_ORIGEN"))
+            a.tablaOrigen = v.text();
+          else if (k == QLatin1String("CAMPO_ORIGEN"))
+            a.campoOrigen = v.text();
+          else if (k == QLatin1String("CAMPO_DESTINO"))
+            a.campoDestino = v.text();
         });
         d.asignaciones.append(a);
       });
@@ -180,7 +206,9 @@ DefinicionTabla DefinicionTabla::leerTextoConjunto(const QString& texto) {
   QStringList lines = texto.split(QLatin1Char('\r'));
   for (QString& line : lines)
     if (line.startsWith(QLatin1Char('\n'))) line.remove(0, 1);
-  auto row = [&lines](int i) { return i < lines.size() ? TOParser::SplitEntries(lines[i], QLatin1Char(';')) : QStringList(); };
+  auto row = [&lines](int i) {
+    return i < lines.size() ? TOParser::SplitEntries(lines[i], QLatin1Char(';')) : QStringList();
+  };
   const QStringList names = row(0), types = row(1), lengths = row(2), captions = row(3);
   DefinicionTabla d;
   for (qsizetype i = 0; i < names.size(); ++i) {

@@ -16,8 +16,8 @@ struct ReferenciaCampo {
     bool operator==(const Opcion&) const = default;
   };
   int tipo = 0;
-  QString tabla;          // kind 1: the Nombre of the referenced table definition
-  QList<Opcion> opciones; // kind 2, in list order
+  QString tabla;           // kind 1: the Nombre of the referenced table definition
+  QList<Opcion> opciones;  // kind 2, in list order
 
   // The reference detail a designer row keeps: the REFERENCIA element as XML text, or the
   // older form-encoded record ("NombreTabla=..." / "Numero1=..;Texto1=..;Items=n").
@@ -29,7 +29,7 @@ struct ReferenciaCampo {
 
 struct CampoDefinicion {
   QString nombre;
-  QString tipo;           // "texto", "entero", ... (see fieldTypeWord)
+  QString tipo;  // "texto", "entero", ... (see fieldTypeWord)
   int largo = 0;
   QString formato;
   QString descripcion;

@@ -22,9 +22,12 @@ QString codificarFormulario(const QString& text) {
   QString out;
   for (const char c : text.toLatin1()) {
     const auto byte = static_cast<unsigned char>(c);
-    if (staysAsItIs(c)) out += QLatin1Char(c);
-    else if (c == ' ') out += QLatin1Char('+');
-    else out += QLatin1Char('%') + QLatin1Char(digits[byte >> 4]) + QLatin1Char(digits[byte & 15]);
+    if (staysAsItIs(c))
+      out += QLatin1Char(c);
+    else if (c == ' ')
+      out += QLatin1Char('+');
+    else
+      out += QLatin1Char('%') + QLatin1Char(digits[byte >> 4]) + QLatin1Char(digits[byte & 15]);
   }
   return out;
 }

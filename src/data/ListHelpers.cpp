@@ -8,8 +8,7 @@ bool estaEnLista(const QString& text, const QString& list) {
   const QString wanted = text.toUpper();
   const QStringList entries = list.split(QLatin1Char(';'), Qt::SkipEmptyParts);
   for (const QString& entry : entries)
-    if (entry.toUpper() == wanted)
-      return true;
+    if (entry.toUpper() == wanted) return true;
   return false;
 }
 

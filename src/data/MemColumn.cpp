@@ -1,25 +1,30 @@
 #include "MemColumn.h"
 
-
-
 namespace vd::data {
 
 MemStorage storageOf(TFieldType type) {
   switch (type) {
-    case TFieldType::ftSmallint: case TFieldType::ftInteger: case TFieldType::ftWord:
-    case TFieldType::ftLargeint: case TFieldType::ftAutoInc: case TFieldType::ftBoolean:
-      return MemStorage::Int;
-    case TFieldType::ftFloat: case TFieldType::ftCurrency: case TFieldType::ftBCD:
-    case TFieldType::ftFMTBcd:
-      return MemStorage::Real;
-    case TFieldType::ftDate: case TFieldType::ftTime: case TFieldType::ftDateTime:
-    case TFieldType::ftTimeStamp:
-      return MemStorage::DateTime;
-    case TFieldType::ftBlob: case TFieldType::ftBytes: case TFieldType::ftVarBytes:
-    case TFieldType::ftGraphic: case TFieldType::ftTypedBinary: case TFieldType::ftOraBlob:
-      return MemStorage::Bytes;
-    default:
-      return MemStorage::Text;
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftAutoInc:
+    case TFieldType::ftBoolean: return MemStorage::Int;
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd: return MemStorage::Real;
+    case TFieldType::ftDate:
+    case TFieldType::ftTime:
+    case TFieldType::ftDateTime:
+    case TFieldType::ftTimeStamp: return MemStorage::DateTime;
+    case TFieldType::ftBlob:
+    case TFieldType::ftBytes:
+    case TFieldType::ftVarBytes:
+    case TFieldType::ftGraphic:
+    case TFieldType::ftTypedBinary:
+    case TFieldType::ftOraBlob: return MemStorage::Bytes;
+    default: return MemStorage::Text;
   }
 }
 
@@ -51,14 +56,24 @@ MemColumn::MemColumn(TFieldType type) : type_(type), storage_(storageOf(type)) {
 void MemColumn::reserve(qsizetype rows) {
   nulls_.reserve(rows);
   switch (storage_) {
-    case MemStorage::Int: case MemStorage::DateTime: ints_.reserve(rows); break;
+    case MemStorage::Int:
+    case MemStorage::DateTime: ints_.reserve(rows); break;
     case MemStorage::Real: reals_.reserve(rows); break;
-    case MemStorage::Text: case MemStorage::Bytes: offsets_.reserve(rows); lengths_.reserve(rows); break;
+    case MemStorage::Text:
+    case MemStorage::Bytes:
+      offsets_.reserve(rows);
+      lengths_.reserve(rows);
+      break;
   }
 }
 
 void MemColumn::clear() {
-  nulls_.clear(); ints_.clear(); reals_.clear(); arena_.clear(); offsets_.clear(); lengths_.clear();
+  nulls_.clear();
+  ints_.clear();
+  reals_.clear();
+  arena_.clear();
+  offsets_.clear();
+  lengths_.clear();
 }
 
 void MemColumn::shrink() {
@@ -72,18 +87,29 @@ void MemColumn::shrink() {
 
 void MemColumn::pushSlot() {
   switch (storage_) {
-    case MemStorage::Int: case MemStorage::DateTime: ints_.push_back(0); break;
+    case MemStorage::Int:
+    case MemStorage::DateTime: ints_.push_back(0); break;
     case MemStorage::Real: reals_.push_back(0); break;
-    case MemStorage::Text: case MemStorage::Bytes:
-      offsets_.push_back(arena_.size()); lengths_.push_back(0); break;
+    case MemStorage::Text:
+    case MemStorage::Bytes:
+      offsets_.push_back(arena_.size());
+      lengths_.push_back(0);
+      break;
   }
 }
 
-void MemColumn::appendNull() { nulls_.push_back(true); pushSlot(); }
+void MemColumn::appendNull() {
+  nulls_.push_back(true);
+  pushSlot();
+}
 
 void MemColumn::appendInt(qint64 value) {
   switch (storage_) {
-    case MemStorage::Int: case MemStorage::DateTime: nulls_.push_back(false); ints_.push_back(value); break;
+    case MemStorage::Int:
+    case MemStorage::DateTime:
+      nulls_.push_back(false);
+      ints_.push_back(value);
+      break;
     case MemStorage::Real: appendReal(static_cast<double>(value)); break;
     default: appendText(QByteArray::number(value).toStdString()); break;
   }
@@ -91,8 +117,14 @@ void MemColumn::appendInt(qint64 value) {
 
 void MemColumn::appendReal(double value) {
   switch (storage_) {
-    case MemStorage::Real: nulls_.push_back(false); reals_.push_back(value); break;
-    case MemStorage::Int: nulls_.push_back(false); ints_.push_back(static_cast<qint64>(value)); break;
+    case MemStorage::Real:
+      nulls_.push_back(false);
+      reals_.push_back(value);
+      break;
+    case MemStorage::Int:
+      nulls_.push_back(false);
+      ints_.push_back(static_cast<qint64>(value));
+      break;
     default: appendText(QByteArray::number(value, 'g', 17).toStdString()); break;
   }
 }
@@ -125,7 +157,8 @@ void MemColumn::appendVariant(const QVariant& value) {
 
 qint64 MemColumn::intAt(qsizetype row) const {
   switch (storage_) {
-    case MemStorage::Int: case MemStorage::DateTime: return ints_[row];
+    case MemStorage::Int:
+    case MemStorage::DateTime: return ints_[row];
     case MemStorage::Real: return static_cast<qint64>(reals_[row]);
     default: return textAt(row).trimmed().toLongLong();
   }
@@ -148,7 +181,8 @@ std::string_view MemColumn::rawAt(qsizetype row) const {
 QString MemColumn::textAt(qsizetype row) const {
   if (nulls_[row]) return QString();
   switch (storage_) {
-    case MemStorage::Text: case MemStorage::Bytes: {
+    case MemStorage::Text:
+    case MemStorage::Bytes: {
       const auto raw = rawAt(row);
       return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
     }
@@ -228,14 +262,18 @@ void MemColumn::set(qsizetype row, const QVariant& value) {
     case MemStorage::Real: reals_[row] = value.toDouble(); break;
     case MemStorage::DateTime: {
       const QDateTime dt = variantToDateTime(value);
-      if (!dt.isValid()) nulls_[row] = true; else ints_[row] = dateTimeToMs(dt);
+      if (!dt.isValid())
+        nulls_[row] = true;
+      else
+        ints_[row] = dateTimeToMs(dt);
       break;
     }
-    case MemStorage::Text: case MemStorage::Bytes: {
+    case MemStorage::Text:
+    case MemStorage::Bytes: {
       const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                             : value.typeId() == QMetaType::Double
-                                 ? QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest)
-                                 : value.toString().toUtf8();
+                               : value.typeId() == QMetaType::Double
+                                   ? QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest)
+                                   : value.toString().toUtf8();
       offsets_[row] = arena_.size();
       lengths_[row] = static_cast<quint32>(bytes.size());
       arena_.append(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -247,19 +285,25 @@ void MemColumn::set(qsizetype row, const QVariant& value) {
 void MemColumn::erase(qsizetype row) {
   nulls_.erase(nulls_.begin() + row);
   switch (storage_) {
-    case MemStorage::Int: case MemStorage::DateTime: ints_.erase(size_t(row)); break;
+    case MemStorage::Int:
+    case MemStorage::DateTime: ints_.erase(size_t(row)); break;
     case MemStorage::Real: reals_.erase(size_t(row)); break;
-    case MemStorage::Text: case MemStorage::Bytes:
-      offsets_.erase(size_t(row)); lengths_.erase(size_t(row)); break;
+    case MemStorage::Text:
+    case MemStorage::Bytes:
+      offsets_.erase(size_t(row));
+      lengths_.erase(size_t(row));
+      break;
   }
 }
 
 void MemColumn::insertNullAt(qsizetype row) {
   nulls_.insert(nulls_.begin() + row, true);
   switch (storage_) {
-    case MemStorage::Int: case MemStorage::DateTime: ints_.insert(size_t(row), 0); break;
+    case MemStorage::Int:
+    case MemStorage::DateTime: ints_.insert(size_t(row), 0); break;
     case MemStorage::Real: reals_.insert(size_t(row), 0.0); break;
-    case MemStorage::Text: case MemStorage::Bytes:
+    case MemStorage::Text:
+    case MemStorage::Bytes:
       offsets_.insert(size_t(row), arena_.size());
       lengths_.insert(size_t(row), 0);
       break;

@@ -64,9 +64,9 @@ class MemColumn {
   TFieldType type_;
   MemStorage storage_;
   std::vector<bool> nulls_;
-  PodBuffer<qint64> ints_;     // Int and DateTime
+  PodBuffer<qint64> ints_;  // Int and DateTime
   PodBuffer<double> reals_;
-  PodBuffer<char> arena_;      // Text (UTF-8) and Bytes
+  PodBuffer<char> arena_;  // Text (UTF-8) and Bytes
   PodBuffer<quint64> offsets_;
   PodBuffer<quint32> lengths_;
 };

@@ -11,7 +11,8 @@ namespace vd::data {
 namespace {
 
 QVariant valueFor(const TField& field, const QString& text) {
-  if (text.isEmpty() && field.DataType() != TFieldType::ftString && field.DataType() != TFieldType::ftMemo) return QVariant();
+  if (text.isEmpty() && field.DataType() != TFieldType::ftString && field.DataType() != TFieldType::ftMemo)
+    return QVariant();
   switch (storageOf(field.DataType())) {
     case MemStorage::DateTime: {
       bool ok = false;

@@ -2,9 +2,7 @@
 
 namespace vd::data {
 
-QDate primerDiaDelMes(const QDate& date) {
-  return date.isValid() ? QDate(date.year(), date.month(), 1) : date;
-}
+QDate primerDiaDelMes(const QDate& date) { return date.isValid() ? QDate(date.year(), date.month(), 1) : date; }
 
 QDateTime primerDiaDelMes(const QDateTime& value) {
   return value.isValid() ? QDateTime(primerDiaDelMes(value.date()), QTime(0, 0)) : value;
@@ -15,11 +13,9 @@ QDate ultimoDiaDelMes(const QDate& date) {
 }
 
 QDateTime ultimoDiaDelMes(const QDateTime& value) {
-  if (!value.isValid())
-    return value;
+  if (!value.isValid()) return value;
   const QDate last = ultimoDiaDelMes(value.date());
-  if (last == value.date())
-    return value;
+  if (last == value.date()) return value;
   return QDateTime(last, QTime(0, 0));
 }
 

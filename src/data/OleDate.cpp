@@ -10,8 +10,7 @@ const QDate kOrigin(1899, 12, 30);
 }  // namespace
 
 double toOleDate(const QDateTime& value) {
-  if (!value.isValid())
-    return 0.0;
+  if (!value.isValid()) return 0.0;
   const qint64 days = kOrigin.daysTo(value.date());
   const double fraction = double(value.time().msecsSinceStartOfDay()) / double(kMsecsPerDay);
   return days >= 0 ? double(days) + fraction : double(days) - fraction;

@@ -90,8 +90,10 @@ class PodBuffer {
 
   void release() {
     if (!data_) return;
-    if (mapped()) munmap(data_, capacity_ * sizeof(T));
-    else std::free(data_);
+    if (mapped())
+      munmap(data_, capacity_ * sizeof(T));
+    else
+      std::free(data_);
     data_ = nullptr;
   }
 

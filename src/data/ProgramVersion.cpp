@@ -15,18 +15,15 @@ QString programVersion() {
 QString programVersionOf(const QString& version) {
   const QString unknown = QStringLiteral("?.?.?.?");
   const QStringList parts = version.trimmed().split(QLatin1Char('.'));
-  if (version.trimmed().isEmpty() || parts.size() > 4)
-    return unknown;
+  if (version.trimmed().isEmpty() || parts.size() > 4) return unknown;
   QStringList numbers;
   for (const QString& part : parts) {
     bool ok = false;
     const uint number = part.toUInt(&ok);
-    if (!ok)
-      return unknown;
+    if (!ok) return unknown;
     numbers.append(QString::number(number));
   }
-  while (numbers.size() < 4)
-    numbers.append(QStringLiteral("0"));
+  while (numbers.size() < 4) numbers.append(QStringLiteral("0"));
   return numbers.join(QLatin1Char('.'));
 }
 

@@ -7,7 +7,7 @@ namespace vd::data {
 // The client's stored settings under registry-style key paths ("Software\Vendimar\Acceso"),
 // kept with QSettings for organisation and application "Vendimar".
 class RegistrySettings {
-public:
+ public:
   // An empty file name uses the user's settings; tests give an INI file of their own.
   explicit RegistrySettings(const QString& settingsFile = QString());
 
@@ -20,7 +20,7 @@ public:
   // The settings group of a key path: "Software\Vendimar\" dropped, "\" become "/".
   static QString groupFor(const QString& key);
 
-private:
+ private:
   QString FSettingsFile;
 };
 

@@ -8,7 +8,7 @@ namespace vd::data {
 // The run log: time-stamped lines appended to a file beside the program while the switch
 // ("-GRABARLOG") is on, or when a line is forced.
 class RunLog {
-public:
+ public:
   RunLog() = default;
   RunLog(const QString& fileName, bool enabled) : FFileName(fileName), FEnabled(enabled) {}
 
@@ -31,7 +31,7 @@ public:
   // skipped silently.
   static void appendLine(const QString& fileName, const QString& text);
 
-private:
+ private:
   QString FFileName;
   bool FEnabled = false;
 };

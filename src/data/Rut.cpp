@@ -5,8 +5,7 @@ namespace vd::data {
 QChar rutCheckDigit(const QString& number) {
   bool ok = false;
   const int value = number.trimmed().toInt(&ok, 10);
-  if (!ok || value < 0)
-    return QLatin1Char(' ');
+  if (!ok || value < 0) return QLatin1Char(' ');
   // Digits from the right weighted 2, 3, 4, 5, 6, 7, 2, 3, ...
   int sum = 0;
   int weight = 2;
@@ -22,8 +21,7 @@ QChar rutCheckDigit(const QString& number) {
 bool rutIsValid(const QString& rut) {
   const QString text = rut.trimmed();
   const qsizetype hyphen = text.indexOf(QLatin1Char('-'));
-  if (hyphen < 0)
-    return false;
+  if (hyphen < 0) return false;
   const QString digit = text.mid(hyphen + 1, 10);
   return digit == QString(rutCheckDigit(text.left(hyphen)));
 }

@@ -8,10 +8,10 @@ QString enmascararSecretos(const QString& text) {
   static const QRegularExpression connectionKeys(
       QStringLiteral(R"(\b(password|pwd|encryption key|clave)(\s*=\s*)(\{[^}]*\}|"[^"]*"|[^;<'\s][^;<\s]*))"),
       QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression recordElements(
-      QStringLiteral(R"((<(Proxy_clave)>)[^<]*(</\2>))"), QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression comparedSecrets(
-      QStringLiteral(R"(\b(clave|password)(\s*(=|like)\s*)'(?:[^']|'')*')"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression recordElements(QStringLiteral(R"((<(Proxy_clave)>)[^<]*(</\2>))"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression comparedSecrets(QStringLiteral(R"(\b(clave|password)(\s*(=|like)\s*)'(?:[^']|'')*')"),
+                                                  QRegularExpression::CaseInsensitiveOption);
   QString out = text;
   out.replace(comparedSecrets, QStringLiteral("\\1\\2'****'"));
   out.replace(connectionKeys, QStringLiteral("\\1\\2****"));

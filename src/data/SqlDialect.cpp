@@ -10,22 +10,16 @@ const QString kOracle = QStringLiteral("ORACLE");
 const QString kAccess = QStringLiteral("ACCESS");
 const QString kSqlite = QStringLiteral("SQLITE");
 
-QString effective(const QString& dialect) {
-  return dialect.isEmpty() ? kMssql : dialect;
-}
+QString effective(const QString& dialect) { return dialect.isEmpty() ? kMssql : dialect; }
 
-QString pad(int value, int width) {
-  return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
+QString pad(int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 
 QString isoDate(const QDate& d) {
-  return pad(d.year(), 4) + QLatin1Char('-') + pad(d.month(), 2) + QLatin1Char('-') +
-         pad(d.day(), 2);
+  return pad(d.year(), 4) + QLatin1Char('-') + pad(d.month(), 2) + QLatin1Char('-') + pad(d.day(), 2);
 }
 
 QString isoTime(const QTime& t) {
-  return pad(t.hour(), 2) + QLatin1Char(':') + pad(t.minute(), 2) + QLatin1Char(':') +
-         pad(t.second(), 2);
+  return pad(t.hour(), 2) + QLatin1Char(':') + pad(t.minute(), 2) + QLatin1Char(':') + pad(t.second(), 2);
 }
 
 }  // namespace
@@ -58,124 +52,105 @@ QString quoteConditionText(const QString& dialect, const QString& text) {
 }
 
 QString dateLiteral(const QString& dialect, const QDate& d) {
-  if (!d.isValid())
-    return QStringLiteral("null");
+  if (!d.isValid()) return QStringLiteral("null");
   const QString kind = effective(dialect);
-  if (kind == kMssql)
-    return pad(d.year(), 4) + pad(d.month(), 2) + pad(d.day(), 2);
+  if (kind == kMssql) return pad(d.year(), 4) + pad(d.month(), 2) + pad(d.day(), 2);
   if (kind == kMysql)
-    return QStringLiteral("str_to_date('%1-%2-%3', '%Y-%m-%d')")
-        .arg(d.year()).arg(d.month()).arg(d.day());
+    return QStringLiteral("str_to_date('%1-%2-%3', '%Y-%m-%d')").arg(d.year()).arg(d.month()).arg(d.day());
   if (kind == kOracle)
-    return QStringLiteral("to_date('%1-%2-%3','dd-mm-yyyy')")
-        .arg(pad(d.day(), 2), pad(d.month(), 2), pad(d.year(), 4));
+    return QStringLiteral("to_date('%1-%2-%3','dd-mm-yyyy')").arg(pad(d.day(), 2), pad(d.month(), 2), pad(d.year(), 4));
   // SQLite keeps dates as ISO texts: only a quoted ISO date compares equal to them.
-  if (kind == kSqlite)
-    return QLatin1Char('\'') + isoDate(d) + QLatin1Char('\'');
-  if (kind == kAccess)
-    return QLatin1Char('#') + isoDate(d) + QLatin1Char('#');
+  if (kind == kSqlite) return QLatin1Char('\'') + isoDate(d) + QLatin1Char('\'');
+  if (kind == kAccess) return QLatin1Char('#') + isoDate(d) + QLatin1Char('#');
   return QString();
 }
 
 QString dateTimeLiteral(const QString& dialect, const QDateTime& dt) {
-  if (!dt.isValid())
-    return QStringLiteral("null");
+  if (!dt.isValid()) return QStringLiteral("null");
   const QString kind = effective(dialect);
   const QDate d = dt.date();
   const QTime t = dt.time();
   if (kind == kMssql)
     // The milliseconds take three digits: two would read 4 ms as 40.
-    return pad(d.year(), 4) + pad(d.month(), 2) + pad(d.day(), 2) + QLatin1Char(' ') +
-           isoTime(t) + QLatin1Char('.') + pad(t.msec(), 3);
+    return pad(d.year(), 4) + pad(d.month(), 2) + pad(d.day(), 2) + QLatin1Char(' ') + isoTime(t) + QLatin1Char('.') +
+           pad(t.msec(), 3);
   if (kind == kMysql)
     return QStringLiteral("str_to_date('%1-%2-%3 %4:%5:%6', '%Y-%m-%d %H:%i:%s')")
-        .arg(d.year()).arg(d.month()).arg(d.day())
-        .arg(t.hour()).arg(t.minute()).arg(t.second());
+        .arg(d.year())
+        .arg(d.month())
+        .arg(d.day())
+        .arg(t.hour())
+        .arg(t.minute())
+        .arg(t.second());
   if (kind == kOracle)
     return QStringLiteral("to_date('%1-%2-%3 %4','dd-mm-yyyy hh24:mi:ss')")
         .arg(pad(d.day(), 2), pad(d.month(), 2), pad(d.year(), 4), isoTime(t));
   if (kind == kSqlite)
-    return QLatin1Char('\'') + isoDate(d) + QLatin1Char(' ') + isoTime(t) + QLatin1Char('.') +
-           pad(t.msec(), 3) + QLatin1Char('\'');
-  if (kind == kAccess)
-    return QLatin1Char('#') + isoDate(d) + QLatin1Char(' ') + isoTime(t) + QLatin1Char('#');
+    return QLatin1Char('\'') + isoDate(d) + QLatin1Char(' ') + isoTime(t) + QLatin1Char('.') + pad(t.msec(), 3) +
+           QLatin1Char('\'');
+  if (kind == kAccess) return QLatin1Char('#') + isoDate(d) + QLatin1Char(' ') + isoTime(t) + QLatin1Char('#');
   return QString();
 }
 
 QString adoDateLiteral(const QString& dialect, const QDateTime& dt) {
-  if (!dt.isValid() || isZeroDateTime(dt))
-    return QStringLiteral("null");
-  if (effective(dialect) != kMssql)
-    return dateLiteral(dialect, dt.date());
+  if (!dt.isValid() || isZeroDateTime(dt)) return QStringLiteral("null");
+  if (effective(dialect) != kMssql) return dateLiteral(dialect, dt.date());
   const QDate d = dt.date();
-  return QStringLiteral("convert(datetime,'%1-%2-%3',111)")
-      .arg(d.year()).arg(d.month()).arg(d.day());
+  return QStringLiteral("convert(datetime,'%1-%2-%3',111)").arg(d.year()).arg(d.month()).arg(d.day());
 }
 
 QString adoDateTimeLiteral(const QString& dialect, const QDateTime& dt) {
-  if (!dt.isValid() || isZeroDateTime(dt))
-    return QStringLiteral("null");
-  if (effective(dialect) != kMssql)
-    return dateTimeLiteral(dialect, dt);
+  if (!dt.isValid() || isZeroDateTime(dt)) return QStringLiteral("null");
+  if (effective(dialect) != kMssql) return dateTimeLiteral(dialect, dt);
   const QDate d = dt.date();
   const QTime t = dt.time();
   // Style 121 reads the digits after the point as a fraction of a second, so the
   // milliseconds take three digits.
   return QStringLiteral("convert(datetime,'%1-%2-%3 %4:%5:%6.%7',121)")
-      .arg(d.year()).arg(d.month()).arg(d.day())
-      .arg(t.hour()).arg(t.minute()).arg(t.second())
+      .arg(d.year())
+      .arg(d.month())
+      .arg(d.day())
+      .arg(t.hour())
+      .arg(t.minute())
+      .arg(t.second())
       .arg(pad(t.msec(), 3));
 }
 
 QString binaryLiteral(const QString& dialect, const QByteArray& bytes, bool memoColumn) {
-  const QString digits =
-      bytes.isEmpty() ? QStringLiteral("00") : QString::fromLatin1(bytes.toHex().toUpper());
+  const QString digits = bytes.isEmpty() ? QStringLiteral("00") : QString::fromLatin1(bytes.toHex().toUpper());
   const QString kind = effective(dialect);
   if (kind == kMssql || kind == kAccess)
-    return (memoColumn ? QStringLiteral("cast(0x%1 as varchar(max))")
-                       : QStringLiteral("cast(0x%1 as image)")).arg(digits);
-  if (kind == kMysql)
-    return QStringLiteral("0x") + digits;
-  if (kind == kOracle)
-    return QStringLiteral("hextoraw('%1')").arg(digits);
-  if (kind == kSqlite)
-    return QStringLiteral("X'%1'").arg(digits);
+    return (memoColumn ? QStringLiteral("cast(0x%1 as varchar(max))") : QStringLiteral("cast(0x%1 as image)"))
+        .arg(digits);
+  if (kind == kMysql) return QStringLiteral("0x") + digits;
+  if (kind == kOracle) return QStringLiteral("hextoraw('%1')").arg(digits);
+  if (kind == kSqlite) return QStringLiteral("X'%1'").arg(digits);
   return QString();
 }
 
 QString structureProbe(const QString& dialect, const QString& prefix, const QString& table) {
   const QString kind = effective(dialect);
   const QString name = prefix + table;
-  if (kind == kMssql)
-    return QStringLiteral("select top 0 * from ") + name;
-  if (kind == kAccess)
-    return QStringLiteral("select top 1 * from ") + name;
-  if (kind == kOracle)
-    return QStringLiteral("select * from ") + name + QStringLiteral(" where rownum<=0");
+  if (kind == kMssql) return QStringLiteral("select top 0 * from ") + name;
+  if (kind == kAccess) return QStringLiteral("select top 1 * from ") + name;
+  if (kind == kOracle) return QStringLiteral("select * from ") + name + QStringLiteral(" where rownum<=0");
   return QString();
 }
 
-QString designerStructureProbe(const QString& dialect, const QString& prefix,
-                               const QString& table) {
+QString designerStructureProbe(const QString& dialect, const QString& prefix, const QString& table) {
   const QString kind = effective(dialect);
   const QString name = prefix + table;
-  if (kind == kMssql)
-    return QStringLiteral("select top 1 * from ") + name;
-  if (kind == kMysql)
-    return QStringLiteral("select * from ") + name + QStringLiteral(" limit 0,1");
-  if (kind == kOracle)
-    return QStringLiteral("select * from ") + name + QStringLiteral(" where rownum<=1");
+  if (kind == kMssql) return QStringLiteral("select top 1 * from ") + name;
+  if (kind == kMysql) return QStringLiteral("select * from ") + name + QStringLiteral(" limit 0,1");
+  if (kind == kOracle) return QStringLiteral("select * from ") + name + QStringLiteral(" where rownum<=1");
   return QString();
 }
 
 QString insertedKeyQuery(const QString& dialect) {
-  return effective(dialect) == kMssql ? QStringLiteral("select scope_identity() as NuevoId")
-                                      : QString();
+  return effective(dialect) == kMssql ? QStringLiteral("select scope_identity() as NuevoId") : QString();
 }
 
-QString rowRange(int first, int count) {
-  return QStringLiteral("limit %1,%2").arg(first).arg(count);
-}
+QString rowRange(int first, int count) { return QStringLiteral("limit %1,%2").arg(first).arg(count); }
 
 bool isZeroDateTime(const QDateTime& dt) {
   return dt.isValid() && dt.date() == QDate(1899, 12, 30) && dt.time() == QTime(0, 0);

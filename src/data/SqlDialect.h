@@ -33,8 +33,7 @@ QString binaryLiteral(const QString& dialect, const QByteArray& bytes, bool memo
 // Statements that return the columns of a table and no or one row; empty when the dialect
 // has none.
 QString structureProbe(const QString& dialect, const QString& prefix, const QString& table);
-QString designerStructureProbe(const QString& dialect, const QString& prefix,
-                               const QString& table);
+QString designerStructureProbe(const QString& dialect, const QString& prefix, const QString& table);
 
 // The query that answers the key of the row inserted last ("MSSQL" only).
 QString insertedKeyQuery(const QString& dialect);

@@ -6,9 +6,7 @@
 
 namespace vd::data {
 
-QString StatementBuilder::number(double value) {
-  return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
+QString StatementBuilder::number(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
 QString StatementBuilder::conditionValue(const StatementParts& parts, const TvdTipoCampo& filter) {
   switch (filter.TipoValor) {
@@ -29,7 +27,8 @@ QString StatementBuilder::select(const StatementParts& parts) {
   for (const auto& filter : parts.filtros)
     conditions << QStringLiteral("and ") + filter.Campo + QLatin1Char(' ') + filter.Operador + QLatin1Char(' ') +
                       conditionValue(parts, filter);
-  const QString filterPart = conditions.isEmpty() ? QString() : QStringLiteral("where 1=1 ") + conditions.join(QLatin1Char(' '));
+  const QString filterPart =
+      conditions.isEmpty() ? QString() : QStringLiteral("where 1=1 ") + conditions.join(QLatin1Char(' '));
 
   QStringList order;
   for (const auto& entry : parts.orden) order << entry.Campo + QLatin1Char(' ') + entry.ValorCadena;
@@ -54,9 +53,11 @@ static QString insertValue(const StatementParts& parts, const TvdTipoCampo& fiel
     case TvdTipoValor::vdtvBlob: return dialect::binaryLiteral(d, field.ValorStream);
     case TvdTipoValor::vdtvReal: return QString::number(field.ValorReal, 'g', QLocale::FloatingPointShortest);
     case TvdTipoValor::vdtvFecha:
-      return ado ? dialect::adoDateLiteral(d, field.ValorFechaHora) : dialect::dateLiteral(d, field.ValorFechaHora.date());
+      return ado ? dialect::adoDateLiteral(d, field.ValorFechaHora)
+                 : dialect::dateLiteral(d, field.ValorFechaHora.date());
     case TvdTipoValor::vdtvFechaHora:
-      return ado ? dialect::adoDateTimeLiteral(d, field.ValorFechaHora) : dialect::dateTimeLiteral(d, field.ValorFechaHora);
+      return ado ? dialect::adoDateTimeLiteral(d, field.ValorFechaHora)
+                 : dialect::dateTimeLiteral(d, field.ValorFechaHora);
     case TvdTipoValor::vdtvNinguno: break;
   }
   // A select-list entry has no value of its own: write null rather than broken SQL.
@@ -78,11 +79,13 @@ QString StatementBuilder::insertAdo(const StatementParts& parts) { return buildI
 
 QString StatementBuilder::whereForUpdate(const StatementParts& parts) {
   QStringList conditions;
-  for (const auto& filter : parts.filtros) conditions << filter.Campo + QLatin1Char('=') + conditionValue(parts, filter);
+  for (const auto& filter : parts.filtros)
+    conditions << filter.Campo + QLatin1Char('=') + conditionValue(parts, filter);
   return conditions.isEmpty() ? QString() : QStringLiteral("where ") + conditions.join(QStringLiteral(" and "));
 }
 
-QString StatementBuilder::updateAdo(const StatementParts& parts, const std::function<bool(const QString&)>& memoColumn) {
+QString StatementBuilder::updateAdo(const StatementParts& parts,
+                                    const std::function<bool(const QString&)>& memoColumn) {
   QStringList sets;
   const QString& d = parts.tipoBaseDatos;
   for (const auto& field : parts.campos) {
@@ -90,8 +93,9 @@ QString StatementBuilder::updateAdo(const StatementParts& parts, const std::func
     switch (field.TipoValor) {
       case TvdTipoValor::vdtvCadena:
         // MySQL reads a backslash as an escape even through ODBC, so it gets its own escape.
-        value = d == QLatin1String("MYSQL") ? parts.comillas + dialect::escapeText(d, field.ValorCadena) + parts.comillas
-                                            : dialect::quoteAdoText(field.ValorCadena);
+        value = d == QLatin1String("MYSQL")
+                    ? parts.comillas + dialect::escapeText(d, field.ValorCadena) + parts.comillas
+                    : dialect::quoteAdoText(field.ValorCadena);
         break;
       case TvdTipoValor::vdtvBlob:
         value = dialect::binaryLiteral(d, field.ValorStream, memoColumn && memoColumn(field.Campo));
@@ -119,12 +123,30 @@ QString StatementBuilder::updateParameterised(const StatementParts& parts, QList
     BoundParameter p;
     p.name = field.Campo;
     switch (field.TipoValor) {
-      case TvdTipoValor::vdtvCadena: p.value = field.ValorCadena; p.type = TFieldType::ftString; break;
-      case TvdTipoValor::vdtvEntero: p.value = field.ValorEntero; p.type = TFieldType::ftInteger; break;
-      case TvdTipoValor::vdtvBlob: p.value = field.ValorStream; p.type = TFieldType::ftBlob; break;
-      case TvdTipoValor::vdtvReal: p.value = field.ValorReal; p.type = TFieldType::ftFloat; break;
-      case TvdTipoValor::vdtvFecha: p.value = field.ValorFechaHora.date(); p.type = TFieldType::ftDate; break;
-      case TvdTipoValor::vdtvFechaHora: p.value = field.ValorFechaHora; p.type = TFieldType::ftDateTime; break;
+      case TvdTipoValor::vdtvCadena:
+        p.value = field.ValorCadena;
+        p.type = TFieldType::ftString;
+        break;
+      case TvdTipoValor::vdtvEntero:
+        p.value = field.ValorEntero;
+        p.type = TFieldType::ftInteger;
+        break;
+      case TvdTipoValor::vdtvBlob:
+        p.value = field.ValorStream;
+        p.type = TFieldType::ftBlob;
+        break;
+      case TvdTipoValor::vdtvReal:
+        p.value = field.ValorReal;
+        p.type = TFieldType::ftFloat;
+        break;
+      case TvdTipoValor::vdtvFecha:
+        p.value = field.ValorFechaHora.date();
+        p.type = TFieldType::ftDate;
+        break;
+      case TvdTipoValor::vdtvFechaHora:
+        p.value = field.ValorFechaHora;
+        p.type = TFieldType::ftDateTime;
+        break;
       case TvdTipoValor::vdtvNinguno: p.value = QVariant(); break;
     }
     parameters << p;

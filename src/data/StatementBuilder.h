@@ -29,7 +29,7 @@ struct StatementParts {
 class StatementBuilder {
  public:
   static QString select(const StatementParts& parts);
-  static QString insert(const StatementParts& parts);      // HTTP and UNIDAC
+  static QString insert(const StatementParts& parts);  // HTTP and UNIDAC
   static QString insertAdo(const StatementParts& parts);
   // ADO: memoColumn tells, from the table's structure probe, which columns are memo.
   static QString updateAdo(const StatementParts& parts, const std::function<bool(const QString&)>& memoColumn);

@@ -9,7 +9,7 @@ namespace vd::data {
 // Measures how long statements take, for the run log. One timer is shared by whoever
 // should see the same start (the process context holds it); start() restarts it for all.
 class StatementTimer {
-public:
+ public:
   StatementTimer();
 
   void start();
@@ -22,7 +22,7 @@ public:
   static QString format(qint64 msecs);
   static QString elapsedSince(const QDateTime& start);
 
-private:
+ private:
   QDateTime FInicio;
   QElapsedTimer FReloj;
 };

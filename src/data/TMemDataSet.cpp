@@ -11,7 +11,8 @@ TMemDataSet::TMemDataSet() = default;
 TMemDataSet::~TMemDataSet() = default;
 
 TField& TMemDataSet::AddField(const QString& name, TFieldType type, int size) {
-  if (rows_ > 0) throw EDatabaseError(QStringLiteral("No se puede agregar el campo '%1' a un conjunto con filas").arg(name));
+  if (rows_ > 0)
+    throw EDatabaseError(QStringLiteral("No se puede agregar el campo '%1' a un conjunto con filas").arg(name));
   const int position = static_cast<int>(fields_.size());
   fields_.push_back(std::make_unique<TField>(this, position, name, type, size));
   columns_.emplace_back(type);
@@ -102,15 +103,19 @@ void TMemDataSet::Last() {
 void TMemDataSet::Next() {
   if (state_ == State::Edit || state_ == State::Insert) Post();
   bof_ = false;
-  if (cursor_ + 1 < rows_) ++cursor_;
-  else eof_ = true;
+  if (cursor_ + 1 < rows_)
+    ++cursor_;
+  else
+    eof_ = true;
 }
 
 void TMemDataSet::Prior() {
   if (state_ == State::Edit || state_ == State::Insert) Post();
   eof_ = false;
-  if (cursor_ > 0) --cursor_;
-  else bof_ = true;
+  if (cursor_ > 0)
+    --cursor_;
+  else
+    bof_ = true;
 }
 
 void TMemDataSet::MoveBy(qsizetype distance) {
@@ -119,13 +124,17 @@ void TMemDataSet::MoveBy(qsizetype distance) {
 }
 
 void TMemDataSet::requireActive() const {
-  if (state_ == State::Inactive) throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+  if (state_ == State::Inactive)
+    throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
 void TMemDataSet::Edit() {
   requireActive();
   if (state_ == State::Edit || state_ == State::Insert) return;
-  if (rows_ == 0) { Append(); return; }
+  if (rows_ == 0) {
+    Append();
+    return;
+  }
   buffer_.assign(columns_.size(), QVariant());
   for (size_t c = 0; c < columns_.size(); ++c) buffer_[c] = columns_[c].variantAt(cursor_);
   state_ = State::Edit;
@@ -142,8 +151,10 @@ void TMemDataSet::Append() {
 void TMemDataSet::Post() {
   if (state_ == State::Insert) {
     for (size_t c = 0; c < columns_.size(); ++c) {
-      if (buffer_[c].isNull()) columns_[c].appendNull();
-      else columns_[c].appendVariant(buffer_[c]);
+      if (buffer_[c].isNull())
+        columns_[c].appendNull();
+      else
+        columns_[c].appendVariant(buffer_[c]);
     }
     ++rows_;
     cursor_ = rows_ - 1;
@@ -167,7 +178,10 @@ void TMemDataSet::Cancel() {
 
 void TMemDataSet::Delete() {
   requireActive();
-  if (state_ == State::Insert) { Cancel(); return; }
+  if (state_ == State::Insert) {
+    Cancel();
+    return;
+  }
   if (rows_ == 0) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
   buffer_.clear();
   state_ = State::Browse;

@@ -40,7 +40,7 @@ class TMemDataSet {
   void Squeeze();  // gives back the spare capacity of a finished result
 
   void Open();
-  void Close();  // drops rows and fields
+  void Close();         // drops rows and fields
   void EmptyDataSet();  // drops the rows, keeps the fields
   bool Active() const { return state_ != State::Inactive; }
   State GetState() const { return state_; }

@@ -4,9 +4,7 @@
 
 namespace vd::data {
 
-TOParser::TOParser(const QString& text, bool sorted) : FSorted(sorted) {
-  setText(text);
-}
+TOParser::TOParser(const QString& text, bool sorted) : FSorted(sorted) { setText(text); }
 
 // line  -> { entry separator } [ entry ]
 // entry -> characters, where a separator preceded by a backslash belongs to the entry
@@ -17,9 +15,7 @@ QStringList TOParser::SplitEntries(const QString& line, QChar separator) {
   const qsizetype length = line.size();
   while (start < length) {
     qsizetype p = start;
-    while (p < length && !(line.at(p) == separator &&
-                           (p == start || line.at(p - 1) != QLatin1Char('\\'))))
-      ++p;
+    while (p < length && !(line.at(p) == separator && (p == start || line.at(p - 1) != QLatin1Char('\\')))) ++p;
     if (p < length) {
       QString entry = line.mid(start, p - start);
       entry.replace(escaped, QString(separator));
@@ -44,8 +40,7 @@ void TOParser::setText(const QString& text) {
   QStringList entries;
   Parse(text, entries, FSeparator);
   FStringList.setEntries(entries);
-  if (FSorted)
-    FStringList.setSorted(true);
+  if (FSorted) FStringList.setSorted(true);
 }
 
 QString TOParser::EscapeValue(const QString& value, QChar separator) {
@@ -69,11 +64,9 @@ TOParserField& TOParser::FieldByName(const QString& name) {
   return FCampo;
 }
 
-std::unique_ptr<TOParserField> TOParser::FieldByField(const QString& key, const QString& value,
-                                                      const QString& output) {
+std::unique_ptr<TOParserField> TOParser::FieldByField(const QString& key, const QString& value, const QString& output) {
   auto result = std::make_unique<TOParserField>();
-  if (FLastSearchIndex > 0 &&
-      FieldByName(key + QString::number(FLastSearchIndex)).AsString() == value)
+  if (FLastSearchIndex > 0 && FieldByName(key + QString::number(FLastSearchIndex)).AsString() == value)
     result->setAsString(FieldByName(output + QString::number(FLastSearchIndex)).AsString());
   if (result->AsString().isEmpty()) {
     const int items = FieldByName(QStringLiteral("Items")).AsInteger();
@@ -91,14 +84,11 @@ std::unique_ptr<TOParserField> TOParser::FieldByField(const QString& key, const 
 int TOParser::IndexOfField(const QString& key, const QString& value) {
   const int items = FieldByName(QStringLiteral("Items")).AsInteger();
   for (int i = 1; i <= items; ++i)
-    if (FieldByName(key + QString::number(i)).AsString() == value)
-      return i;
+    if (FieldByName(key + QString::number(i)).AsString() == value) return i;
   return 0;
 }
 
-void TOParser::ReplaceFieldByName(const QString& name, const QString& value) {
-  FStringList.setValue(name, value);
-}
+void TOParser::ReplaceFieldByName(const QString& name, const QString& value) { FStringList.setValue(name, value); }
 
 void TOParser::LoadToStringList(const QString& name, QStringList& list) {
   list.clear();
@@ -107,8 +97,7 @@ void TOParser::LoadToStringList(const QString& name, QStringList& list) {
 
 bool TOParser::LoadFromFile(const QString& fileName) {
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
-    return false;
+  if (!file.open(QIODevice::ReadOnly)) return false;
   setText(QString::fromLatin1(file.readAll()));
   return true;
 }
@@ -117,30 +106,24 @@ bool TOParser::LoadFromFile(const QString& fileName) {
 // line    -> "[" section "]" | key "=" value | ";" comment | blank
 bool TOParser::LoadFromINIFile(const QString& fileName, const QString& section) {
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
-    return false;
-  const QStringList lines =
-      QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
   QStringList values;
   bool inSection = false;
   for (const QString& raw : lines) {
     const QString line = raw.trimmed();
     if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-      inSection =
-          line.mid(1, line.size() - 2).trimmed().compare(section.trimmed(), Qt::CaseInsensitive) == 0;
+      inSection = line.mid(1, line.size() - 2).trimmed().compare(section.trimmed(), Qt::CaseInsensitive) == 0;
       continue;
     }
-    if (!inSection || line.isEmpty() || line.startsWith(QLatin1Char(';')))
-      continue;
+    if (!inSection || line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
     const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq <= 0)
-      continue;
+    if (eq <= 0) continue;
     values.append(line.left(eq).trimmed() + QLatin1Char('=') + line.mid(eq + 1).trimmed());
   }
   // The lines joined by line breaks, each line break then becoming the separator.
   QString text;
-  for (const QString& value : std::as_const(values))
-    text += value + FSeparator;
+  for (const QString& value : std::as_const(values)) text += value + FSeparator;
   setText(text);
   return true;
 }
@@ -149,8 +132,7 @@ void TOParser::DeleteInvalidCharacters() {
   QString cleaned;
   cleaned.reserve(FParametersLine.size());
   for (const QChar c : std::as_const(FParametersLine))
-    if (!FInvalidChars.contains(c))
-      cleaned.append(c);
+    if (!FInvalidChars.contains(c)) cleaned.append(c);
   FParametersLine = cleaned;
 }
 

@@ -14,7 +14,7 @@ namespace vd::data {
 // written "\;". Used for command messages, functionality lists, parameters and the command
 // line. A list of n items is written with numbered keys (Codigo1, Nombre1, ...) and "Items=n".
 class TOParser {
-public:
+ public:
   TOParser() = default;
   // A record read from text; sorted records hold their entries in key order.
   explicit TOParser(const QString& text, bool sorted = true);
@@ -54,8 +54,7 @@ public:
   TOParserField& FieldByName(const QString& name);
   // List form: the value of output<i> for the first item whose key<i> equals value. The
   // last item found is tried first on the next search.
-  std::unique_ptr<TOParserField> FieldByField(const QString& key, const QString& value,
-                                              const QString& output);
+  std::unique_ptr<TOParserField> FieldByField(const QString& key, const QString& value, const QString& output);
   // List form: the item number (from 1) whose key<i> equals value; 0 when none.
   int IndexOfField(const QString& key, const QString& value);
   // Sets one key's value; an empty value removes the key.
@@ -72,7 +71,7 @@ public:
   // Removes the characters of InvalidChars from the stored line; the entries stay.
   void DeleteInvalidCharacters();
 
-private:
+ private:
   QChar FSeparator = QLatin1Char(';');
   QChar FListSeparator = QLatin1Char(',');
   QString FInvalidChars = QStringLiteral("\t");

@@ -8,7 +8,7 @@ namespace vd::data {
 
 // One value of a key=value record, readable and writable as the usual types.
 class TOParserField {
-public:
+ public:
   TOParserField() = default;
   explicit TOParserField(const QString& text) : FString(text) {}
 
@@ -39,7 +39,7 @@ public:
   // its time with seconds.
   static QString dateTimeFormat(const QLocale& locale);
 
-private:
+ private:
   QString FString;
 };
 

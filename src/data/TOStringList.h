@@ -8,7 +8,7 @@ namespace vd::data {
 // The entries of a key=value record, one "key=value" string each, with a sorted index of
 // their keys for fast lookups. Keys compare without regard to case.
 class TOStringList {
-public:
+ public:
   TOStringList() = default;
 
   // Case-insensitive comparison used for sorting and searching keys.
@@ -40,7 +40,7 @@ public:
   // missing, removes it when the value is empty. A sorted list stays sorted.
   void setValue(const QString& key, const QString& value);
 
-private:
+ private:
   QStringList FEntries;
   QStringList FFastList;  // keys of FEntries, same order, valid while FSorted
   bool FSorted = false;

@@ -127,20 +127,25 @@ void TvdQuery::SetParametrosConexion(const QString& record) {
   QString xmlError;
   int line = 0, column = 0;
   if (!doc.setContent(record, &xmlError, &line, &column)) {
-    FErrorParametros =
-        QStringLiteral("El registro de conexión no es XML válido (línea %1, columna %2): %3").arg(line).arg(column).arg(xmlError);
+    FErrorParametros = QStringLiteral("El registro de conexión no es XML válido (línea %1, columna %2): %3")
+                           .arg(line)
+                           .arg(column)
+                           .arg(xmlError);
     return;
   }
   const QDomElement root = doc.documentElement();
   if (root.tagName() != QLatin1String("Parametros_conexion")) {
-    FErrorParametros = QStringLiteral("El registro de conexión no es un elemento Parametros_conexion sino %1").arg(root.tagName());
+    FErrorParametros =
+        QStringLiteral("El registro de conexión no es un elemento Parametros_conexion sino %1").arg(root.tagName());
     return;
   }
   auto text = [&root](const char* name) { return root.firstChildElement(QLatin1String(name)).text(); };
   // A value that is not a number ends the application; what came before stays.
   auto number = [this](const char* name, const QString& value, bool& ok) {
     const int n = value.trimmed().toInt(&ok);
-    if (!ok) FErrorParametros = QStringLiteral("El registro de conexión no tiene un número en %1: '%2'").arg(QLatin1String(name), value);
+    if (!ok)
+      FErrorParametros =
+          QStringLiteral("El registro de conexión no tiene un número en %1: '%2'").arg(QLatin1String(name), value);
     return n;
   };
 
@@ -244,9 +249,7 @@ void TvdQuery::Open() {
       FDataSet.Close();
       FDataSet.Open();
       break;
-    case Backend::Http:
-      requireUsableBackend();
-      break;
+    case Backend::Http: requireUsableBackend(); break;
     case Backend::Ado:
       FTextoBackend = statement;
       connection().select(statement, FDataSet);
@@ -279,7 +282,8 @@ void TvdQuery::Insert() {
   FTextoBackend = statement;
   FParametrosBackend.clear();
   ExecSQL();
-  log(QStringLiteral("[") + FProcess.timer().elapsed() + QStringLiteral("] Insert: [") + statement + QStringLiteral("]"));
+  log(QStringLiteral("[") + FProcess.timer().elapsed() + QStringLiteral("] Insert: [") + statement +
+      QStringLiteral("]"));
 }
 
 bool TvdQuery::esColumnaMemo(const QString& campo) {
@@ -301,18 +305,15 @@ void TvdQuery::Update() {
   QString statement;
   requireUsableBackend();
   switch (FBackend) {
-    case Backend::None:
-      return;
-    case Backend::Http:
-      requireUsableBackend();
-      return;
+    case Backend::None: return;
+    case Backend::Http: requireUsableBackend(); return;
     case Backend::Ado: {
       bool needsProbe = false;
       for (const auto& f : FListaCampos) needsProbe |= f.TipoValor == TvdTipoValor::vdtvBlob;
-      statement = !FSQL.isEmpty() ? FSQL
-                  : StatementBuilder::updateAdo(parts(), [this, needsProbe](const QString& campo) {
-                      return needsProbe && esColumnaMemo(campo);
-                    });
+      statement =
+          !FSQL.isEmpty() ? FSQL : StatementBuilder::updateAdo(parts(), [this, needsProbe](const QString& campo) {
+            return needsProbe && esColumnaMemo(campo);
+          });
       FUltimaSentencia = statement;
       FTextoBackend = statement;
       FParametrosBackend.clear();
@@ -329,7 +330,8 @@ void TvdQuery::Update() {
       break;
     }
   }
-  log(QStringLiteral("[") + FProcess.timer().elapsed() + QStringLiteral("] Update: [") + statement + QStringLiteral("]"));
+  log(QStringLiteral("[") + FProcess.timer().elapsed() + QStringLiteral("] Update: [") + statement +
+      QStringLiteral("]"));
 }
 
 void TvdQuery::Delete() {
@@ -367,10 +369,8 @@ qint64 TvdQuery::LlaveInsertada() {
       if (FDataSet.Eof()) return 0;
       return FDataSet.FieldByName(QStringLiteral("NuevoId")).AsLargeInt();
     }
-    case Backend::Unidac:
-      return FConexion ? FConexion->lastInsertId() : 0;
-    default:
-      return 0;
+    case Backend::Unidac: return FConexion ? FConexion->lastInsertId() : 0;
+    default: return 0;
   }
 }
 

@@ -91,7 +91,7 @@ class TvdQuery {
   void Update();
   void Delete();  // logical: marks the filtered rows as deleted with the audit columns
   void Close();
-  void Clear();   // empties the back-end's own statement text
+  void Clear();  // empties the back-end's own statement text
   qint64 LlaveInsertada();
   const QString& UltimaSentencia() const { return FUltimaSentencia; }
   // The statement Open would run, without running it.

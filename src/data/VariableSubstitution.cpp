@@ -8,8 +8,8 @@
 
 namespace vd::data {
 
-QString sustituirVariables(const QString& text, const TOParser& variables,
-                           const SessionValues& session, const QString& dialect) {
+QString sustituirVariables(const QString& text, const TOParser& variables, const SessionValues& session,
+                           const QString& dialect) {
   QString result = text;
 
   // Sorted key order: a variable named like the start of another (Id, IdUsuario) is
@@ -19,23 +19,17 @@ QString sustituirVariables(const QString& text, const TOParser& variables,
   entries.setSorted(true);
   for (const QString& entry : entries.Entries()) {
     const QString key = TOStringList::keyOf(entry).trimmed();
-    if (key.isEmpty())
-      continue;
+    if (key.isEmpty()) continue;
     const QString value = TOStringList::valueOf(entry).trimmed();
-    result.replace(QLatin1Char('@') + key, dialect::escapeText(dialect, value),
-                   Qt::CaseInsensitive);
+    result.replace(QLatin1Char('@') + key, dialect::escapeText(dialect, value), Qt::CaseInsensitive);
   }
 
   if (vd::modules::WorkspaceProfile::of(session.workspace).tiene(vd::modules::WorkspaceProfile::Rasgo::VariablesCrm)) {
-    result.replace(QStringLiteral("@PivotalIdEmpleado"), QString::number(session.crmEmployeeId),
-                   Qt::CaseInsensitive);
-    result.replace(QStringLiteral("@PivotalIdUsuario"), QString::number(session.crmUserId),
-                   Qt::CaseInsensitive);
+    result.replace(QStringLiteral("@PivotalIdEmpleado"), QString::number(session.crmEmployeeId), Qt::CaseInsensitive);
+    result.replace(QStringLiteral("@PivotalIdUsuario"), QString::number(session.crmUserId), Qt::CaseInsensitive);
   }
-  result.replace(QStringLiteral("@IdUsuario"), QString::number(session.userId),
-                 Qt::CaseInsensitive);
-  result.replace(QStringLiteral("@JerarquiaEmpleado"), session.employeeHierarchy,
-                 Qt::CaseInsensitive);
+  result.replace(QStringLiteral("@IdUsuario"), QString::number(session.userId), Qt::CaseInsensitive);
+  result.replace(QStringLiteral("@JerarquiaEmpleado"), session.employeeHierarchy, Qt::CaseInsensitive);
   return result;
 }
 

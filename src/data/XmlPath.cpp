@@ -15,11 +15,9 @@ QString xmlPathLookup(const QDomNode& node, const QString& path) {
 
   QDomNode current = node;
   for (const QString& name : names.StringList().Entries()) {
-    if (name.isEmpty())
-      return QString();
+    if (name.isEmpty()) return QString();
     const QDomElement child = current.firstChildElement(name);
-    if (child.isNull())
-      return QString();
+    if (child.isNull()) return QString();
     current = child;
   }
   return current.isElement() ? current.toElement().text() : QString();

@@ -10,8 +10,8 @@ namespace vd::session {
 QString ClientPaths::programDir() { return QCoreApplication::applicationDirPath(); }
 
 QString ClientPaths::dataDir() {
-  const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                      QStringLiteral("/Norvik/Vendimar");
+  const QString dir =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Norvik/Vendimar");
   QDir().mkpath(dir);
   return dir;
 }

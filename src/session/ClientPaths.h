@@ -8,9 +8,9 @@ namespace vd::session {
 // program, the user's data (local cache, demo databases) under Norvik/Vendimar/.
 struct ClientPaths {
   static QString programDir();
-  static QString dataDir();            // created when missing
-  static QString demoDataDir();        // dataDir()/demo
-  static QString demoSeedDir();        // the demo/ folder beside the program
+  static QString dataDir();      // created when missing
+  static QString demoDataDir();  // dataDir()/demo
+  static QString demoSeedDir();  // the demo/ folder beside the program
   // The workspace table: the file named by the setting "Espacios/Archivo", else
   // workspaces.xml beside the program.
   static QString workspacesFile();

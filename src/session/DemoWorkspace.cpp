@@ -77,9 +77,10 @@ void appendNumber(std::string& out, double value) {
 
 void generateMovements(Connection& connection, std::mt19937& random, const std::vector<double>& prices) {
   auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-  static const char* const bodegas[] = {"Bodega Central", "Bodega Norte", "Bodega Sur", "Bodega Puerto", "Bodega Quilicura",
-                                        "Bodega Maipu", "Bodega Temuco", "Bodega Antofagasta", "Bodega Concepcion",
-                                        "Bodega La Serena", "Bodega Rancagua", "Bodega Puerto Montt"};
+  static const char* const bodegas[] = {"Bodega Central",   "Bodega Norte",       "Bodega Sur",
+                                        "Bodega Puerto",    "Bodega Quilicura",   "Bodega Maipu",
+                                        "Bodega Temuco",    "Bodega Antofagasta", "Bodega Concepcion",
+                                        "Bodega La Serena", "Bodega Rancagua",    "Bodega Puerto Montt"};
   std::vector<std::string> days;
   for (int d = 0; d < 1096; ++d) days.push_back(QDate(2022, 1, 1).addDays(d).toString(Qt::ISODate).toStdString());
   const std::string head =
@@ -88,8 +89,10 @@ void generateMovements(Connection& connection, std::mt19937& random, const std::
   const int products = int(prices.size()) - 1;
   std::string sql;
   for (int id = 1; id <= kMovimientos; ++id) {
-    if (sql.empty()) sql = head;
-    else sql += ',';
+    if (sql.empty())
+      sql = head;
+    else
+      sql += ',';
     char stamp[32];
     const int hour = between(8, 19), minute = between(0, 59);
     std::snprintf(stamp, sizeof stamp, "'%s %02d:%02d:00'", days[size_t(between(0, 1095))].c_str(), hour, minute);
@@ -126,19 +129,22 @@ void generateMovements(Connection& connection, std::mt19937& random, const std::
 }  // namespace
 
 QString DemoWorkspace::sqliteRecord(const QString& file, const QString& prefix) {
-  return QStringLiteral("<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
-                        "<Cadena_conexion>%1</Cadena_conexion><Prefijo_tablas>%2</Prefijo_tablas></Parametros_conexion>")
+  return QStringLiteral(
+             "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
+             "<Cadena_conexion>%1</Cadena_conexion><Prefijo_tablas>%2</Prefijo_tablas></Parametros_conexion>")
       .arg(xmlEscaped(QStringLiteral("Provider Name=sqlite;Database=") + file), prefix);
 }
 
-QString DemoWorkspace::mariaDbRecord(const QString& serverConnectString, const QString& database, const QString& prefix) {
+QString DemoWorkspace::mariaDbRecord(const QString& serverConnectString, const QString& database,
+                                     const QString& prefix) {
   const vd::data::ConnectString cs(serverConnectString);
   QStringList parts;
   for (const auto& [key, value] : cs.entries())
     if (key.compare(QLatin1String("Database"), Qt::CaseInsensitive) != 0) parts << key + QLatin1Char('=') + value;
   parts << QStringLiteral("Database=") + database;
-  return QStringLiteral("<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>MYSQL</Tipo_base_datos>"
-                        "<Cadena_conexion>%1</Cadena_conexion><Prefijo_tablas>%2</Prefijo_tablas></Parametros_conexion>")
+  return QStringLiteral(
+             "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>MYSQL</Tipo_base_datos>"
+             "<Cadena_conexion>%1</Cadena_conexion><Prefijo_tablas>%2</Prefijo_tablas></Parametros_conexion>")
       .arg(xmlEscaped(parts.join(QLatin1Char(';'))), prefix);
 }
 
@@ -159,7 +165,8 @@ bool DemoWorkspace::ensureSqlite(const QString& dataDir) {
   if (QFileInfo::exists(metadata)) return false;
   QDir().mkpath(dataDir);
   // Built under temporary names and renamed at the end, so a failed build leaves nothing half made.
-  const QStringList names = {QStringLiteral("usuarios.db"), QStringLiteral("negocio.db"), QStringLiteral("metadatos.db")};
+  const QStringList names = {QStringLiteral("usuarios.db"), QStringLiteral("negocio.db"),
+                             QStringLiteral("metadatos.db")};
   for (const QString& name : names) QFile::remove(dataDir + QLatin1Char('/') + name + QStringLiteral(".tmp"));
   auto record = [&dataDir](int id) {
     switch (id) {
@@ -168,11 +175,13 @@ bool DemoWorkspace::ensureSqlite(const QString& dataDir) {
       default: return sqliteRecord(dataDir + QStringLiteral("/negocio.db"), QString());
     }
   };
-  const QStringList seeds = {QStringLiteral("usuarios.sql"), QStringLiteral("negocio.sql"), QStringLiteral("metadatos.sql")};
+  const QStringList seeds = {QStringLiteral("usuarios.sql"), QStringLiteral("negocio.sql"),
+                             QStringLiteral("metadatos.sql")};
   for (qsizetype i = 0; i < names.size(); ++i) {
     const QString temporary = dataDir + QLatin1Char('/') + names[i] + QStringLiteral(".tmp");
     {
-      vd::data::SqliteConnection connection(QStringLiteral("Provider Name=sqlite;Database=%1;Force Create Database=True").arg(temporary));
+      vd::data::SqliteConnection connection(
+          QStringLiteral("Provider Name=sqlite;Database=%1;Force Create Database=True").arg(temporary));
       connection.beginTransaction();
       try {
         runSeed(connection, seeds[i], QStringLiteral("SQLITE"), record);
@@ -203,9 +212,11 @@ void DemoWorkspace::loadMariaDb(const QString& serverConnectString, const QStrin
       default: return mariaDbRecord(serverConnectString, databases[1], QString());
     }
   };
-  const QStringList seeds = {QStringLiteral("usuarios.sql"), QStringLiteral("negocio.sql"), QStringLiteral("metadatos.sql")};
+  const QStringList seeds = {QStringLiteral("usuarios.sql"), QStringLiteral("negocio.sql"),
+                             QStringLiteral("metadatos.sql")};
   for (qsizetype i = 0; i < databases.size(); ++i) {
-    server.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(databases[i]));
+    server.execute(
+        QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(databases[i]));
     const vd::data::ConnectString cs(serverConnectString);
     QStringList parts;
     for (const auto& [key, value] : cs.entries())
@@ -229,47 +240,56 @@ void DemoWorkspace::generateBusinessRows(Connection& connection, const QString& 
   auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   auto text = [&dialect](const QString& value) { return SeedScript::quoted(dialect, value); };
   const QString audit = QStringLiteral(", 1, 1, %1, 1, %1");
-  const QString auditColumns =
-      QStringLiteral(", vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion");
+  const QString auditColumns = QStringLiteral(
+      ", vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion");
 
   vd::data::TMemDataSet cities;
   connection.select(QStringLiteral("select Nombre from ciudad order by Id"), cities);
   QStringList cityNames;
-  for (cities.First(); !cities.Eof(); cities.Next()) cityNames << cities.FieldByName(QStringLiteral("Nombre")).AsString();
+  for (cities.First(); !cities.Eof(); cities.Next())
+    cityNames << cities.FieldByName(QStringLiteral("Nombre")).AsString();
   if (cityNames.isEmpty()) cityNames << QStringLiteral("Santiago");
 
-  static const char* const givenNames[] = {"María", "José", "Camila", "Juan", "Valentina", "Diego", "Francisca", "Matías",
-                                           "Catalina", "Sebastián", "Javiera", "Tomás", "Constanza", "Benjamín", "Fernanda",
-                                           "Nicolás", "Daniela", "Felipe", "Antonia", "Cristóbal"};
-  static const char* const surnames[] = {"González", "Muñoz", "Rojas", "Díaz", "Pérez", "Soto", "Contreras", "Silva",
-                                         "Martínez", "Sepúlveda", "Morales", "Rodríguez", "López", "Fuentes", "Hernández",
-                                         "Torres", "Araya", "Flores", "Espinoza", "Valenzuela", "O'Ryan"};
-  static const char* const companyWords[] = {"Comercial", "Distribuidora", "Inversiones", "Servicios", "Importadora",
-                                             "Ferretería", "Agrícola", "Constructora"};
-  static const char* const companyNames[] = {"Andes", "Pacífico", "Austral", "del Valle", "Los Robles", "El Roble",
-                                             "Cordillera", "Sur", "Atacama", "Patagonia"};
+  static const char* const givenNames[] = {"María",   "José",      "Camila",    "Juan",     "Valentina",
+                                           "Diego",   "Francisca", "Matías",    "Catalina", "Sebastián",
+                                           "Javiera", "Tomás",     "Constanza", "Benjamín", "Fernanda",
+                                           "Nicolás", "Daniela",   "Felipe",    "Antonia",  "Cristóbal"};
+  static const char* const surnames[] = {"González",  "Muñoz",      "Rojas",     "Díaz",      "Pérez",   "Soto",
+                                         "Contreras", "Silva",      "Martínez",  "Sepúlveda", "Morales", "Rodríguez",
+                                         "López",     "Fuentes",    "Hernández", "Torres",    "Araya",   "Flores",
+                                         "Espinoza",  "Valenzuela", "O'Ryan"};
+  static const char* const companyWords[] = {"Comercial",   "Distribuidora", "Inversiones", "Servicios",
+                                             "Importadora", "Ferretería",    "Agrícola",    "Constructora"};
+  static const char* const companyNames[] = {"Andes",    "Pacífico",   "Austral", "del Valle", "Los Robles",
+                                             "El Roble", "Cordillera", "Sur",     "Atacama",   "Patagonia"};
   {
-    BatchInsert batch(connection, QStringLiteral("insert into cliente (Id, Rut, Nombre, Ciudad, Correo, Telefono, Fecha_alta, "
-                                                 "Limite_credito, Activo") + auditColumns + QLatin1Char(')'));
+    BatchInsert batch(connection,
+                      QStringLiteral("insert into cliente (Id, Rut, Nombre, Ciudad, Correo, Telefono, Fecha_alta, "
+                                     "Limite_credito, Activo") +
+                          auditColumns + QLatin1Char(')'));
     for (int id = 1; id <= kClientes; ++id) {
       const bool company = between(0, 3) == 0;
       QString name;
       if (company)
-        name = QStringLiteral("%1 %2 Ltda.").arg(QString::fromUtf8(companyWords[between(0, 7)]),
-                                                 QString::fromUtf8(companyNames[between(0, 9)]));
+        name = QStringLiteral("%1 %2 Ltda.")
+                   .arg(QString::fromUtf8(companyWords[between(0, 7)]), QString::fromUtf8(companyNames[between(0, 9)]));
       else
-        name = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(givenNames[between(0, 19)]),
-                                              QString::fromUtf8(surnames[between(0, 20)]),
-                                              QString::fromUtf8(surnames[between(0, 20)]));
+        name = QStringLiteral("%1 %2 %3")
+                   .arg(QString::fromUtf8(givenNames[between(0, 19)]), QString::fromUtf8(surnames[between(0, 20)]),
+                        QString::fromUtf8(surnames[between(0, 20)]));
       const QString number = QString::number(company ? 76000000 + id * 977 : 6000000 + id * 9173);
       const QString rut = number + QLatin1Char('-') + vd::data::rutCheckDigit(number);
-      const QString mail = ascii(name.section(QLatin1Char(' '), 0, 1)).toLower().remove(QLatin1Char('\''))
-                               .replace(QLatin1Char(' '), QLatin1Char('.')) + QString::number(id) + QStringLiteral("@ejemplo.cl");
+      const QString mail = ascii(name.section(QLatin1Char(' '), 0, 1))
+                               .toLower()
+                               .remove(QLatin1Char('\''))
+                               .replace(QLatin1Char(' '), QLatin1Char('.')) +
+                           QString::number(id) + QStringLiteral("@ejemplo.cl");
       const QDate since = QDate(2018, 1, 1).addDays(between(0, 2500));
       const QString day = text(since.toString(Qt::ISODate));
       batch.add(QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8, %9")
-                    .arg(QString::number(id), text(rut), text(name), text(cityNames[between(0, int(cityNames.size()) - 1)]),
-                         text(mail), text(QStringLiteral("+56 9 %1 %2").arg(between(1000, 9999)).arg(between(1000, 9999))), day,
+                    .arg(QString::number(id), text(rut), text(name),
+                         text(cityNames[between(0, int(cityNames.size()) - 1)]), text(mail),
+                         text(QStringLiteral("+56 9 %1 %2").arg(between(1000, 9999)).arg(between(1000, 9999))), day,
                          QString::number(between(10, 500) * 10000), QString::number(between(0, 9) == 0 ? 0 : 1)) +
                 audit.arg(text(since.toString(Qt::ISODate) + QStringLiteral(" 09:00:00"))));
     }
@@ -297,20 +317,25 @@ void DemoWorkspace::generateBusinessRows(Connection& connection, const QString& 
                                       auditColumns + QLatin1Char(')'));
     for (int id = 1; id <= kProductos; ++id) {
       const Category& c = categories[between(0, 7)];
-      const QString name = QStringLiteral("%1 %2").arg(QString::fromUtf8(c.items[between(0, 4)]), QString::fromUtf8(variants[between(0, 5)]));
+      const QString name = QStringLiteral("%1 %2").arg(QString::fromUtf8(c.items[between(0, 4)]),
+                                                       QString::fromUtf8(variants[between(0, 5)]));
       prices[id] = between(100, 25000) * 10 - 10;
       batch.add(QStringLiteral("%1, %2, %3, %4, %5, %6")
                     .arg(QString::number(id), text(QStringLiteral("P%1").arg(id, 5, 10, QLatin1Char('0'))), text(name),
-                         text(QString::fromUtf8(c.name)), QString::number(prices[id]), QString::number(between(0, 500))) +
+                         text(QString::fromUtf8(c.name)), QString::number(prices[id]),
+                         QString::number(between(0, 500))) +
                 audit.arg(text(QStringLiteral("2024-01-15 10:00:00"))));
     }
     batch.flush();
   }
 
-  BatchInsert invoices(connection, QStringLiteral("insert into factura (Id, Numero, Id_cliente, Fecha, Total, Estado_pago") +
-                                       auditColumns + QLatin1Char(')'));
-  BatchInsert lines(connection, QStringLiteral("insert into factura_linea (Id, Id_factura, Id_producto, Cantidad, Precio, Descuento") +
-                                    auditColumns + QLatin1Char(')'));
+  BatchInsert invoices(connection,
+                       QStringLiteral("insert into factura (Id, Numero, Id_cliente, Fecha, Total, Estado_pago") +
+                           auditColumns + QLatin1Char(')'));
+  BatchInsert lines(
+      connection,
+      QStringLiteral("insert into factura_linea (Id, Id_factura, Id_producto, Cantidad, Precio, Descuento") +
+          auditColumns + QLatin1Char(')'));
   static const int discounts[] = {0, 0, 0, 5, 10, 15};
   int lineId = 0;
   for (int id = 1; id <= kFacturas; ++id) {
@@ -324,15 +349,16 @@ void DemoWorkspace::generateBusinessRows(Connection& connection, const QString& 
       const int discount = discounts[between(0, 5)];
       total += quantity * prices[product] * (1.0 - discount / 100.0);
       lines.add(QStringLiteral("%1, %2, %3, %4, %5, %6")
-                    .arg(QString::number(++lineId), QString::number(id), QString::number(product), QString::number(quantity),
-                         QString::number(prices[product]), QString::number(discount)) +
+                    .arg(QString::number(++lineId), QString::number(id), QString::number(product),
+                         QString::number(quantity), QString::number(prices[product]), QString::number(discount)) +
                 audit.arg(stamp));
     }
     const int state = between(0, 9);
     const char* estado = state < 7 ? "Pagada" : state < 9 ? "Pendiente" : "Vencida";
     invoices.add(QStringLiteral("%1, %2, %3, %4, %5, %6")
                      .arg(QString::number(id), QString::number(100000 + id), QString::number(between(1, kClientes)),
-                          text(date.toString(Qt::ISODate)), QString::number(std::round(total)), text(QString::fromLatin1(estado))) +
+                          text(date.toString(Qt::ISODate)), QString::number(std::round(total)),
+                          text(QString::fromLatin1(estado))) +
                  audit.arg(stamp));
   }
   invoices.flush();

@@ -11,11 +11,11 @@ class DirectoryAccount {
  public:
   // What the account is read from; every text may be empty.
   struct Sources {
-    QString passwdUser;   // the login name of the process's user id
-    QString envUser;      // $USER, used only when the user id has no name
-    QString krb5Conf;     // text of /etc/krb5.conf
-    QString hostName;     // the host name, short or qualified
-    QString resolvConf;   // text of /etc/resolv.conf
+    QString passwdUser;  // the login name of the process's user id
+    QString envUser;     // $USER, used only when the user id has no name
+    QString krb5Conf;    // text of /etc/krb5.conf
+    QString hostName;    // the host name, short or qualified
+    QString resolvConf;  // text of /etc/resolv.conf
   };
 
   DirectoryAccount() = default;

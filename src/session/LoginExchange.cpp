@@ -14,8 +14,10 @@ const QString kErrorDeUsuario = QStringLiteral("Error de usuario");
 }  // namespace
 
 LoginExchange::LoginExchange(vd::data::Process& process, WorkspaceTable table, QString demoSeedDir, QString demoDataDir)
-    : process_(process), table_(std::move(table)), demoSeedDir_(std::move(demoSeedDir)), demoDataDir_(std::move(demoDataDir)) {}
-
+    : process_(process),
+      table_(std::move(table)),
+      demoSeedDir_(std::move(demoSeedDir)),
+      demoDataDir_(std::move(demoDataDir)) {}
 
 LoginExchange::Result LoginExchange::run(const LoginRequest& request) {
   const auto entry = table_.find(request.workspace);

@@ -6,9 +6,7 @@ namespace vd::session {
 
 const QString LoginRules::kEspanol = QStringLiteral("Español");
 
-QStringList LoginRules::idiomas() {
-  return {kEspanol, QStringLiteral("English"), QStringLiteral("Português")};
-}
+QStringList LoginRules::idiomas() { return {kEspanol, QStringLiteral("English"), QStringLiteral("Português")}; }
 
 QString LoginRules::idiomaNormalizado(const QString& idioma) {
   const QString trimmed = idioma.trimmed();

@@ -25,8 +25,8 @@ class LoginRules {
 
   // The request from the dialog's boxes: workspace, user, password and domain trimmed.
   static LoginRequest solicitud(int tipoDeSeguridad, const QString& espacioDeTrabajo, const QString& usuario,
-                                const QString& clave, const QString& dominioNombre,
-                                const QString& dominioUsuario, const QString& idioma);
+                                const QString& clave, const QString& dominioNombre, const QString& dominioUsuario,
+                                const QString& idioma);
 };
 
 }  // namespace vd::session

@@ -16,15 +16,12 @@ const QString PasswordChange::kClaveIncorrecta = QStringLiteral("La clave actual
 const QString PasswordChange::kCambiada = QStringLiteral("Su clave ha sido cambiada exitosamente");
 
 PasswordChange::Outcome PasswordChange::Cambiar(const QString& claveActual, const QString& nuevaClave,
-                                               const QString& repeticion) {
-  if (nuevaClave != repeticion)
-    return {Result::Mismatch, kNoCoincide, true, false};
-  if (nuevaClave.isEmpty())
-    return {Result::Blank, kEnBlanco, true, false};
+                                                const QString& repeticion) {
+  if (nuevaClave != repeticion) return {Result::Mismatch, kNoCoincide, true, false};
+  if (nuevaClave.isEmpty()) return {Result::Blank, kEnBlanco, true, false};
   // The login trims what is typed before taking its digest, so a password with blanks
   // at either end could never be typed again.
-  if (nuevaClave.trimmed() != nuevaClave)
-    return {Result::EdgeBlanks, kEspaciosEnExtremos, true, false};
+  if (nuevaClave.trimmed() != nuevaClave) return {Result::EdgeBlanks, kEspaciosEnExtremos, true, false};
 
   const int userId = process_.session.userId;
   vd::data::TvdQuery query(process_);
@@ -33,10 +30,10 @@ PasswordChange::Outcome PasswordChange::Cambiar(const QString& claveActual, cons
   query.AddField(QStringLiteral("Clave"));
   query.AddFilter(QStringLiteral("Id"), qint32(userId));
   query.Open();
-  const bool proven = !query.Eof() && query.FieldByName(QStringLiteral("Clave")).AsString() == vd::data::md5Hex(claveActual);
+  const bool proven =
+      !query.Eof() && query.FieldByName(QStringLiteral("Clave")).AsString() == vd::data::md5Hex(claveActual);
   query.Close();
-  if (!proven)
-    return {Result::WrongCurrent, kClaveIncorrecta, false, true};
+  if (!proven) return {Result::WrongCurrent, kClaveIncorrecta, false, true};
 
   query.SetTableName(QStringLiteral("usuario"));
   query.AddField(QStringLiteral("Clave"), vd::data::md5Hex(nuevaClave));

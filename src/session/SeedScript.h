@@ -13,8 +13,8 @@ namespace vd::session {
 class SeedScript {
  public:
   struct Target {
-    QString dialect;   // "SQLITE" or "MYSQL"
-    QString seedDir;   // where @FILE: paths start
+    QString dialect;                     // "SQLITE" or "MYSQL"
+    QString seedDir;                     // where @FILE: paths start
     std::function<QString(int)> record;  // connection record of a data source
   };
   static QStringList statements(const QString& text, const Target& target);

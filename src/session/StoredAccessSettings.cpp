@@ -59,8 +59,7 @@ StoredAccessSettings::Values StoredAccessSettings::read() const {
   v.proxyUsuario = text(*settings, kProxyUsuario);
   v.proxyClave = FSecrets.read(kProxyClaveKey).value_or(QString());
   const QString idioma = text(*settings, kIdioma).trimmed();
-  if (!idioma.isEmpty())
-    v.idioma = idioma;
+  if (!idioma.isEmpty()) v.idioma = idioma;
   return v;
 }
 
@@ -82,9 +81,7 @@ ProxyValues StoredAccessSettings::proxyFor(const ProxyValues& current, const Sys
   ProxyValues proxy = current;
   const Values stored = read();
   switch (stored.proxyTipo) {
-    case 1:
-      proxy.enUso = false;
-      break;
+    case 1: proxy.enUso = false; break;
     case 2: {
       proxy.enUso = system.enabled;
       // "host:port" gives both; a bare host leaves host and port as they were.

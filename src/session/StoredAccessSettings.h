@@ -26,8 +26,8 @@ class StoredAccessSettings {
     QString idioma = QStringLiteral("Español");
   };
 
-  static const QString kKey;             // "Software\Vendimar\Acceso"
-  static const QString kProxyClaveKey;   // the proxy password's name in the secret store
+  static const QString kKey;            // "Software\Vendimar\Acceso"
+  static const QString kProxyClaveKey;  // the proxy password's name in the secret store
 
   // An empty file name uses the user's settings; tests give an INI file of their own.
   explicit StoredAccessSettings(SecretStore& secrets, const QString& settingsFile = QString());

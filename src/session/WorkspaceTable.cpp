@@ -27,8 +27,10 @@ QString expand(QString text, const QString& demoDir) {
 
 void expandTextNodes(QDomNode node, const QString& demoDir) {
   for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-    if (child.isText()) child.setNodeValue(expand(child.nodeValue(), demoDir));
-    else expandTextNodes(child, demoDir);
+    if (child.isText())
+      child.setNodeValue(expand(child.nodeValue(), demoDir));
+    else
+      expandTextNodes(child, demoDir);
   }
 }
 
@@ -49,7 +51,8 @@ WorkspaceTable WorkspaceTable::fromText(const QString& xml, const QString& demoD
   QString message;
   int line = 0;
   if (!doc.setContent(xml, &message, &line)) {
-    if (error) *error = QStringLiteral("Tabla de espacios de trabajo mal formada (línea %1): %2").arg(line).arg(message);
+    if (error)
+      *error = QStringLiteral("Tabla de espacios de trabajo mal formada (línea %1): %2").arg(line).arg(message);
     return table;
   }
   for (QDomElement e = doc.documentElement().firstChildElement(QStringLiteral("Espacio")); !e.isNull();

@@ -13,8 +13,8 @@ class WorkspaceTable {
  public:
   struct Entry {
     QStringList names;
-    QString record;     // <Parametros_conexion>...</Parametros_conexion>
-    QString demo;       // "sqlite" when the entry is built from the demo seed
+    QString record;  // <Parametros_conexion>...</Parametros_conexion>
+    QString demo;    // "sqlite" when the entry is built from the demo seed
   };
 
   // ${DEMO_DIR} becomes demoDir; any other ${NAME} the environment variable NAME.

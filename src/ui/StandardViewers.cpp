@@ -4,8 +4,6 @@
 
 namespace vd::ui {
 
-void registerStandardViewers(vd::app::ViewerRegistry& registry) {
-  vd::viewers::registerViewers(registry);
-}
+void registerStandardViewers(vd::app::ViewerRegistry& registry) { vd::viewers::registerViewers(registry); }
 
 }  // namespace vd::ui

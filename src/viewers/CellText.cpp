@@ -103,8 +103,10 @@ void CellText::append(std::string& out, const vd::data::MemColumn& column, qsize
       return;
     }
     case MemStorage::Int:
-      if (column.type() == TFieldType::ftBoolean) out.append(column.intAt(row) != 0 ? "S\xC3\xAD" : "No");
-      else appendInt(out, column.intAt(row));
+      if (column.type() == TFieldType::ftBoolean)
+        out.append(column.intAt(row) != 0 ? "S\xC3\xAD" : "No");
+      else
+        appendInt(out, column.intAt(row));
       return;
     case MemStorage::Real: appendReal(out, column.realAt(row)); return;
     case MemStorage::DateTime: appendDateTime(out, column.intAt(row), column.type()); return;

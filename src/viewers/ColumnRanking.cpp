@@ -72,7 +72,8 @@ struct TextEqual {
   bool operator()(std::string_view a, std::string_view b) const {
     const size_t n = a.size();
     if (n != b.size()) return false;
-    if (n >= 8 && n <= 16) return load8(a.data()) == load8(b.data()) && load8(a.data() + n - 8) == load8(b.data() + n - 8);
+    if (n >= 8 && n <= 16)
+      return load8(a.data()) == load8(b.data()) && load8(a.data() + n - 8) == load8(b.data() + n - 8);
     if (n < 8) return tail(a.data(), n) == tail(b.data(), n);
     return std::memcmp(a.data(), b.data(), n) == 0;
   }
@@ -144,27 +145,27 @@ void assignIds(const MemColumn& column, KeyAt keyAt, Hasher hasher, std::vector<
 
 }  // namespace
 
-ColumnRanking::ColumnRanking(const MemColumn& column, const QCollator& collator) : column_(&column), collator_(collator) {
+ColumnRanking::ColumnRanking(const MemColumn& column, const QCollator& collator)
+    : column_(&column), collator_(collator) {
   switch (column.storage()) {
-    case MemStorage::Bytes:
-      ids_.assign(size_t(column.size()), 0);
-      break;
+    case MemStorage::Bytes: ids_.assign(size_t(column.size()), 0); break;
     case MemStorage::Int:
     case MemStorage::DateTime: {
       std::vector<qint64> keys;
-      assignIds<qint64>(column, [&column](qsizetype r) { return column.intAt(r); }, NumberHash(), ids_, keys, firstRows_);
+      assignIds<qint64>(
+          column, [&column](qsizetype r) { return column.intAt(r); }, NumberHash(), ids_, keys, firstRows_);
       break;
     }
     case MemStorage::Real: {
       std::vector<quint64> keys;
-      assignIds<quint64>(column, [&column](qsizetype r) { return realBits(column.realAt(r)); }, NumberHash(), ids_, keys,
-                         firstRows_);
+      assignIds<quint64>(
+          column, [&column](qsizetype r) { return realBits(column.realAt(r)); }, NumberHash(), ids_, keys, firstRows_);
       break;
     }
     case MemStorage::Text: {
       std::vector<std::string_view> keys;
-      assignIds<std::string_view>(column, [&column](qsizetype r) { return column.rawAt(r); }, TextHash(), ids_, keys,
-                                  firstRows_, TextEqual());
+      assignIds<std::string_view>(
+          column, [&column](qsizetype r) { return column.rawAt(r); }, TextHash(), ids_, keys, firstRows_, TextEqual());
       break;
     }
   }
@@ -180,7 +181,8 @@ void ColumnRanking::makeRanks() const {
     case MemStorage::Bytes: break;
     case MemStorage::Int:
     case MemStorage::DateTime:
-      std::sort(sorted.begin(), sorted.end(), [&](quint32 a, quint32 b) { return column.intAt(row(a)) < column.intAt(row(b)); });
+      std::sort(sorted.begin(), sorted.end(),
+                [&](quint32 a, quint32 b) { return column.intAt(row(a)) < column.intAt(row(b)); });
       break;
     case MemStorage::Real:
       // NaN first, then by value.

@@ -5,7 +5,6 @@
 #include "data/TMemDataSet.h"
 #include "data/VariableSubstitution.h"
 
-
 namespace vd::viewers {
 
 ConjuntoDeDatos::ConjuntoDeDatos(vd::data::Process& process, const SharedFormRecords& compartidos)
@@ -51,8 +50,8 @@ void ConjuntoDeDatos::SetActualId(int id) {
 }
 
 QString ConjuntoDeDatos::Funcionalidades() {
-  static const char* const nombres[] = {"Visualizar", "Actualizar", "Agregar", "Modificar", "Eliminar",
-                                        "Exportar", "Totalizadores", "Grabar", "Historial", "Importar"};
+  static const char* const nombres[] = {"Visualizar", "Actualizar",    "Agregar", "Modificar", "Eliminar",
+                                        "Exportar",   "Totalizadores", "Grabar",  "Historial", "Importar"};
   QString text;
   int codigo = 0;
   for (const char* nombre : nombres) {
@@ -72,8 +71,10 @@ int ConjuntoDeDatos::companiaDelIncidente() const {
 QString ConjuntoDeDatos::sentenciaParaEjecutar(const QString& buscar) {
   if (!workspace_rules::tieneFormularioParametros(FActualId))
     FProcess.parametros.setText(QStringLiteral("Buscar=%1;").arg(vd::data::TOParser::EscapeValue(buscar.trimmed())));
-  if (!FParametrosAdicionales.isEmpty()) FProcess.parametros.setText(FProcess.parametros.Text() + FParametrosAdicionales);
-  const QString sql = vd::data::sustituirVariables(FSentenciaSQL, FProcess.parametros, FProcess.session, FQuery.TipoBaseDatos());
+  if (!FParametrosAdicionales.isEmpty())
+    FProcess.parametros.setText(FProcess.parametros.Text() + FParametrosAdicionales);
+  const QString sql =
+      vd::data::sustituirVariables(FSentenciaSQL, FProcess.parametros, FProcess.session, FQuery.TipoBaseDatos());
   return vd::data::ponerPrefijoTablas(sql, FQuery.PrefijoTablas());
 }
 

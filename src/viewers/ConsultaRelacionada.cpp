@@ -1,15 +1,16 @@
 #include "ConsultaRelacionada.h"
 
-#include "modules/WorkspaceProfile.h"
 #include "data/Process.h"
 #include "data/TvdQuery.h"
 #include "data/VariableSubstitution.h"
+#include "modules/WorkspaceProfile.h"
 
 #include <QRegularExpression>
 
 namespace vd::viewers {
 
-ConsultaRelacionada::ConsultaRelacionada(vd::data::Process& process, int idConjunto) : FProcess(process), FIdConjunto(idConjunto) {
+ConsultaRelacionada::ConsultaRelacionada(vd::data::Process& process, int idConjunto)
+    : FProcess(process), FIdConjunto(idConjunto) {
   if (idConjunto == 0) return;
   vd::data::TvdQuery fila(process);
   fila.EstablecerConexion(1);
@@ -23,7 +24,8 @@ ConsultaRelacionada::ConsultaRelacionada(vd::data::Process& process, int idConju
   vd::data::TvdQuery origen(process);
   origen.EstablecerConexion(FIdOrigenDato);
   FTipoBaseDatos = origen.TipoBaseDatos();
-  FSentenciaOriginal = vd::data::ponerPrefijoTablas(fila.FieldByName(QStringLiteral("Sentencias")).AsString(), origen.PrefijoTablas());
+  FSentenciaOriginal =
+      vd::data::ponerPrefijoTablas(fila.FieldByName(QStringLiteral("Sentencias")).AsString(), origen.PrefijoTablas());
 }
 
 QString ConsultaRelacionada::sentencia(int idFormulario, int idRegistro) const {

@@ -19,7 +19,8 @@ inline bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\
 void flush(QIODevice& out, std::string& buffer) {
   if (buffer.empty()) return;
   if (out.write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size()))
-    throw std::runtime_error(QStringLiteral("No se pudo escribir el archivo CSV: %1").arg(out.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("No se pudo escribir el archivo CSV: %1").arg(out.errorString()).toStdString());
   buffer.clear();
 }
 
@@ -78,8 +79,10 @@ void CsvExport::escribir(const GridModel& model, QIODevice& out, const Progress&
         case MemStorage::Bytes: break;
         case MemStorage::Int:
           // Numbers and dates hold no blank, quote or separator (the decimal point is never ";").
-          if (column.type() == vd::data::TFieldType::ftBoolean) text.append(buffer, column, row);
-          else CellText::appendInt(buffer, column.intAt(row));
+          if (column.type() == vd::data::TFieldType::ftBoolean)
+            text.append(buffer, column, row);
+          else
+            CellText::appendInt(buffer, column.intAt(row));
           break;
         case MemStorage::Real:
           if (text.decimalPoint() == ';') {
@@ -103,10 +106,12 @@ void CsvExport::escribir(const GridModel& model, QIODevice& out, const Progress&
 void CsvExport::ExportarCSV(const GridModel& model, const QString& archivo, const Progress& progress) {
   QFile file(archivo);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw std::runtime_error(QStringLiteral("No se pudo crear el archivo %1: %2").arg(archivo, file.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("No se pudo crear el archivo %1: %2").arg(archivo, file.errorString()).toStdString());
   escribir(model, file, progress);
   if (!file.flush())
-    throw std::runtime_error(QStringLiteral("No se pudo escribir el archivo %1: %2").arg(archivo, file.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("No se pudo escribir el archivo %1: %2").arg(archivo, file.errorString()).toStdString());
 }
 
 }  // namespace vd::viewers

@@ -29,7 +29,8 @@ DatasetGrid::DatasetGrid(vd::data::Process& process, const SharedFormRecords& co
 
 bool DatasetGrid::GrabarConfiguracionVista() {
   if (!abierto()) return true;
-  return conMensaje(FErrorVista, [this] { GridViewDocument(FProcess, FConjunto.ActualId()).GrabarConfiguracionVista(FModel); });
+  return conMensaje(FErrorVista,
+                    [this] { GridViewDocument(FProcess, FConjunto.ActualId()).GrabarConfiguracionVista(FModel); });
 }
 
 bool DatasetGrid::EjecutarConsulta(const QString& buscar, const vd::app::LanguageTable* idioma) {
@@ -40,7 +41,8 @@ bool DatasetGrid::EjecutarConsulta(const QString& buscar, const vd::app::Languag
   FModel.setDataSet(&FConjunto.Query().DataSet());
   if (idioma) FModel.TraducirTextos(*idioma, FConjunto.ActualId());
   bool aplicada = false;
-  conMensaje(FErrorVista, [&] { aplicada = GridViewDocument(FProcess, FConjunto.ActualId()).LeerConfiguracionVista(FModel); });
+  conMensaje(FErrorVista,
+             [&] { aplicada = GridViewDocument(FProcess, FConjunto.ActualId()).LeerConfiguracionVista(FModel); });
   return aplicada;
 }
 

@@ -15,11 +15,13 @@ bool tieneFormularioParametros(int idConjunto) {
 }
 
 bool sigueFilaActual(const QString& espacio, int idConjunto) {
-  return !(idConjunto == objetos::kConjuntoActividadesFoco && WorkspaceProfile::of(espacio).tiene(Rasgo::FocoDeGrillaAparte));
+  return !(idConjunto == objetos::kConjuntoActividadesFoco &&
+           WorkspaceProfile::of(espacio).tiene(Rasgo::FocoDeGrillaAparte));
 }
 
 bool filtraPorCompania(const QString& espacio, int idConjunto) {
-  return idConjunto == objetos::kConjuntoIncidentes && WorkspaceProfile::of(espacio).tiene(Rasgo::IncidentesPorCompania);
+  return idConjunto == objetos::kConjuntoIncidentes &&
+         WorkspaceProfile::of(espacio).tiene(Rasgo::IncidentesPorCompania);
 }
 
 bool cargaEmpleados(const QString& espacio) { return WorkspaceProfile::of(espacio).tiene(Rasgo::EmpleadosDelEspacio); }

@@ -8,7 +8,10 @@ namespace vd::viewers {
 
 namespace {
 QString yyyymmdd(const QDate& d) {
-  return QStringLiteral("%1%2%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.day(), 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1%2%3")
+      .arg(d.year(), 4, 10, QLatin1Char('0'))
+      .arg(d.month(), 2, 10, QLatin1Char('0'))
+      .arg(d.day(), 2, 10, QLatin1Char('0'));
 }
 }  // namespace
 
@@ -32,7 +35,8 @@ QList<Empleado> cargarEmpleados(vd::data::Process& process) {
   query.SetTableName(QStringLiteral("usuario"));
   query.AddField(QStringLiteral("Id_empleado_pivotal"));
   query.AddField(QStringLiteral("Nombre"));
-  query.AddFilter(QStringLiteral("Jerarquia"), process.session.employeeHierarchy + QLatin1Char('%'), QStringLiteral("like"));
+  query.AddFilter(QStringLiteral("Jerarquia"), process.session.employeeHierarchy + QLatin1Char('%'),
+                  QStringLiteral("like"));
   query.AddFilter(QStringLiteral("Activo"), qint32(1));
   query.AddOrderBy(QStringLiteral("Nombre"));
   query.Open();

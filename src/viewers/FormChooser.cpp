@@ -23,7 +23,8 @@ void FormChooser::SetIdTabla(vd::data::Process& process, int idTabla, const Perm
   QList<Form> forms;
   for (; !query.Eof(); query.Next()) {
     const int id = query.FieldByName(QStringLiteral("Id")).AsInteger();
-    if (permitted && permitted(vd::app::ObjectKind::Form, id, 1)) forms.append({id, query.FieldByName(QStringLiteral("Nombre")).AsString()});
+    if (permitted && permitted(vd::app::ObjectKind::Form, id, 1))
+      forms.append({id, query.FieldByName(QStringLiteral("Nombre")).AsString()});
   }
   setForms(forms);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/TMemDataSet.h"
 #include "data/DefinicionTabla.h"
+#include "data/TMemDataSet.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,19 +15,19 @@ namespace vd::viewers {
 namespace form_components {
 
 enum class Editor {
-  Ninguno,     // no component (a text field that refers to a table, an unknown type)
-  Texto,       // single-line text
-  ListaTexto,  // drop-down over the options: stores and shows the option's text
-  Entero,      // integer spin editor with the field's format
-  Referencia,  // reference to another table's record, with follow / pick / clear buttons
-  ListaEntero, // drop-down over the options: stores the number, shows the text
-  Decimal,     // decimal spin editor with the field's format
-  Logico,      // check box without caption
+  Ninguno,      // no component (a text field that refers to a table, an unknown type)
+  Texto,        // single-line text
+  ListaTexto,   // drop-down over the options: stores and shows the option's text
+  Entero,       // integer spin editor with the field's format
+  Referencia,   // reference to another table's record, with follow / pick / clear buttons
+  ListaEntero,  // drop-down over the options: stores the number, shows the text
+  Decimal,      // decimal spin editor with the field's format
+  Logico,       // check box without caption
   Fecha,
   FechaHora,
   Hora,
-  Memo,        // multi-line, Enter starts a new line
-  Blob,        // binary object
+  Memo,  // multi-line, Enter starts a new line
+  Blob,  // binary object
 };
 
 // The editor of a field by its type word and the kind of its reference (0 none, 1 table,

@@ -10,7 +10,9 @@ QList<ComponenteLayout> FormLayoutText::leerComponentes(const QString& texto) {
   const qint64 items = ini.readInteger(kSeccion, QStringLiteral("Items"), 0);
   for (qint64 k = 1; k <= items; ++k) {
     auto text = [&ini, k](const char* key) { return ini.read(kSeccion, QLatin1String(key) + QString::number(k)); };
-    auto number = [&ini, k](const char* key) { return int(ini.readInteger(kSeccion, QLatin1String(key) + QString::number(k), 0)); };
+    auto number = [&ini, k](const char* key) {
+      return int(ini.readInteger(kSeccion, QLatin1String(key) + QString::number(k), 0));
+    };
     ComponenteLayout c;
     c.tipo = text("TipoComponente");
     c.nombre = text("NombreComponente");

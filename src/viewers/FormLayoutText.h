@@ -13,8 +13,8 @@ namespace vd::viewers {
 struct ComponenteLayout {
   QString tipo;
   QString nombre;
-  QString campo;        // "campo": the record's field
-  QString textoBoton;   // "boton": the caption
+  QString campo;       // "campo": the record's field
+  QString textoBoton;  // "boton": the caption
   int ancho = 0;
   int alto = 0;
   int idConjuntoDeDatos = 0;  // "conjunto-datos": the dataset

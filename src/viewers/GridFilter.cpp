@@ -18,12 +18,18 @@ struct OpName {
 };
 
 const OpName kOps[] = {
-    {FilterOp::EnLista, "en", "en"},          {FilterOp::Igual, "=", "="},
-    {FilterOp::Distinto, "<>", "<>"},         {FilterOp::Menor, "<", "<"},
-    {FilterOp::MenorIgual, "<=", "<="},       {FilterOp::Mayor, ">", ">"},
-    {FilterOp::MayorIgual, ">=", ">="},       {FilterOp::Contiene, "contiene", "contiene"},
-    {FilterOp::ComienzaCon, "comienza", "comienza con"}, {FilterOp::Vacio, "vacio", "est\xC3\xA1 vac\xC3\xADo"},
-    {FilterOp::NoVacio, "novacio", "no est\xC3\xA1 vac\xC3\xADo"}, {FilterOp::Entre, "entre", "entre"},
+    {FilterOp::EnLista, "en", "en"},
+    {FilterOp::Igual, "=", "="},
+    {FilterOp::Distinto, "<>", "<>"},
+    {FilterOp::Menor, "<", "<"},
+    {FilterOp::MenorIgual, "<=", "<="},
+    {FilterOp::Mayor, ">", ">"},
+    {FilterOp::MayorIgual, ">=", ">="},
+    {FilterOp::Contiene, "contiene", "contiene"},
+    {FilterOp::ComienzaCon, "comienza", "comienza con"},
+    {FilterOp::Vacio, "vacio", "est\xC3\xA1 vac\xC3\xADo"},
+    {FilterOp::NoVacio, "novacio", "no est\xC3\xA1 vac\xC3\xADo"},
+    {FilterOp::Entre, "entre", "entre"},
 };
 
 const OpName& opName(FilterOp op) {
@@ -32,7 +38,9 @@ const OpName& opName(FilterOp op) {
   return kOps[0];
 }
 
-bool isDateKind(ValueKind kind) { return kind == ValueKind::Fecha || kind == ValueKind::FechaHora || kind == ValueKind::Hora; }
+bool isDateKind(ValueKind kind) {
+  return kind == ValueKind::Fecha || kind == ValueKind::FechaHora || kind == ValueKind::Hora;
+}
 
 // Dates, date-times and times as the in-memory columns keep them: a date at midnight, a
 // time on 30 December 1899.
@@ -70,8 +78,7 @@ QJsonValue jsonOf(const QVariant& operand) {
   switch (operand.typeId()) {
     case QMetaType::Double: return operand.toDouble();
     case QMetaType::Bool: return operand.toBool();
-    case QMetaType::QDateTime:
-      return operand.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    case QMetaType::QDateTime: return operand.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     default: return operand.toString();
   }
 }
@@ -111,7 +118,8 @@ const GridCondition* GridFilter::conditionOf(int column) const {
 std::optional<QVariant> GridFilter::leerValor(const QString& typed, ValueKind kind, const QLocale& locale) {
   const QString text = typed.trimmed();
   switch (kind) {
-    case ValueKind::Texto: case ValueKind::Blob: return QVariant(typed);
+    case ValueKind::Texto:
+    case ValueKind::Blob: return QVariant(typed);
     case ValueKind::Numero: {
       bool ok = false;
       double v = QLocale::c().toDouble(text, &ok);
@@ -133,7 +141,8 @@ std::optional<QVariant> GridFilter::leerValor(const QString& typed, ValueKind ki
       }
       return std::nullopt;
     }
-    case ValueKind::Fecha: case ValueKind::FechaHora: {
+    case ValueKind::Fecha:
+    case ValueKind::FechaHora: {
       for (const char* format : {"dd-MM-yyyy", "d-M-yyyy", "dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
         const QDate d = QDate::fromString(text, QLatin1String(format));
         if (d.isValid()) return QVariant(d);
@@ -152,7 +161,8 @@ std::optional<QVariant> GridFilter::leerValor(const QString& typed, ValueKind ki
 int GridFilter::operandCount(FilterOp op) {
   switch (op) {
     case FilterOp::EnLista: return -1;
-    case FilterOp::Vacio: case FilterOp::NoVacio: return 0;
+    case FilterOp::Vacio:
+    case FilterOp::NoVacio: return 0;
     case FilterOp::Entre: return 2;
     default: return 1;
   }
@@ -172,7 +182,8 @@ bool GridFilter::toOperand(const QVariant& value, ValueKind kind, FilterOp op, Q
   switch (kind) {
     case ValueKind::Numero: {
       bool ok = false;
-      const double v = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+      const double v =
+          value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
       if (!ok || value.typeId() == QMetaType::Bool) return false;
       out = v;
       return true;
@@ -183,12 +194,17 @@ bool GridFilter::toOperand(const QVariant& value, ValueKind kind, FilterOp op, Q
         return true;
       }
       const QString t = value.toString().trimmed().toLower();
-      if (t == QLatin1String("1") || t == QLatin1String("true")) out = true;
-      else if (t == QLatin1String("0") || t == QLatin1String("false")) out = false;
-      else return false;
+      if (t == QLatin1String("1") || t == QLatin1String("true"))
+        out = true;
+      else if (t == QLatin1String("0") || t == QLatin1String("false"))
+        out = false;
+      else
+        return false;
       return true;
     }
-    case ValueKind::Fecha: case ValueKind::FechaHora: case ValueKind::Hora: {
+    case ValueKind::Fecha:
+    case ValueKind::FechaHora:
+    case ValueKind::Hora: {
       const QDateTime dt = canonicalDateTime(value);
       if (!dt.isValid()) return false;
       out = dt;
@@ -301,9 +317,12 @@ GridFilter::Matcher::Matcher(const GridCondition& condition, ValueKind kind, con
     : FCondition(condition), FKind(kind), FCollator(collator) {
   if (condition.op == FilterOp::EnLista) {
     for (const auto& v : condition.values) {
-      if (v.isNull()) FNull = true;
-      else if (kind == ValueKind::Texto) FTexts.insert(v.toString());
-      else FNumbers.insert(numberOf(v, kind));
+      if (v.isNull())
+        FNull = true;
+      else if (kind == ValueKind::Texto)
+        FTexts.insert(v.toString());
+      else
+        FNumbers.insert(numberOf(v, kind));
     }
   }
   if ((condition.op == FilterOp::Contiene || condition.op == FilterOp::ComienzaCon) && !condition.values.isEmpty())
@@ -311,8 +330,8 @@ GridFilter::Matcher::Matcher(const GridCondition& condition, ValueKind kind, con
 }
 
 bool GridFilter::Matcher::needsText() const {
-  return FCondition.op == FilterOp::Contiene || FCondition.op == FilterOp::ComienzaCon || FCondition.op == FilterOp::Vacio ||
-         FCondition.op == FilterOp::NoVacio;
+  return FCondition.op == FilterOp::Contiene || FCondition.op == FilterOp::ComienzaCon ||
+         FCondition.op == FilterOp::Vacio || FCondition.op == FilterOp::NoVacio;
 }
 
 int GridFilter::Matcher::compare(const QVariant& value, const QVariant& operand) const {

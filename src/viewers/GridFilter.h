@@ -13,7 +13,7 @@
 namespace vd::viewers {
 
 enum class FilterOp {
-  EnLista,      // one of the picked values (a null value picks the empty cells)
+  EnLista,  // one of the picked values (a null value picks the empty cells)
   Igual,
   Distinto,
   Menor,
@@ -24,7 +24,7 @@ enum class FilterOp {
   ComienzaCon,  // the text shown begins with the operand, ignoring case
   Vacio,        // null, or a text of blanks
   NoVacio,
-  Entre,        // between the two operands, both included
+  Entre,  // between the two operands, both included
 };
 
 // The condition of one column.

@@ -170,7 +170,8 @@ std::vector<int> GridModel::visibleColumnsInOrder() const {
 
 void GridModel::TraducirTextos(const vd::app::LanguageTable& tabla, int idConjunto) {
   for (size_t i = 0; i < FColumns.size(); ++i) {
-    const QString texto = tabla.ObtenerTexto(QStringLiteral("ConjuntoDeDatoMN%1.%2").arg(idConjunto).arg(FColumns[i].name));
+    const QString texto =
+        tabla.ObtenerTexto(QStringLiteral("ConjuntoDeDatoMN%1.%2").arg(idConjunto).arg(FColumns[i].name));
     if (!texto.isEmpty()) FColumns[i].caption = texto;
   }
   if (!FColumns.empty()) Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(FColumns.size()) - 1);
@@ -180,14 +181,17 @@ void GridModel::TraducirTextos(const vd::app::LanguageTable& tabla, int idConjun
 // --- sorting, filtering, grouping -----------------------------------------------------------
 
 void GridModel::sort(int column, Qt::SortOrder order) {
-  if (column < 0 || column >= int(FColumns.size())) setSortKeys({});
-  else setSortKeys({SortKey{column, order}});
+  if (column < 0 || column >= int(FColumns.size()))
+    setSortKeys({});
+  else
+    setSortKeys({SortKey{column, order}});
 }
 
 void GridModel::setSortKeys(const std::vector<SortKey>& keys) {
   FSortKeys.clear();
   for (const auto& k : keys)
-    if (k.column >= 0 && k.column < int(FColumns.size()) && FColumns[size_t(k.column)].kind != ValueKind::Blob) FSortKeys.push_back(k);
+    if (k.column >= 0 && k.column < int(FColumns.size()) && FColumns[size_t(k.column)].kind != ValueKind::Blob)
+      FSortKeys.push_back(k);
   rebuild();
 }
 
@@ -214,7 +218,8 @@ void GridModel::clearFilter() {
 // One row holding each distinct value of a column in value order; -1 stands for the null.
 std::vector<qsizetype> GridModel::distinctRows(int column) const {
   std::vector<qsizetype> rows;
-  if (!FDataSet || column < 0 || column >= int(FColumns.size()) || FColumns[size_t(column)].kind == ValueKind::Blob) return rows;
+  if (!FDataSet || column < 0 || column >= int(FColumns.size()) || FColumns[size_t(column)].kind == ValueKind::Blob)
+    return rows;
   const ColumnRanking& r = ranking(column);
   const auto& ids = r.ids();
   if (std::find(ids.begin(), ids.end(), 0u) != ids.end()) rows.push_back(-1);
@@ -280,11 +285,13 @@ void GridModel::addSummary(const GridSummary& summary) {
 }
 
 bool GridModel::hasFooterSummaries() const {
-  return std::any_of(FSummaries.begin(), FSummaries.end(), [](const GridSummary& s) { return s.place == SummaryPlace::General; });
+  return std::any_of(FSummaries.begin(), FSummaries.end(),
+                     [](const GridSummary& s) { return s.place == SummaryPlace::General; });
 }
 
 bool GridModel::hasGroupSummaries() const {
-  return std::any_of(FSummaries.begin(), FSummaries.end(), [](const GridSummary& s) { return s.place == SummaryPlace::Agrupamiento; });
+  return std::any_of(FSummaries.begin(), FSummaries.end(),
+                     [](const GridSummary& s) { return s.place == SummaryPlace::Agrupamiento; });
 }
 
 QString GridModel::summaryText(int summary, const SummaryValue& value) const {
@@ -294,9 +301,12 @@ QString GridModel::summaryText(int summary, const SummaryValue& value) const {
   const QChar point = QLatin1Char(FCellText.decimalPoint());
   const QChar group = groupSeparatorOf(FLocale);
   switch (s.kind) {
-    case SummaryKind::Contar: return format.isEmpty() ? QString::number(value.count) : format.format(double(value.count), point, group);
-    case SummaryKind::Suma: case SummaryKind::Promedio: return format.format(value.number, point, group);
-    case SummaryKind::Minimo: case SummaryKind::Maximo:
+    case SummaryKind::Contar:
+      return format.isEmpty() ? QString::number(value.count) : format.format(double(value.count), point, group);
+    case SummaryKind::Suma:
+    case SummaryKind::Promedio: return format.format(value.number, point, group);
+    case SummaryKind::Minimo:
+    case SummaryKind::Maximo:
       if (s.column >= 0 && (FColumns[size_t(s.column)].kind == ValueKind::Numero) && !format.isEmpty())
         return format.format(value.number, point, group);
       return s.column >= 0 ? cellDisplayText(s.column, value.row) : QString();
@@ -352,7 +362,8 @@ void GridModel::applyFilter() {
         const QString shown = FCellText.text(values, row);
         test.allowed[k] = matcher.matches(QVariant(shown), shown);
       } else {
-        test.allowed[k] = matcher.matches(values.variantAt(row), matcher.needsText() ? FCellText.text(values, row) : QString());
+        test.allowed[k] =
+            matcher.matches(values.variantAt(row), matcher.needsText() ? FCellText.text(values, row) : QString());
       }
     }
     tests.push_back(std::move(test));
@@ -587,8 +598,10 @@ void GridModel::setExpanded(const QModelIndex& index, bool expanded) {
   if (g < 0 || FGroups[size_t(g)].expanded == expanded) return;
   FGroups[size_t(g)].expanded = expanded;
   const QString key = groupKey(g);
-  if (expanded != FExpandedByDefault) FToggled.insert(key);
-  else FToggled.remove(key);
+  if (expanded != FExpandedByDefault)
+    FToggled.insert(key);
+  else
+    FToggled.remove(key);
   Q_EMIT dataChanged(index, index, {GroupExpandedRole});
 }
 

@@ -53,11 +53,11 @@ class GridModel : public QAbstractItemModel {
   // A group: a run of the shown rows with one value in each grouping column so far.
   struct Group {
     int level = 0;
-    int parent = -1;       // index in groups(), -1 at the first level
+    int parent = -1;  // index in groups(), -1 at the first level
     int rowInParent = 0;
-    int firstChild = -1;   // first subgroup; subgroups of a group are consecutive
+    int firstChild = -1;  // first subgroup; subgroups of a group are consecutive
     int childCount = 0;
-    quint32 begin = 0;     // range in rows()
+    quint32 begin = 0;  // range in rows()
     quint32 end = 0;
     bool expanded = false;
   };
@@ -152,7 +152,7 @@ class GridModel : public QAbstractItemModel {
 
   void setExpanded(const QModelIndex& index, bool expanded);
   void setAllExpanded(bool expanded);
-  int groupOfIndex(const QModelIndex& index) const;  // -1 for a data row
+  int groupOfIndex(const QModelIndex& index) const;            // -1 for a data row
   qsizetype sourceRowOfIndex(const QModelIndex& index) const;  // -1 for a group row
 
   // --- QAbstractItemModel -----------------------------------------------------------------

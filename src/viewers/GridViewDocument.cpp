@@ -115,7 +115,8 @@ void GridViewDocument::Aplicar(const QString& documento, GridModel& model) {
     std::vector<int> grupos;
     for (size_t c = 0; c < niveles.size(); ++c)
       if (niveles[c] >= 0) grupos.push_back(int(c));
-    std::stable_sort(grupos.begin(), grupos.end(), [&niveles](int a, int b) { return niveles[size_t(a)] < niveles[size_t(b)]; });
+    std::stable_sort(grupos.begin(), grupos.end(),
+                     [&niveles](int a, int b) { return niveles[size_t(a)] < niveles[size_t(b)]; });
     model.setGrouping(grupos);
     model.setSummaries(totalizadores);
     if (leidoPosiciones && !posiciones.isEmpty()) {
@@ -160,9 +161,12 @@ void GridViewDocument::Aplicar(const QString& documento, GridModel& model) {
           while (xml.readNextStartElement()) {
             const QString n = nombre();
             const QString texto = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (n == QLatin1String("NOMBRE")) campo = texto;
-            else if (n == QLatin1String("ANCHO")) ancho = vd::data::intOrZero(texto);
-            else if (n == QLatin1String("INDICE_AGRUPACION")) nivel = vd::data::intOrZero(texto);
+            if (n == QLatin1String("NOMBRE"))
+              campo = texto;
+            else if (n == QLatin1String("ANCHO"))
+              ancho = vd::data::intOrZero(texto);
+            else if (n == QLatin1String("INDICE_AGRUPACION"))
+              nivel = vd::data::intOrZero(texto);
           }
           const int column = model.columnOfFieldName(campo);
           if (column >= 0) {
@@ -180,15 +184,22 @@ void GridViewDocument::Aplicar(const QString& documento, GridModel& model) {
           while (xml.readNextStartElement()) {
             const QString n = nombre();
             const QString texto = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (n == QLatin1String("UBICACION")) ubicacion = texto;
-            else if (n == QLatin1String("TIPO")) tipo = texto;
-            else if (n == QLatin1String("FORMATO")) formato = texto;
-            else if (n == QLatin1String("COLUMNA")) columna = texto;
+            if (n == QLatin1String("UBICACION"))
+              ubicacion = texto;
+            else if (n == QLatin1String("TIPO"))
+              tipo = texto;
+            else if (n == QLatin1String("FORMATO"))
+              formato = texto;
+            else if (n == QLatin1String("COLUMNA"))
+              columna = texto;
           }
           GridSummary s;
-          if (ubicacion == QLatin1String("General")) s.place = SummaryPlace::General;
-          else if (ubicacion == QLatin1String("Agrupamiento")) s.place = SummaryPlace::Agrupamiento;
-          else continue;
+          if (ubicacion == QLatin1String("General"))
+            s.place = SummaryPlace::General;
+          else if (ubicacion == QLatin1String("Agrupamiento"))
+            s.place = SummaryPlace::Agrupamiento;
+          else
+            continue;
           bool conocido = false;
           for (const auto& k : kKinds) {
             if (tipo == QLatin1String(k.name)) {

@@ -184,8 +184,10 @@ QString NumberFormat::formatSection(const Section& s, double magnitude, bool neg
   }
   if (s.scientific) {
     out += exponentLetter;
-    if (exponent < 0) out += QLatin1Char('-');
-    else if (s.exponentSign) out += QLatin1Char('+');
+    if (exponent < 0)
+      out += QLatin1Char('-');
+    else if (s.exponentSign)
+      out += QLatin1Char('+');
     QString digits = QString::number(std::abs(exponent));
     if (digits.size() < s.exponentDigits) digits = QString(s.exponentDigits - digits.size(), QLatin1Char('0')) + digits;
     out += digits;

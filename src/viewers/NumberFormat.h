@@ -30,18 +30,18 @@ class NumberFormat {
 
  private:
   struct Section {
-    QString prefix;         // literal text before the first digit
-    QString suffix;         // literal text after the last digit
-    int minInteger = 0;     // "0"s in the integer part, counted from the first "0"
-    int minDecimals = 0;    // "0"s after the point, up to the last "0"
-    int maxDecimals = 0;    // digit places after the point
+    QString prefix;       // literal text before the first digit
+    QString suffix;       // literal text after the last digit
+    int minInteger = 0;   // "0"s in the integer part, counted from the first "0"
+    int minDecimals = 0;  // "0"s after the point, up to the last "0"
+    int maxDecimals = 0;  // digit places after the point
     bool grouping = false;
     bool scientific = false;
     bool exponentSign = false;  // "E+": a sign also for positive exponents
     int exponentDigits = 0;
     int integerPlaces = 0;  // digit places before the point
     bool hasDigits = false;
-    bool empty = true;      // the section was written as ""
+    bool empty = true;  // the section was written as ""
   };
   static Section parseSection(const QString& text);
   static QString formatSection(const Section& s, double magnitude, bool negative, QChar point, QChar group);

@@ -1,11 +1,11 @@
 #include "ReferenciaTabla.h"
 
 #include "FormComponents.h"
-#include "data/EDatabaseError.h"
-#include "modules/WorkspaceProfile.h"
-#include "data/Process.h"
 #include "data/DefinicionTabla.h"
+#include "data/EDatabaseError.h"
+#include "data/Process.h"
 #include "data/TvdQuery.h"
+#include "modules/WorkspaceProfile.h"
 
 namespace vd::viewers {
 
@@ -24,7 +24,8 @@ ReferenciaTabla::ReferenciaTabla(vd::data::Process& process, const QString& tabl
   FIdTabla = fila.FieldByName(QStringLiteral("Id")).AsInteger();
   FIdOrigenDato = fila.FieldByName(QStringLiteral("Id_origen_dato")).AsInteger();
   try {
-    const vd::data::DefinicionTabla definicion = vd::data::DefinicionTabla::leer(fila.FieldByName(QStringLiteral("Datos")).AsString());
+    const vd::data::DefinicionTabla definicion =
+        vd::data::DefinicionTabla::leer(fila.FieldByName(QStringLiteral("Datos")).AsString());
     const int llave = definicion.indiceLlave();
     if (llave >= 0) FCampoClave = definicion.campos[llave].nombre;
     FExpresion = definicion.expresionDescriptivaLarga;
@@ -63,7 +64,8 @@ int ReferenciaTabla::conjuntoParaSeleccionar() const {
   const auto perfil = FProcess.perfil();
   if (id == objetos::kConjuntoSeleccionArgentina && perfil.tiene(Rasgo::SeleccionArgentina))
     return objetos::kConjuntoSeleccionArgentinaPropio;
-  if (id == objetos::kConjuntoSeleccionChilena && perfil.tiene(Rasgo::SeleccionChilena)) return objetos::kConjuntoSeleccionChilenaPropio;
+  if (id == objetos::kConjuntoSeleccionChilena && perfil.tiene(Rasgo::SeleccionChilena))
+    return objetos::kConjuntoSeleccionChilenaPropio;
   return id;
 }
 

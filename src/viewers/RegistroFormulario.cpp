@@ -3,11 +3,11 @@
 #include "ReferenciaTabla.h"
 #include "data/EDatabaseError.h"
 #include "data/FieldTypeNames.h"
-#include "modules/WorkspaceProfile.h"
 #include "data/Process.h"
 #include "data/SqlDialect.h"
 #include "data/TOParser.h"
 #include "data/TvdQuery.h"
+#include "modules/WorkspaceProfile.h"
 
 namespace vd::viewers {
 
@@ -38,7 +38,8 @@ void RegistroFormulario::SetTabla(const QString& tabla) {
   FNombreCampo = tabla == QLatin1String("formulario") ? QStringLiteral("Datos") : QStringLiteral("Formulario");
 }
 
-void RegistroFormulario::CrearCamposDeTabla(vd::data::TMemDataSet& registro, const vd::data::DefinicionTabla& definicion) {
+void RegistroFormulario::CrearCamposDeTabla(vd::data::TMemDataSet& registro,
+                                            const vd::data::DefinicionTabla& definicion) {
   for (const vd::data::CampoDefinicion& c : definicion.campos) {
     if (c.nombre == QLatin1String("RecId")) continue;
     const TFieldType type = vd::data::fieldTypeOfWord(c.tipo);
@@ -118,7 +119,9 @@ void RegistroFormulario::CrearRegistroEnMemoria() {
       vd::data::TvdQuery leido(FProcess);
       leido.EstablecerConexion(FConexionRegistros);
       FTipoBaseDatosRegistros = leido.TipoBaseDatos();
-      leido.SetSQL(QStringLiteral("select * from %1%2 where %3=%4").arg(leido.PrefijoTablas(), FTablaRegistros, FCampoClave).arg(FIdRegistro));
+      leido.SetSQL(QStringLiteral("select * from %1%2 where %3=%4")
+                       .arg(leido.PrefijoTablas(), FTablaRegistros, FCampoClave)
+                       .arg(FIdRegistro));
       leido.Open();
       if (!leido.Eof()) {
         FNombreRegistro = nombreDelRegistro(leido);
@@ -129,8 +132,10 @@ void RegistroFormulario::CrearRegistroEnMemoria() {
           if (esFecha(destino.DataType())) {
             // The zero date-time stands for no date: the field stays empty.
             const QDateTime value = origen->AsDateTime();
-            if (value.isValid() && !vd::data::dialect::isZeroDateTime(value)) destino.SetAsDateTime(value);
-            else destino.Clear();
+            if (value.isValid() && !vd::data::dialect::isZeroDateTime(value))
+              destino.SetAsDateTime(value);
+            else
+              destino.Clear();
           } else if (destino.DataType() == TFieldType::ftBoolean) {
             destino.SetAsBoolean(origen->AsBoolean());
           } else {
@@ -179,7 +184,8 @@ QString RegistroFormulario::nombreDelRegistro(vd::data::TvdQuery& fila) const {
     if (FTablaRegistros == QLatin1String("persona")) return QStringLiteral("Cliente: %1").arg(texto(fila, "Nombre"));
     if (FTablaRegistros == QLatin1String("incidente")) return QStringLiteral("Incidente: %1").arg(texto(fila, "Id"));
   } else if (perfil.tiene(Rasgo::NombresDeRegistroCrm)) {
-    if (FTablaRegistros == QLatin1String("Company")) return QStringLiteral("Companía: %1").arg(texto(fila, "Company_Name"));
+    if (FTablaRegistros == QLatin1String("Company"))
+      return QStringLiteral("Companía: %1").arg(texto(fila, "Company_Name"));
     if (FTablaRegistros == QLatin1String("Contact"))
       return QStringLiteral("Contacto: %1 %2").arg(texto(fila, "First_name"), texto(fila, "Last_name"));
   }
@@ -197,10 +203,13 @@ QString RegistroFormulario::ActualizarVariables() {
       case TFieldType::ftDate:
         value = f.IsNull() ? QString() : vd::data::dialect::dateLiteral(FTipoBaseDatosRegistros, f.AsDateTime().date());
         break;
-      case TFieldType::ftTime: case TFieldType::ftDateTime:
+      case TFieldType::ftTime:
+      case TFieldType::ftDateTime:
         value = f.IsNull() ? QString() : vd::data::dialect::dateTimeLiteral(FTipoBaseDatosRegistros, f.AsDateTime());
         break;
-      case TFieldType::ftBoolean: value = f.IsNull() ? QString() : (f.AsBoolean() ? QStringLiteral("1") : QStringLiteral("0")); break;
+      case TFieldType::ftBoolean:
+        value = f.IsNull() ? QString() : (f.AsBoolean() ? QStringLiteral("1") : QStringLiteral("0"));
+        break;
       case TFieldType::ftFloat: value = f.IsNull() ? QString() : QString::number(f.AsFloat(), 'g', 15); break;
       case TFieldType::ftBlob: break;
       default: value = f.AsString(); break;
@@ -225,7 +234,9 @@ QString RegistroFormulario::AsignarReferencia(const QString& campo, int valor) {
 
 void RegistroFormulario::ActualizarConjuntoDeDatosGlobal() { FCompartidos.formRecord = {FTablaRegistros, &FRegistro}; }
 
-QString RegistroFormulario::Funcionalidades() { return QStringLiteral("Codigo1=1;Nombre1=Visualizar;Codigo2=2;Nombre2=Grabar;Items=2;"); }
+QString RegistroFormulario::Funcionalidades() {
+  return QStringLiteral("Codigo1=1;Nombre1=Visualizar;Codigo2=2;Nombre2=Grabar;Items=2;");
+}
 
 int RegistroFormulario::siguienteTamano(int actual, bool mas) {
   if (mas) {

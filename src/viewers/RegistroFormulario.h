@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/TMemDataSet.h"
 #include "data/DefinicionTabla.h"
+#include "data/TMemDataSet.h"
 #include "viewers/SharedFormRecords.h"
 
 #include <QString>
@@ -11,7 +11,7 @@
 namespace vd::data {
 class Process;
 class TvdQuery;
-}
+}  // namespace vd::data
 
 namespace vd::viewers {
 

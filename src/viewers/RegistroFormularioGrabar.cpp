@@ -3,10 +3,10 @@
 #include "RegistroFormulario.h"
 
 #include "data/EDatabaseError.h"
-#include "modules/WorkspaceProfile.h"
 #include "data/Process.h"
 #include "data/SqlDialect.h"
 #include "data/TvdQuery.h"
+#include "modules/WorkspaceProfile.h"
 
 #include <QDateTime>
 
@@ -20,9 +20,17 @@ constexpr int kOrigenCrm = 3;
 
 // Columns a form never writes from its record (its key neither).
 bool columnaReservada(const QString& name) {
-  static const char* const reservadas[] = {"Id", "RecId", "vd_Estado", "vd_Usuario_creacion", "vd_Fecha_creacion",
-                                           "vd_Usuario_modificacion", "vd_Fecha_modificacion", "Rn_Create_User",
-                                           "Rn_Create_Date", "Rn_Edit_User", "Rn_Edit_Date"};
+  static const char* const reservadas[] = {"Id",
+                                           "RecId",
+                                           "vd_Estado",
+                                           "vd_Usuario_creacion",
+                                           "vd_Fecha_creacion",
+                                           "vd_Usuario_modificacion",
+                                           "vd_Fecha_modificacion",
+                                           "Rn_Create_User",
+                                           "Rn_Create_Date",
+                                           "Rn_Edit_User",
+                                           "Rn_Edit_Date"};
   for (const char* r : reservadas)
     if (name.compare(QLatin1String(r), Qt::CaseInsensitive) == 0) return true;
   return false;
@@ -30,10 +38,15 @@ bool columnaReservada(const QString& name) {
 
 bool vacio(const vd::data::TField& f) {
   switch (f.DataType()) {
-    case TFieldType::ftString: case TFieldType::ftMemo: return f.AsString().isEmpty();
-    case TFieldType::ftSmallint: case TFieldType::ftInteger: case TFieldType::ftWord: return f.AsInteger() == 0;
+    case TFieldType::ftString:
+    case TFieldType::ftMemo: return f.AsString().isEmpty();
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord: return f.AsInteger() == 0;
     case TFieldType::ftFloat: return f.AsFloat() == 0;
-    case TFieldType::ftDate: case TFieldType::ftTime: case TFieldType::ftDateTime: {
+    case TFieldType::ftDate:
+    case TFieldType::ftTime:
+    case TFieldType::ftDateTime: {
       const QDateTime value = f.AsDateTime();
       return f.IsNull() || !value.isValid() || vd::data::dialect::isZeroDateTime(value);
     }
@@ -55,7 +68,8 @@ QStringList RegistroFormulario::camposFaltantes() const {
 }
 
 QString RegistroFormulario::mensajeCamposFaltantes() const {
-  return QStringLiteral("Falta ingresar valor a los campos obligatorios: %1").arg(camposFaltantes().join(QStringLiteral(", ")));
+  return QStringLiteral("Falta ingresar valor a los campos obligatorios: %1")
+      .arg(camposFaltantes().join(QStringLiteral(", ")));
 }
 
 RegistroFormulario::Grabacion RegistroFormulario::GrabarRegistro() {
@@ -70,8 +84,10 @@ RegistroFormulario::Grabacion RegistroFormulario::GrabarRegistro() {
   if (EjecutarEvento) EjecutarEvento(QStringLiteral("AntesDeGrabarFormulario"));
   if (!camposFaltantes().isEmpty()) return Grabacion::FaltanCampos;
   if (GrabacionCancelada && GrabacionCancelada()) return Grabacion::Cancelado;
-  if (FIdRegistro != 0) ModificarRegistro();
-  else AgregarRegistro();
+  if (FIdRegistro != 0)
+    ModificarRegistro();
+  else
+    AgregarRegistro();
   if (EjecutarEvento) EjecutarEvento(QStringLiteral("DespuesDeGrabarFormulario"));
   return Grabacion::Grabado;
 }
@@ -96,13 +112,18 @@ void RegistroFormulario::AsignarCampos(vd::data::TvdQuery& query) const {
     if (columnaReservada(f.FieldName()) || f.FieldName().compare(FCampoClave, Qt::CaseInsensitive) == 0) continue;
     const vd::data::CampoDefinicion* campo = FDefinicion.campo(f.FieldName());
     const QString tipo = campo ? campo->tipo : QString();
-    if (tipo == QLatin1String("entero")) query.AddField(f.FieldName(), qint32(f.AsInteger()));
-    else if (tipo == QLatin1String("real")) query.AddField(f.FieldName(), f.AsFloat());
+    if (tipo == QLatin1String("entero"))
+      query.AddField(f.FieldName(), qint32(f.AsInteger()));
+    else if (tipo == QLatin1String("real"))
+      query.AddField(f.FieldName(), f.AsFloat());
     else if (tipo == QLatin1String("fecha") || tipo == QLatin1String("hora") || tipo == QLatin1String("fecha-hora"))
       query.AddField(f.FieldName(), f.IsNull() ? QDateTime() : f.AsDateTime());
-    else if (tipo == QLatin1String("logico")) query.AddField(f.FieldName(), qint32(f.AsBoolean() ? 1 : 0));
-    else if (tipo == QLatin1String("memo") || tipo == QLatin1String("texto")) query.AddField(f.FieldName(), f.AsString());
-    else if (tipo == QLatin1String("blob")) query.AddField(f.FieldName(), f.AsBytes());
+    else if (tipo == QLatin1String("logico"))
+      query.AddField(f.FieldName(), qint32(f.AsBoolean() ? 1 : 0));
+    else if (tipo == QLatin1String("memo") || tipo == QLatin1String("texto"))
+      query.AddField(f.FieldName(), f.AsString());
+    else if (tipo == QLatin1String("blob"))
+      query.AddField(f.FieldName(), f.AsBytes());
   }
 }
 
@@ -156,7 +177,8 @@ void RegistroFormulario::AgregarRegistro() {
   const QString columnaClave = FTablaRegistros + QStringLiteral("_Id");
   vd::data::TvdQuery llave(FProcess);
   llave.EstablecerConexion(FConexionRegistros);
-  llave.SetSQL(QStringLiteral("select (max(cast(%1 as int)) + 1) as Nueva_llave from %2").arg(columnaClave, FTablaRegistros));
+  llave.SetSQL(
+      QStringLiteral("select (max(cast(%1 as int)) + 1) as Nueva_llave from %2").arg(columnaClave, FTablaRegistros));
   llave.Open();
   const int nueva = llave.Eof() ? 0 : llave.FieldByName(QStringLiteral("Nueva_llave")).AsInteger();
   if (nueva == 0) {

@@ -18,7 +18,8 @@ RowDesigner rowDesigner(vd::app::DocumentOperation operation, int idTabla) {
         case 4: return disenador("tabla", "el diseñador de tablas");
         case 5: return disenador("conjunto_dato", "el diseñador de conjuntos de datos");
         case 6: return mensaje("formulario");
-        case 8: case 9: return disenador("cubo", "el diseñador de cubos");
+        case 8:
+        case 9: return disenador("cubo", "el diseñador de cubos");
         case 24: return disenador("grafico", "el diseñador de gráficos");
         default: return {};
       }

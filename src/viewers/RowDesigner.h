@@ -12,8 +12,8 @@ namespace vd::viewers {
 struct RowDesigner {
   enum class Kind { Ninguno, Mensaje, Disenador };
   Kind kind = Kind::Ninguno;
-  QString tabla;     // the table the form or the designer works on
-  QString nombre;    // the designer, for the user ("el diseñador de orígenes de datos")
+  QString tabla;   // the table the form or the designer works on
+  QString nombre;  // the designer, for the user ("el diseñador de orígenes de datos")
 };
 
 RowDesigner rowDesigner(vd::app::DocumentOperation operation, int idTabla);

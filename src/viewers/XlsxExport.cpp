@@ -4,10 +4,10 @@
 #include "NumberFormat.h"
 #include "data/TMemDataSet.h"
 
+#include <xlsxwriter.h>
 #include <QFile>
 #include <QHash>
 #include <stdexcept>
-#include <xlsxwriter.h>
 
 namespace vd::viewers {
 
@@ -61,7 +61,8 @@ class Writer {
     }
     if (levels > 0) worksheet_outline_settings(ws, LXW_TRUE, LXW_FALSE, LXW_TRUE, LXW_FALSE);
     worksheet_freeze_panes(ws, 1, 0);
-    for (size_t j = 0; j < columns.size(); ++j) writeText(j, m.gridColumn(columns[j]).caption.toUtf8().toStdString(), bold);
+    for (size_t j = 0; j < columns.size(); ++j)
+      writeText(j, m.gridColumn(columns[j]).caption.toUtf8().toStdString(), bold);
     ++row;
     if (m.groups().empty()) {
       for (const quint32 source : m.rows()) dataRow(source, 0);
@@ -88,7 +89,8 @@ class Writer {
     if (pattern.isEmpty()) return bold;
     auto it = summaryFormats.find(pattern);
     if (it == summaryFormats.end())
-      it = summaryFormats.insert(pattern, numberFormat(NumberFormat(pattern).workbookFormat().toUtf8().constData(), true));
+      it = summaryFormats.insert(pattern,
+                                 numberFormat(NumberFormat(pattern).workbookFormat().toUtf8().constData(), true));
     return *it;
   }
 
@@ -118,7 +120,8 @@ class Writer {
     check(e);
   }
 
-  void writeDate(size_t column, const MemColumn& c, qint64 ms, lxw_format* date, lxw_format* dateTime, lxw_format* time) {
+  void writeDate(size_t column, const MemColumn& c, qint64 ms, lxw_format* date, lxw_format* dateTime,
+                 lxw_format* time) {
     if (c.type() == vd::data::TFieldType::ftTime) {
       const qint64 rest = ((ms % kMsPorDia) + kMsPorDia) % kMsPorDia;
       check(worksheet_write_number(ws, row, lxw_col_t(column), double(rest) / double(kMsPorDia), time));
@@ -131,7 +134,8 @@ class Writer {
       return;
     }
     const double serial = double(ms) / double(kMsPorDia) + kSerial1970;
-    check(worksheet_write_number(ws, row, lxw_col_t(column), serial, c.type() == vd::data::TFieldType::ftDate ? date : dateTime));
+    check(worksheet_write_number(ws, row, lxw_col_t(column), serial,
+                                 c.type() == vd::data::TFieldType::ftDate ? date : dateTime));
   }
 
   void cell(size_t j, qsizetype source) {
@@ -229,7 +233,8 @@ class Writer {
 
 }  // namespace
 
-void XlsxExport::Exportar(const GridModel& model, const QString& archivo, const QString& nombreHoja, const Progress& progress) {
+void XlsxExport::Exportar(const GridModel& model, const QString& archivo, const QString& nombreHoja,
+                          const Progress& progress) {
   QFile::remove(archivo);
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
@@ -243,10 +248,11 @@ void XlsxExport::Exportar(const GridModel& model, const QString& archivo, const 
     if (!model.dataSet()) throw std::runtime_error("La grilla no tiene datos");
     Writer writer(model, book, sheet, progress);
     if (writer.lineCount() > kMaxFilas)
-      throw std::runtime_error(QStringLiteral("La grilla tiene %1 líneas y una hoja admite %2: filtre o agrupe antes de exportar")
-                                   .arg(writer.lineCount())
-                                   .arg(kMaxFilas)
-                                   .toStdString());
+      throw std::runtime_error(
+          QStringLiteral("La grilla tiene %1 líneas y una hoja admite %2: filtre o agrupe antes de exportar")
+              .arg(writer.lineCount())
+              .arg(kMaxFilas)
+              .toStdString());
     writer.write();
   } catch (...) {
     workbook_close(book);
@@ -255,7 +261,9 @@ void XlsxExport::Exportar(const GridModel& model, const QString& archivo, const 
   }
   const lxw_error e = workbook_close(book);
   if (e != LXW_NO_ERROR)
-    throw std::runtime_error(QStringLiteral("No se pudo escribir el libro %1: %2").arg(archivo, QString::fromUtf8(lxw_strerror(e))).toStdString());
+    throw std::runtime_error(QStringLiteral("No se pudo escribir el libro %1: %2")
+                                 .arg(archivo, QString::fromUtf8(lxw_strerror(e)))
+                                 .toStdString());
 }
 
 }  // namespace vd::viewers

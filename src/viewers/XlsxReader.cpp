@@ -1,8 +1,8 @@
 #include "XlsxReader.h"
 
+#include <minizip/unzip.h>
 #include <QFile>
 #include <QXmlStreamReader>
-#include <minizip/unzip.h>
 #include <memory>
 #include <stdexcept>
 
@@ -83,7 +83,8 @@ XlsxReader::XlsxReader(const QString& archivo) {
   for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
     char name[512];
     unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) fail(QStringLiteral("%1: entrada ilegible").arg(archivo));
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+      fail(QStringLiteral("%1: entrada ilegible").arg(archivo));
     if (unzOpenCurrentFile(zip) != UNZ_OK) fail(QStringLiteral("%1: entrada ilegible").arg(archivo));
     QByteArray data;
     data.reserve(qsizetype(info.uncompressed_size));
@@ -94,7 +95,8 @@ XlsxReader::XlsxReader(const QString& archivo) {
     if (n < 0) fail(QStringLiteral("%1: entrada dañada %2").arg(archivo, QString::fromUtf8(name)));
     FEntries.insert(QString::fromUtf8(name), data);
   }
-  if (!FEntries.contains(QStringLiteral("xl/workbook.xml"))) fail(QStringLiteral("%1 no contiene un libro").arg(archivo));
+  if (!FEntries.contains(QStringLiteral("xl/workbook.xml")))
+    fail(QStringLiteral("%1 no contiene un libro").arg(archivo));
 
   QHash<QString, QString> targets;
   {
@@ -124,7 +126,8 @@ QStringList XlsxReader::sheetNames() const { return FSheetNames; }
 void XlsxReader::readSharedStrings() {
   QXmlStreamReader xml(entry(QStringLiteral("xl/sharedStrings.xml")));
   while (!xml.atEnd()) {
-    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) FSharedStrings << itemText(xml);
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
+      FSharedStrings << itemText(xml);
   }
 }
 
@@ -172,14 +175,21 @@ XlsxReader::Sheet XlsxReader::sheet(int index) const {
       cell.format = style < FCellFormats.size() ? FCellFormats[style] : QStringLiteral("General");
       QString raw;
       while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("v")) raw = xml.readElementText();
-        else if (xml.name() == QLatin1String("is")) raw = itemText(xml);
-        else xml.skipCurrentElement();
+        if (xml.name() == QLatin1String("v"))
+          raw = xml.readElementText();
+        else if (xml.name() == QLatin1String("is"))
+          raw = itemText(xml);
+        else
+          xml.skipCurrentElement();
       }
-      if (type == QLatin1String("s")) cell.value = FSharedStrings.value(raw.toInt());
-      else if (type == QLatin1String("inlineStr") || type == QLatin1String("str") || type == QLatin1String("e")) cell.value = raw;
-      else if (type == QLatin1String("b")) cell.value = raw == QLatin1String("1");
-      else if (!raw.isEmpty()) cell.value = raw.toDouble();
+      if (type == QLatin1String("s"))
+        cell.value = FSharedStrings.value(raw.toInt());
+      else if (type == QLatin1String("inlineStr") || type == QLatin1String("str") || type == QLatin1String("e"))
+        cell.value = raw;
+      else if (type == QLatin1String("b"))
+        cell.value = raw == QLatin1String("1");
+      else if (!raw.isEmpty())
+        cell.value = raw.toDouble();
       row->cells << cell;
     }
   }

@@ -15,12 +15,12 @@ namespace vd::viewers {
 class XlsxReader {
  public:
   struct Cell {
-    int column = 0;    // from 0
-    QVariant value;    // QString, double or bool
-    QString format;    // the number format code ("General", "0", "dd-mm-yyyy" ...)
+    int column = 0;  // from 0
+    QVariant value;  // QString, double or bool
+    QString format;  // the number format code ("General", "0", "dd-mm-yyyy" ...)
   };
   struct Row {
-    int number = 0;    // from 1, as the sheet numbers it
+    int number = 0;  // from 1, as the sheet numbers it
     int outlineLevel = 0;
     bool hidden = false;
     QList<Cell> cells;

@@ -12,7 +12,10 @@ TEST(ClientContext, CommandLineSwitchesIgnoreCaseAndEveryParameterBecomesAnEntry
   };
   const Case cases[] = {
       {{QStringLiteral("-grabarLog")}, true, false, QString()},
-      {{QStringLiteral("-MNLOCAL"), QStringLiteral("NombreArchivo=/datos/x.xls")}, false, true, QStringLiteral("/datos/x.xls")},
+      {{QStringLiteral("-MNLOCAL"), QStringLiteral("NombreArchivo=/datos/x.xls")},
+       false,
+       true,
+       QStringLiteral("/datos/x.xls")},
       {{QStringLiteral("NombreArchivo=a;b")}, false, false, QStringLiteral("a")},  // ";" splits a parameter
       {{}, false, false, QString()},
   };

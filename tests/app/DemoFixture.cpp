@@ -23,10 +23,13 @@ std::unique_ptr<DemoFixture> DemoFixture::mariaDb() {
   std::unique_ptr<DemoFixture> f(new DemoFixture);
   const auto& s = vd::test::mariaDb();
   const QString server = QStringLiteral("Provider Name=mySQL;Data Source=%1;Port=%2;User ID=%3;Password=%4")
-                             .arg(s.host).arg(s.port).arg(s.user, s.password);
+                             .arg(s.host)
+                             .arg(s.port)
+                             .arg(s.user, s.password);
   f->mariaPrefix_ = QStringLiteral("h%1_").arg(QRandomGenerator::global()->bounded(1u << 30));
   vd::session::DemoWorkspace(QStringLiteral(VD_SOURCE_DIR "/demo")).loadMariaDb(server, f->mariaPrefix_);
-  f->record_ = vd::session::DemoWorkspace::mariaDbRecord(server, f->mariaPrefix_ + QStringLiteral("metadatos"), QStringLiteral("mn_"));
+  f->record_ = vd::session::DemoWorkspace::mariaDbRecord(server, f->mariaPrefix_ + QStringLiteral("metadatos"),
+                                                         QStringLiteral("mn_"));
   f->usersConnect_ = server + QStringLiteral(";Database=") + f->mariaPrefix_ + QStringLiteral("usuarios");
   f->metadataConnect_ = server + QStringLiteral(";Database=") + f->mariaPrefix_ + QStringLiteral("metadatos");
   return f;
@@ -38,7 +41,8 @@ DemoFixture::~DemoFixture() {
 }
 
 void DemoFixture::login(vd::data::Process& process, int userId) const {
-  static const char* const names[] = {"", "Administrador", "Vendedor de prueba", "Analista de consulta", "Usuario inactivo"};
+  static const char* const names[] = {"", "Administrador", "Vendedor de prueba", "Analista de consulta",
+                                      "Usuario inactivo"};
   process.session.record = record_;
   process.session.userId = userId;
   process.session.userName = QLatin1String(userId >= 1 && userId <= 4 ? names[userId] : "Nadie");

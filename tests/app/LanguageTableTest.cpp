@@ -3,12 +3,12 @@
 #include "app/RibbonLayout.h"
 #include "session/LoginRules.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QPair>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using vd::app::InterfaceTexts;
 using vd::app::LanguageTable;
@@ -43,12 +43,12 @@ TEST(LanguageTable, LooksUpOneExactEntry) {
       {"Português", "FrmVendimarPrincipal.tabInicio", QStringLiteral("Início")},
       {"english", "FrmVendimarPrincipal.tabInicio", QString()},  // letter case counts
       {"English", "frmvendimarprincipal.tabinicio", QString()},
-      {"English", "Doble.clave", QString()},                     // two entries: none
+      {"English", "Doble.clave", QString()},  // two entries: none
       {"English", "Con.barras", QStringLiteral("a|b||c")},
       {"English", "Sin.texto", QString()},
       {"", "", QString()},
       {"Español", "FrmVendimarPrincipal.tabInicio", QString()},
-      {"LLLLLLLLLLLLLLLLLLLL", "Largo", QStringLiteral("x")},      // cut to 20 characters
+      {"LLLLLLLLLLLLLLLLLLLL", "Largo", QStringLiteral("x")},  // cut to 20 characters
       {"English", "Largo.texto", QString(255, QLatin1Char('t'))},
   };
   for (const auto& c : cases) {
@@ -92,7 +92,8 @@ TEST(LanguageTable, ShippedFileHasOneRowPerKeyAndPortugueseWhereverEnglish) {
   QSet<QPair<QString, QString>> seen;
   QSet<QString> portuguese;
   for (const auto& entry : table.entradas()) {
-    EXPECT_TRUE(languages.contains(entry.idioma)) << entry.idioma.toStdString() << " " << entry.idComponente.toStdString();
+    EXPECT_TRUE(languages.contains(entry.idioma))
+        << entry.idioma.toStdString() << " " << entry.idComponente.toStdString();
     EXPECT_FALSE(seen.contains({entry.idioma, entry.idComponente}))
         << "twice: " << entry.idioma.toStdString() << " " << entry.idComponente.toStdString();
     seen.insert({entry.idioma, entry.idComponente});

@@ -9,10 +9,10 @@
 #include "data/sqlite/SqliteConnection.h"
 #include "support/TestEnv.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using vd::app::LocalModelCache;
 using vd::data::Process;
@@ -63,7 +63,7 @@ QString cacheConnect(const QString& folder, const QString& key) {
   return QStringLiteral("Provider Name=sqlite;Database=%1/baselocal.db;Encryption Key=%2").arg(folder, key);
 }
 
-const QStringList kCopied = {"origen_dato", "tabla",      "formulario",      "conjunto_dato",
+const QStringList kCopied = {"origen_dato", "tabla",      "formulario",       "conjunto_dato",
                              "cubo",        "pagina_web", "bitacora_general", "permiso"};
 
 void checkCopy(const DemoFixture& demo) {
@@ -82,7 +82,8 @@ void checkCopy(const DemoFixture& demo) {
   definition.SetSQL(QStringLiteral("select Datos from %1tabla where Id = 100").arg(definition.PrefijoTablas()));
   definition.Open();
   const QByteArray definitionUtf8 = definition.FieldByName(QStringLiteral("Datos")).AsString().toUtf8();
-  definition.SetSQL(QStringLiteral("select vd_Fecha_creacion from %1conjunto_dato where Id = 100").arg(definition.PrefijoTablas()));
+  definition.SetSQL(
+      QStringLiteral("select vd_Fecha_creacion from %1conjunto_dato where Id = 100").arg(definition.PrefijoTablas()));
   definition.Open();
   const QDateTime created = definition.FieldByName(QStringLiteral("vd_Fecha_creacion")).AsDateTime();
   ASSERT_TRUE(created.isValid());
@@ -132,13 +133,21 @@ void checkCopy(const DemoFixture& demo) {
   EXPECT_EQ(order, kCopied);
   for (const QString& table : kCopied) EXPECT_EQ(lastDone[table], source[table]) << table.toStdString();
 
-  QStringList expected = {QStringLiteral("Inicio: Descargar modelo de negocios a base local"), QString(49, QLatin1Char('=')),
-                          QStringLiteral("Construir cadena de conexion"), QStringLiteral("Establecer cadena de conexion"),
-                          QStringLiteral("Eliminar base local de version anterior"), QStringLiteral("Crear base local nueva version"),
-                          QStringLiteral("Conectar"), QStringLiteral("Conectado"), QStringLiteral("Revision bitacora_general"),
-                          QStringLiteral("Crear tabla bitacora_general"), QStringLiteral("Revision origen_dato"),
-                          QStringLiteral("Crear tabla origen_dato"), QStringLiteral("Transferir contenido de tablas"),
-                          QStringLiteral("Fin de transferencia"), QStringLiteral("Fin: Descargar modelo de negocios a base local"),
+  QStringList expected = {QStringLiteral("Inicio: Descargar modelo de negocios a base local"),
+                          QString(49, QLatin1Char('=')),
+                          QStringLiteral("Construir cadena de conexion"),
+                          QStringLiteral("Establecer cadena de conexion"),
+                          QStringLiteral("Eliminar base local de version anterior"),
+                          QStringLiteral("Crear base local nueva version"),
+                          QStringLiteral("Conectar"),
+                          QStringLiteral("Conectado"),
+                          QStringLiteral("Revision bitacora_general"),
+                          QStringLiteral("Crear tabla bitacora_general"),
+                          QStringLiteral("Revision origen_dato"),
+                          QStringLiteral("Crear tabla origen_dato"),
+                          QStringLiteral("Transferir contenido de tablas"),
+                          QStringLiteral("Fin de transferencia"),
+                          QStringLiteral("Fin: Descargar modelo de negocios a base local"),
                           QString(46, QLatin1Char('='))};
   const QStringList lines = procedureLines(logMessages(cacheDir.filePath(QStringLiteral("run.log"))));
   EXPECT_EQ(lines.mid(lines.indexOf(expected.first())), expected);
@@ -182,7 +191,8 @@ TEST(LocalModelCache, UserOneAndAnUnsetFlagGetNoCache) {
     EXPECT_EQ(process.session.record, demo->record());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("cache"))));
     EXPECT_EQ(procedureLines(logMessages(dir.filePath(QStringLiteral("run.log")))),
-              (QStringList{QStringLiteral("Inicio: Descargar modelo de negocios a base local"), QString(49, QLatin1Char('='))}));
+              (QStringList{QStringLiteral("Inicio: Descargar modelo de negocios a base local"),
+                           QString(49, QLatin1Char('='))}));
   }
 }
 
@@ -220,11 +230,13 @@ TEST(LocalModelCache, EachLoginRebuildsTheFileFromNothing) {
 TEST(LocalModelCache, ColumnsOnlyOneSideHasAreLeftOut) {
   auto demo = DemoFixture::sqlite();
   // pagina_web without Grupo_acceso_rapido and with a column the cache does not know.
-  demo->onMetadata({QStringLiteral("create table mn_pagina_web_n (Id integer, vd_Estado int, Nombre varchar(255), "
-                                   "Descripcion varchar(255), URL varchar(255), Extra varchar(10))"),
-                    QStringLiteral("insert into mn_pagina_web_n select Id, vd_Estado, Nombre, Descripcion, URL, 'x' from mn_pagina_web"),
-                    QStringLiteral("drop table mn_pagina_web"),
-                    QStringLiteral("alter table mn_pagina_web_n rename to mn_pagina_web")});
+  demo->onMetadata(
+      {QStringLiteral("create table mn_pagina_web_n (Id integer, vd_Estado int, Nombre varchar(255), "
+                      "Descripcion varchar(255), URL varchar(255), Extra varchar(10))"),
+       QStringLiteral(
+           "insert into mn_pagina_web_n select Id, vd_Estado, Nombre, Descripcion, URL, 'x' from mn_pagina_web"),
+       QStringLiteral("drop table mn_pagina_web"),
+       QStringLiteral("alter table mn_pagina_web_n rename to mn_pagina_web")});
   QTemporaryDir dir;
   Process process;
   demo->login(process, 3);
@@ -267,7 +279,8 @@ TEST(LocalModelCache, FailuresAreLoggedAndReportedAndLeaveDataSourceOneAlone) {
     EXPECT_EQ(cache.DescargarModeloLocal(), Resultado::Error) << c.name;
     EXPECT_TRUE(cache.error().contains(QLatin1String(c.mentions))) << c.name << ": " << cache.error().toStdString();
     EXPECT_EQ(process.session.record, demo->record()) << c.name;
-    const QStringList lines = procedureLines(logMessages(dir.filePath(QStringLiteral("%1.log").arg(QLatin1String(c.name)))));
+    const QStringList lines =
+        procedureLines(logMessages(dir.filePath(QStringLiteral("%1.log").arg(QLatin1String(c.name)))));
     EXPECT_EQ(lines.last(), QStringLiteral("Excepcion: ") + cache.error()) << c.name;
     EXPECT_FALSE(lines.contains(QStringLiteral("Fin: Descargar modelo de negocios a base local"))) << c.name;
     // A failed connection is logged and the procedure goes on to its next statement.
@@ -285,7 +298,8 @@ TEST(LocalModelCache, KeyComesFromTheSettingsWithTheHistoricalDefault) {
   const vd::data::RegistrySettings settings(ini);
   EXPECT_EQ(LocalModelCache::claveConfigurada(settings), QStringLiteral("Tarsk_qVelmon_ruix"));
   settings.write(QStringLiteral("Software\\Vendimar\\Cache"), QStringLiteral("Clave"), QStringLiteral("otra;clave"));
-  EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Cache/Clave")).toString(), QStringLiteral("otra;clave"));
+  EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Cache/Clave")).toString(),
+            QStringLiteral("otra;clave"));
   EXPECT_EQ(LocalModelCache::claveConfigurada(settings), QStringLiteral("otra;clave"));
 
   auto demo = DemoFixture::sqlite();
@@ -330,7 +344,8 @@ TEST(LocalModelCache, ConnectionStringAndRecordCarryAnyKeyAndFolder) {
     EXPECT_TRUE(q.PrefijoTablas().isEmpty());
   }
   EXPECT_EQ(LocalModelCache::sentenciaCreacion(QStringLiteral("bitacora_general")),
-            QStringLiteral("create table bitacora_general (Id INTEGER, Tabla TEXT(50), Accion TEXT(50), Id_registro INTEGER)"));
+            QStringLiteral(
+                "create table bitacora_general (Id INTEGER, Tabla TEXT(50), Accion TEXT(50), Id_registro INTEGER)"));
   EXPECT_EQ(LocalModelCache::tablas(),
             (QStringList{"bitacora_general", "origen_dato", "tabla", "formulario", "conjunto_dato", "reporte", "cubo",
                          "pagina_web", "configuracion_usuario", "espacio_trabajo", "permiso"}));

@@ -2,8 +2,8 @@
 #include "data/Process.h"
 #include "session/DemoWorkspace.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 using namespace vd::app;
 
@@ -42,14 +42,16 @@ TEST(NavigationModel, GroupsByTrimmedNameInOrderOfFirstUseAndOnlyPermittedObject
   const auto back = NavigationModel::fromHint(ventas[1].hint());
   EXPECT_EQ(back.tipo, ObjectKind::Dataset);
   EXPECT_EQ(back.id, 3);
-  EXPECT_EQ(NavigationModel::fromHint(QStringLiteral("Tipo=262;Id=4")).tipo, ObjectKind::Dataset) << "only the lowest byte is the type";
+  EXPECT_EQ(NavigationModel::fromHint(QStringLiteral("Tipo=262;Id=4")).tipo, ObjectKind::Dataset)
+      << "only the lowest byte is the type";
 }
 
 TEST(NavigationModel, LoadsTheDemoMetadataOrderedByNameWithinType) {
   QTemporaryDir dir;
   vd::session::DemoWorkspace(QStringLiteral(VD_SOURCE_DIR "/demo")).ensureSqlite(dir.path());
   vd::data::Process process;
-  process.session.record = vd::session::DemoWorkspace::sqliteRecord(dir.path() + QStringLiteral("/metadatos.db"), QStringLiteral("mn_"));
+  process.session.record =
+      vd::session::DemoWorkspace::sqliteRecord(dir.path() + QStringLiteral("/metadatos.db"), QStringLiteral("mn_"));
   NavigationModel model;
   model.Cargar(process, [](ObjectKind tipo, int id, int) { return tipo == ObjectKind::Dataset && id >= 100; });
   ASSERT_FALSE(model.groups().isEmpty());

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 using vd::app::ObjectKind;
-using vd::app::PermissionTable;
 using vd::app::objectKindOf;
+using vd::app::PermissionTable;
 using vd::data::Process;
 using vd::test::DemoFixture;
 
@@ -21,14 +21,18 @@ const QStringList kExtraRights = {
     QStringLiteral("insert into mn_usuario_grupo (Id, vd_Estado, Id_usuario, Id_grupo) values (51, 0, 4, 1)"),
     QStringLiteral("insert into de_usuario_grupo (Id, vd_Estado, Id_usuario, Id_grupo) values (50, 1, 3, 62)"),
     QStringLiteral("insert into de_usuario_grupo (Id, vd_Estado, Id_usuario, Id_grupo) values (51, 0, 4, 1)"),
-    QStringLiteral("insert into mn_permiso (Id, vd_Estado, Id_grupo, Tipo_objeto, Id_objeto, Codigo_funcionalidad, Habilitado) "
-                   "values (900, 1, 3, 6, 3152, 1, 1)"),
-    QStringLiteral("insert into mn_permiso (Id, vd_Estado, Id_grupo, Tipo_objeto, Id_objeto, Codigo_funcionalidad, Habilitado) "
-                   "values (901, 1, 2, 6, 3152, 1, 1)"),
-    QStringLiteral("insert into mn_permiso (Id, vd_Estado, Id_grupo, Tipo_objeto, Id_objeto, Codigo_funcionalidad, Habilitado) "
-                   "values (902, 0, 3, 6, 200, 1, 1)"),
-    QStringLiteral("insert into mn_permiso (Id, vd_Estado, Id_grupo, Tipo_objeto, Id_objeto, Codigo_funcionalidad, Habilitado) "
-                   "values (903, 1, 3, 6, 201, 1, 0)"),
+    QStringLiteral(
+        "insert into mn_permiso (Id, vd_Estado, Id_grupo, Tipo_objeto, Id_objeto, Codigo_funcionalidad, Habilitado) "
+        "values (900, 1, 3, 6, 3152, 1, 1)"),
+    QStringLiteral(
+        "insert into mn_permiso (Id, vd_Estado, Id_grupo, Tipo_objeto, Id_objeto, Codigo_funcionalidad, Habilitado) "
+        "values (901, 1, 2, 6, 3152, 1, 1)"),
+    QStringLiteral(
+        "insert into mn_permiso (Id, vd_Estado, Id_grupo, Tipo_objeto, Id_objeto, Codigo_funcionalidad, Habilitado) "
+        "values (902, 0, 3, 6, 200, 1, 1)"),
+    QStringLiteral(
+        "insert into mn_permiso (Id, vd_Estado, Id_grupo, Tipo_objeto, Id_objeto, Codigo_funcionalidad, Habilitado) "
+        "values (903, 1, 3, 6, 201, 1, 0)"),
 };
 
 struct Right {
@@ -49,21 +53,15 @@ int recordsOf(PermissionTable& table, qint64 type, qint64 id, qint64 code) {
 void checkRights(const DemoFixture& demo) {
   demo.onUsers(kExtraRights);
   const Right rights[] = {
-      {1, 6, 1, 10, true},     // administrators: every functionality of the designer datasets
-      {1, 11, 1, 2, true},
-      {2, 6, 100, 1, true},    // Ventas
-      {2, 6, 100, 8, true},
-      {2, 6, 100, 5, false},   // no Eliminar
-      {2, 6, 1, 1, false},     // no designer dataset
-      {2, 12, 3, 2, true},
-      {3, 6, 100, 1, true},    // Consulta, and Ventas through the second membership
-      {3, 6, 101, 4, true},
-      {3, 6, 3152, 1, true},
-      {3, 6, 200, 1, false},   // deleted row
-      {3, 6, 201, 1, false},   // Habilitado 0
-      {4, 6, 1, 1, false},     // deleted membership
-      {4, 6, 105, 1, true},
-      {99, 6, 100, 1, false},  // nobody's member
+      {1, 6, 1, 10, true},                           // administrators: every functionality of the designer datasets
+      {1, 11, 1, 2, true},   {2, 6, 100, 1, true},   // Ventas
+      {2, 6, 100, 8, true},  {2, 6, 100, 5, false},  // no Eliminar
+      {2, 6, 1, 1, false},                           // no designer dataset
+      {2, 12, 3, 2, true},   {3, 6, 100, 1, true},   // Consulta, and Ventas through the second membership
+      {3, 6, 101, 4, true},  {3, 6, 3152, 1, true},  {3, 6, 200, 1, false},  // deleted row
+      {3, 6, 201, 1, false},                                                 // Habilitado 0
+      {4, 6, 1, 1, false},                                                   // deleted membership
+      {4, 6, 105, 1, true},  {99, 6, 100, 1, false},                         // nobody's member
   };
   for (const Right& r : rights) {
     Process process;
@@ -112,10 +110,11 @@ TEST(PermissionTable, ClosedAndGrantingNothingBeforeTheFirstLoad) {
 }
 
 TEST(PermissionTable, StatementJoinsRightsAndMembershipsUnderThePrefix) {
-  EXPECT_EQ(PermissionTable::sentenciaPermisos(QStringLiteral("mn_"), 7),
-            QStringLiteral("select distinct t1.Id_grupo, t1.Tipo_objeto, t1.Id_objeto, t1.Codigo_funcionalidad, "
-                           "t1.Habilitado from mn_permiso as t1 left join mn_usuario_grupo as t2 on t2.Id_grupo=t1.Id_grupo "
-                           "where 1=1 and t1.vd_Estado=1 and t2.vd_Estado=1 and t1.Habilitado=1 and t2.Id_usuario=7"));
+  EXPECT_EQ(
+      PermissionTable::sentenciaPermisos(QStringLiteral("mn_"), 7),
+      QStringLiteral("select distinct t1.Id_grupo, t1.Tipo_objeto, t1.Id_objeto, t1.Codigo_funcionalidad, "
+                     "t1.Habilitado from mn_permiso as t1 left join mn_usuario_grupo as t2 on t2.Id_grupo=t1.Id_grupo "
+                     "where 1=1 and t1.vd_Estado=1 and t2.vd_Estado=1 and t1.Habilitado=1 and t2.Id_usuario=7"));
   vd::data::SessionValues s;
   s.workspace = QStringLiteral("DEMO");
   s.userName = QStringLiteral("Vendedor de prueba");
@@ -132,11 +131,13 @@ TEST(PermissionTable, DemoRightsOnMariaDb) {
 TEST(PermissionTable, FailingQueryRaisesAndLeavesTheTableEmpty) {
   auto demo = DemoFixture::sqlite();
   // Data source 2 names a database that is not there.
-  demo->onMetadata({QStringLiteral("update mn_origen_dato set Parametros = "
-                                   "'<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
-                                   "<Cadena_conexion>Provider Name=sqlite;Database=%1</Cadena_conexion>"
-                                   "<Prefijo_tablas>mn_</Prefijo_tablas></Parametros_conexion>' where Id = 2")
-                        .arg(demo->path(QStringLiteral("no-existe.db")))});
+  demo->onMetadata(
+      {QStringLiteral(
+           "update mn_origen_dato set Parametros = "
+           "'<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
+           "<Cadena_conexion>Provider Name=sqlite;Database=%1</Cadena_conexion>"
+           "<Prefijo_tablas>mn_</Prefijo_tablas></Parametros_conexion>' where Id = 2")
+           .arg(demo->path(QStringLiteral("no-existe.db")))});
   Process process;
   demo->login(process, 2);
   PermissionTable table;

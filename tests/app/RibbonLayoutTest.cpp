@@ -1,8 +1,8 @@
 #include "app/RibbonLayout.h"
 
+#include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <QSet>
-#include <gtest/gtest.h>
 
 using namespace vd::app;
 
@@ -24,8 +24,8 @@ TEST(RibbonLayout, TabsGroupsAndReachableButtonsCarryTheirCaptionsInOrder) {
   const RibbonLayout layout;
   QStringList tabCaptions;
   for (const QString& id : layout.tabIds()) tabCaptions << layout.find(id)->caption;
-  EXPECT_EQ(tabCaptions, (QStringList{"Inicio", "Style Options", "Calendario", "Diseño", "Seguros", "Bodega",
-                                      "Budget", "Inventario", "Facturacion", "Servipag"}));
+  EXPECT_EQ(tabCaptions, (QStringList{"Inicio", "Style Options", "Calendario", "Diseño", "Seguros", "Bodega", "Budget",
+                                      "Inventario", "Facturacion", "Servipag"}));
 
   struct Row {
     const char* tab;
@@ -33,7 +33,8 @@ TEST(RibbonLayout, TabsGroupsAndReachableButtonsCarryTheirCaptionsInOrder) {
     QStringList buttons;
   };
   const Row rows[] = {
-      {"tabInicio", "Principal",
+      {"tabInicio",
+       "Principal",
        {"Actualizar Version", "Cambiar Clave", "Preferencias", "Agregar", "Actualizar", "Grabar",
         "Acerca de Vendimar"}},
       {"tabInicio", "Extraer Información", {"Importar", "Exportar", "Imprimir"}},
@@ -42,11 +43,13 @@ TEST(RibbonLayout, TabsGroupsAndReachableButtonsCarryTheirCaptionsInOrder) {
       {"tabDiseno", "Elementos de Usuario", {"Reportes", "Cubos", "Imagenes", "Programas"}},
       {"tabDiseno", "Configuracion", {"Configuracion", "Parametros", "Formulario", "Script", "Permisos", "Ejecutar"}},
       {"tabBodega", "Transporte", {"Salidas", "Envios", "Recepciones", "Bodega de Partes"}},
-      {"tabBudget", "General",
+      {"tabBudget",
+       "General",
        {"Periodos y Revisiones", "Tipo de Cambio", "Division y Subdivision", "Permisos", "Procesos"}},
       {"tabBudget", "Presupuesto de Ventas", {"Modelos", "Ingreso de Ventas"}},
       {"tabBudget", "Presupuesto de Gastos", {"Plan de Cuentas", "Ingreso de Gastos"}},
-      {"tabInventario", "",
+      {"tabInventario",
+       "",
        {"Limpiar Tabla", "Generar Planilla para Conteo", "Cargar Planilla de Conteo", "Documentacion"}},
       {"tabServipag", "Operacion Web", {"Deuda Actual en Web", "Historico de Pagos", "Pagos no Aplicados"}},
   };
@@ -84,22 +87,41 @@ TEST(RibbonLayout, IdsAreUniqueAsciiNamesWhoseParentsExist) {
     EXPECT_EQ(parent->kind, item.kind == RibbonItem::Kind::Group ? RibbonItem::Kind::Tab : RibbonItem::Kind::Group)
         << qPrintable(item.id);
   }
-  EXPECT_EQ(RibbonLayout::translationKey(QStringLiteral("tabBudget")), QStringLiteral("FrmVendimarPrincipal.tabBudget"));
+  EXPECT_EQ(RibbonLayout::translationKey(QStringLiteral("tabBudget")),
+            QStringLiteral("FrmVendimarPrincipal.tabBudget"));
 }
 
 TEST(RibbonLayout, EachButtonSaysWhatItDoes) {
   const RibbonLayout layout;
   using Kind = RibbonCommand::Kind;
   const std::pair<const char*, int> datasets[] = {
-      {"btnUsuarios", 1},        {"btnGrupos", 2},           {"btnOrigenesDatos", 3},
-      {"btnTablas", 4},          {"btnConjuntosDatos", 5},   {"btnFormularios", 6},
-      {"btnPermisosDiseno", 7},  {"btnCubos", 9},            {"btnImagenes", 10},
-      {"btnProgramas", 29},      {"btnSalidas", 103},        {"btnEnvios", 116},
-      {"btnRecepciones", 117},   {"btnBodegaPartes", 124},   {"btnTipoCambio", 3152},
-      {"btnModelos", 3154},      {"btnDivisionSubdivision", 3166}, {"btnPeriodosRevisiones", 3168},
-      {"btnPermisosBudget", 3169}, {"btnGenerarPlanillaConteo", 3177}, {"btnCargarPlanillaConteo", 3178},
-      {"btnProcesos", 3190},     {"btnPlanCuentas", 3191},   {"btnIngresoGastos", 3192},
-      {"btnIngresoVentas", 3193}, {"btnHistoricoPagos", 3199}, {"btnDeudaActualWeb", 3201},
+      {"btnUsuarios", 1},
+      {"btnGrupos", 2},
+      {"btnOrigenesDatos", 3},
+      {"btnTablas", 4},
+      {"btnConjuntosDatos", 5},
+      {"btnFormularios", 6},
+      {"btnPermisosDiseno", 7},
+      {"btnCubos", 9},
+      {"btnImagenes", 10},
+      {"btnProgramas", 29},
+      {"btnSalidas", 103},
+      {"btnEnvios", 116},
+      {"btnRecepciones", 117},
+      {"btnBodegaPartes", 124},
+      {"btnTipoCambio", 3152},
+      {"btnModelos", 3154},
+      {"btnDivisionSubdivision", 3166},
+      {"btnPeriodosRevisiones", 3168},
+      {"btnPermisosBudget", 3169},
+      {"btnGenerarPlanillaConteo", 3177},
+      {"btnCargarPlanillaConteo", 3178},
+      {"btnProcesos", 3190},
+      {"btnPlanCuentas", 3191},
+      {"btnIngresoGastos", 3192},
+      {"btnIngresoVentas", 3193},
+      {"btnHistoricoPagos", 3199},
+      {"btnDeudaActualWeb", 3201},
       {"btnPagosNoAplicados", 3202},
   };
   for (const auto& [id, dataset] : datasets) {
@@ -112,12 +134,18 @@ TEST(RibbonLayout, EachButtonSaysWhatItDoes) {
 
   using Op = DocumentOperation;
   const std::pair<const char*, Op> operations[] = {
-      {"btnAgregar", Op::Agregar},           {"btnActualizar", Op::Actualizar},
-      {"btnGrabar", Op::Grabar},             {"btnImportar", Op::Importar},
-      {"btnExportar", Op::Exportar},         {"btnExportarExcel", Op::Exportar},
-      {"btnTransferirExcel", Op::Exportar},  {"btnExportarCSV", Op::ExportarCSV},
-      {"btnGrafico", Op::Grafico},           {"btnConfiguracion", Op::Configurar},
-      {"btnFormulario", Op::FormularioParametros}, {"btnParametros", Op::Parametros},
+      {"btnAgregar", Op::Agregar},
+      {"btnActualizar", Op::Actualizar},
+      {"btnGrabar", Op::Grabar},
+      {"btnImportar", Op::Importar},
+      {"btnExportar", Op::Exportar},
+      {"btnExportarExcel", Op::Exportar},
+      {"btnTransferirExcel", Op::Exportar},
+      {"btnExportarCSV", Op::ExportarCSV},
+      {"btnGrafico", Op::Grafico},
+      {"btnConfiguracion", Op::Configurar},
+      {"btnFormulario", Op::FormularioParametros},
+      {"btnParametros", Op::Parametros},
       {"btnScript", Op::EditarScript},
   };
   for (const auto& [id, op] : operations) {
@@ -128,7 +156,7 @@ TEST(RibbonLayout, EachButtonSaysWhatItDoes) {
 
   using Sh = RibbonCommand::Shell;
   const std::pair<const char*, Sh> shell[] = {
-      {"btnCambiarClave", Sh::CambiarClave}, {"btnPreferencias", Sh::Preferencias}, {"btnAcercaDe", Sh::AcercaDe},
+      {"btnCambiarClave", Sh::CambiarClave}, {"btnPreferencias", Sh::Preferencias},   {"btnAcercaDe", Sh::AcercaDe},
       {"btnLimpiarTabla", Sh::LimpiarTabla}, {"btnDocumentacion", Sh::Documentacion}, {"mnuSalir", Sh::Salir},
   };
   for (const auto& [id, s] : shell) {

@@ -6,9 +6,9 @@
 #include "data/sqlite/SqliteConnection.h"
 #include "support/TestEnv.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace vd::data;
 
@@ -23,8 +23,9 @@ QString connectString(const QString& file, const QString& key = QStringLiteral("
 TEST(SqliteBulkInsert, WritesEveryStorageAsTheTableDeclaresIt) {
   QTemporaryDir dir;
   SqliteConnection c(connectString(dir.filePath(QStringLiteral("t.db"))));
-  c.execute(QStringLiteral("create table destino (Entero INTEGER, Real REAL, Texto TEXT(50), Bytes BLOB, "
-                           "Fecha REAL, FechaTexto TEXT, Solo_destino INTEGER)"));
+  c.execute(
+      QStringLiteral("create table destino (Entero INTEGER, Real REAL, Texto TEXT(50), Bytes BLOB, "
+                     "Fecha REAL, FechaTexto TEXT, Solo_destino INTEGER)"));
   TMemDataSet rows;
   rows.AddField(QStringLiteral("entero"), TFieldType::ftLargeint);  // names match without regard to case
   rows.AddField(QStringLiteral("Real"), TFieldType::ftFloat);
@@ -53,13 +54,15 @@ TEST(SqliteBulkInsert, WritesEveryStorageAsTheTableDeclaresIt) {
 
   c.beginTransaction();
   DataSetReader reader(rows);
-  EXPECT_EQ(c.insertRows(QStringLiteral("destino"), {"entero", "Real", "Texto", "Bytes", "Fecha", "FechaTexto"}, reader), 3);
+  EXPECT_EQ(
+      c.insertRows(QStringLiteral("destino"), {"entero", "Real", "Texto", "Bytes", "Fecha", "FechaTexto"}, reader), 3);
   c.commit();
 
   TMemDataSet back;
-  c.select(QStringLiteral("select typeof(Entero) as te, Entero, Real, Texto, Bytes, Fecha, FechaTexto, typeof(Fecha) as tf, "
-                          "typeof(Texto) as tt from destino order by rowid"),
-           back);
+  c.select(
+      QStringLiteral("select typeof(Entero) as te, Entero, Real, Texto, Bytes, Fecha, FechaTexto, typeof(Fecha) as tf, "
+                     "typeof(Texto) as tt from destino order by rowid"),
+      back);
   ASSERT_EQ(back.RecordCount(), 3);
   EXPECT_EQ(back.FieldByName(QStringLiteral("te")).AsString(), QStringLiteral("integer"));
   EXPECT_EQ(back.FieldByName(QStringLiteral("Entero")).AsLargeInt(), -7);
@@ -125,16 +128,19 @@ void checkReaderCopy(Connection& source, bool mysql) {
                                 "Nada int, Sobra int)")
                      .arg(mysql ? QStringLiteral("decimal(10,2)") : QStringLiteral("real"),
                           mysql ? QStringLiteral("longblob") : QStringLiteral("blob")));
-  source.execute(QStringLiteral("insert into origen values (1, 'Ñuñoa', 12.5, '2024-01-15 12:00:00', X'00FF41', null, 7), "
-                                "(2, null, null, null, null, null, 8)"));
+  source.execute(
+      QStringLiteral("insert into origen values (1, 'Ñuñoa', 12.5, '2024-01-15 12:00:00', X'00FF41', null, 7), "
+                     "(2, null, null, null, null, null, 8)"));
   QTemporaryDir dir;
   SqliteConnection cache(connectString(dir.filePath(QStringLiteral("c.db"))));
-  cache.execute(QStringLiteral("create table destino (Id INTEGER, Nombre TEXT(20), Monto REAL, Fecha REAL, Datos BLOB, Nada INTEGER)"));
+  cache.execute(QStringLiteral(
+      "create table destino (Id INTEGER, Nombre TEXT(20), Monto REAL, Fecha REAL, Datos BLOB, Nada INTEGER)"));
   auto reader = source.read(QStringLiteral("select * from origen order by Id"));
   ASSERT_EQ(reader->columnCount(), 7);
   EXPECT_EQ(reader->columnName(1), QStringLiteral("Nombre"));
   cache.beginTransaction();
-  EXPECT_EQ(cache.insertRows(QStringLiteral("destino"), {"Id", "Nombre", "Monto", "Fecha", "Datos", "Nada"}, *reader), 2);
+  EXPECT_EQ(cache.insertRows(QStringLiteral("destino"), {"Id", "Nombre", "Monto", "Fecha", "Datos", "Nada"}, *reader),
+            2);
   cache.commit();
   EXPECT_FALSE(reader->next()) << "a finished reader stays finished";
   reader.reset();
@@ -149,12 +155,14 @@ void checkReaderCopy(Connection& source, bool mysql) {
   EXPECT_EQ(back.FieldByName(QStringLiteral("tm")).AsString(), QStringLiteral("real"));
   EXPECT_DOUBLE_EQ(back.FieldByName(QStringLiteral("Monto")).AsFloat(), 12.5);
   EXPECT_EQ(back.FieldByName(QStringLiteral("tf")).AsString(), QStringLiteral("real"));
-  EXPECT_DOUBLE_EQ(back.FieldByName(QStringLiteral("Fecha")).AsFloat(), toOleDate(QDateTime(QDate(2024, 1, 15), QTime(12, 0))));
+  EXPECT_DOUBLE_EQ(back.FieldByName(QStringLiteral("Fecha")).AsFloat(),
+                   toOleDate(QDateTime(QDate(2024, 1, 15), QTime(12, 0))));
   EXPECT_EQ(back.FieldByName(QStringLiteral("td")).AsString(), QStringLiteral("blob"));
   EXPECT_EQ(back.FieldByName(QStringLiteral("Datos")).AsBytes(), QByteArray("\x00\xff\x41", 3));
   EXPECT_EQ(back.FieldByName(QStringLiteral("tn")).AsString(), QStringLiteral("null"));
   back.Next();
-  for (const char* name : {"tm", "tf", "td", "tn"}) EXPECT_EQ(back.FieldByName(QLatin1String(name)).AsString(), QStringLiteral("null"));
+  for (const char* name : {"tm", "tf", "td", "tn"})
+    EXPECT_EQ(back.FieldByName(QLatin1String(name)).AsString(), QStringLiteral("null"));
 
   EXPECT_THROW(source.read(QStringLiteral("select * from no_existe")), EDatabaseError);
   // The connection serves again once the reader is gone.

@@ -5,13 +5,13 @@
 #include "data/EDatabaseError.h"
 #include "data/TvdQuery.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 using vd::app::IniText;
-using vd::session::SessionPreferences;
 using vd::app::UserConfiguration;
 using vd::data::Process;
+using vd::session::SessionPreferences;
 using vd::test::DemoFixture;
 
 namespace {
@@ -53,7 +53,8 @@ TEST(IniText, ReadsTheWayProfileFunctionsDo) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ini.read(QLatin1String(c.section), QLatin1String(c.key)), c.text) << c.section << "/" << c.key;
-    EXPECT_EQ(ini.readInteger(QLatin1String(c.section), QLatin1String(c.key), 42), c.number) << c.section << "/" << c.key;
+    EXPECT_EQ(ini.readInteger(QLatin1String(c.section), QLatin1String(c.key), 42), c.number)
+        << c.section << "/" << c.key;
   }
   EXPECT_TRUE(ini.readBool(QStringLiteral("Acceso Rapido"), QStringLiteral("Ocultar Automaticamente"), false));
   EXPECT_TRUE(ini.readBool(QStringLiteral("Vendimar"), QStringLiteral("TamanoLetra"), false));
@@ -89,10 +90,13 @@ TEST(UserConfiguration, RecordTextAndItsDefaults) {
   } cases[] = {
       {"empty record", "", false, 200, "Arial", 10, true},
       {"no Vendimar section", "[Acceso Rapido]\nOcultar Automaticamente=1\nAncho=250\n", true, 250, "Arial", 10, true},
-      {"everything", "[Acceso Rapido]\nOcultar Automaticamente=0\nAncho=180\n[Apariencia]\nNombre=Otra\n"
-                     "[Vendimar]\nNombreLetra=Verdana\nTamanoLetra=12\nSeparacionCampos=0\n", false, 180, "Verdana", 12, false},
-      {"unreadable numbers", "[Acceso Rapido]\nOcultar Automaticamente=si\nAncho=ancho\n[Vendimar]\nTamanoLetra=grande\n",
-       false, 200, "Arial", 10, true},
+      {"everything",
+       "[Acceso Rapido]\nOcultar Automaticamente=0\nAncho=180\n[Apariencia]\nNombre=Otra\n"
+       "[Vendimar]\nNombreLetra=Verdana\nTamanoLetra=12\nSeparacionCampos=0\n",
+       false, 180, "Verdana", 12, false},
+      {"unreadable numbers",
+       "[Acceso Rapido]\nOcultar Automaticamente=si\nAncho=ancho\n[Vendimar]\nTamanoLetra=grande\n", false, 200,
+       "Arial", 10, true},
   };
   for (const auto& c : cases) {
     UserConfiguration::Ventana v{true, 999, QStringLiteral("Office2007Pink")};
@@ -146,13 +150,15 @@ TEST(UserConfiguration, UserOneKeepsTheRecordInDataSourceTwo) {
   EXPECT_TRUE(readPrefs.fieldSpacing == p.fieldSpacing);
 
   // Two rows with the key: the save updates both, the read takes the first.
-  demo->onUsers({QStringLiteral("insert into mn_configuracion_usuario (Id_empleado, Tipo_objeto, Id_objeto, Componente, Datos) "
-                                "values (1, 0, 0, '', 'viejo')")});
+  demo->onUsers(
+      {QStringLiteral("insert into mn_configuracion_usuario (Id_empleado, Tipo_objeto, Id_objeto, Componente, Datos) "
+                      "values (1, 0, 0, '', 'viejo')")});
   p.fontSize = 14;
   config.GrabarConfiguracionUsuario(1, 0, 0, QString(), v, p);
   vd::data::TvdQuery q(process);
   q.EstablecerConexion(2);
-  q.SetSQL(QStringLiteral("select count(*) as n from mn_configuracion_usuario where Id_empleado = 1 and Datos like '%TamanoLetra=14%'"));
+  q.SetSQL(QStringLiteral(
+      "select count(*) as n from mn_configuracion_usuario where Id_empleado = 1 and Datos like '%TamanoLetra=14%'"));
   q.Open();
   EXPECT_EQ(q.FieldByName(QStringLiteral("n")).AsInteger(), 2);
   ASSERT_TRUE(config.LeerConfiguracionUsuario(read, readPrefs));
@@ -160,7 +166,8 @@ TEST(UserConfiguration, UserOneKeepsTheRecordInDataSourceTwo) {
 
   // A component with a quote is a value like any other.
   config.GrabarConfiguracionUsuario(1, 6, 100, QStringLiteral("Gri'lla"), v, p);
-  q.SetSQL(QStringLiteral("select count(*) as n from mn_configuracion_usuario where Componente = 'Gri''lla' and Id_objeto = 100"));
+  q.SetSQL(QStringLiteral(
+      "select count(*) as n from mn_configuracion_usuario where Componente = 'Gri''lla' and Id_objeto = 100"));
   q.Open();
   EXPECT_EQ(q.FieldByName(QStringLiteral("n")).AsInteger(), 1);
 }
@@ -193,10 +200,11 @@ TEST(UserConfiguration, ReadErrorsAreSwallowedAndSaveErrorsRaised) {
   QTemporaryDir dir;
   Process process;
   process.session.userId = 2;
-  process.session.record = QStringLiteral(
-                               "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
-                               "<Cadena_conexion>Provider Name=sqlite;Database=%1</Cadena_conexion></Parametros_conexion>")
-                               .arg(dir.filePath(QStringLiteral("no-existe.db")));
+  process.session.record =
+      QStringLiteral(
+          "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
+          "<Cadena_conexion>Provider Name=sqlite;Database=%1</Cadena_conexion></Parametros_conexion>")
+          .arg(dir.filePath(QStringLiteral("no-existe.db")));
   UserConfiguration config(process);
   UserConfiguration::Ventana v{true, 123, QStringLiteral("x")};
   SessionPreferences p;

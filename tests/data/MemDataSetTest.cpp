@@ -51,7 +51,8 @@ TEST(TMemDataSet, EditCancelAndDeleteKeepTheColumnsInStep) {
   ds.Cancel();
   EXPECT_EQ(ds.FieldByName(QStringLiteral("texto")).AsString(), QStringLiteral("DOS con ñ"));
   EXPECT_TRUE(ds.FieldByName(QStringLiteral("real")).IsNull());
-  EXPECT_EQ(ds.FieldByName(QStringLiteral("fecha")).AsDateTime(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)));
+  EXPECT_EQ(ds.FieldByName(QStringLiteral("fecha")).AsDateTime(),
+            QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)));
   ds.Delete();
   EXPECT_EQ(ds.RecordCount(), 2);
   EXPECT_EQ(ds.FieldByName(QStringLiteral("texto")).AsString(), QStringLiteral("tres"));

@@ -5,8 +5,8 @@
 #include "data/TvdQuery.h"
 #include "support/TestEnv.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 using namespace vd::data;
 
@@ -33,18 +33,20 @@ class QueryBackends : public testing::TestWithParam<Kind> {
     QString autoId = QStringLiteral("int not null auto_increment primary key");
     switch (GetParam()) {
       case Kind::Sqlite:
-        record_ = QStringLiteral(
-                      "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
-                      "<Cadena_conexion>Provider Name=sqlite;Database=%1/t.db;Encryption Key=clave;Force Create Database=True"
-                      "</Cadena_conexion><Prefijo_tablas>vd_</Prefijo_tablas></Parametros_conexion>")
-                      .arg(dir_.path());
+        record_ =
+            QStringLiteral(
+                "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
+                "<Cadena_conexion>Provider Name=sqlite;Database=%1/t.db;Encryption Key=clave;Force Create Database=True"
+                "</Cadena_conexion><Prefijo_tablas>vd_</Prefijo_tablas></Parametros_conexion>")
+                .arg(dir_.path());
         autoId = QStringLiteral("integer primary key autoincrement");
         break;
       case Kind::MariaDb:
-        record_ = QStringLiteral(
-                      "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>MYSQL</Tipo_base_datos>"
-                      "<Cadena_conexion>%1</Cadena_conexion><Prefijo_tablas>vd_</Prefijo_tablas></Parametros_conexion>")
-                      .arg(vd::test::mariaDbConnectString(database_).toHtmlEscaped());
+        record_ =
+            QStringLiteral(
+                "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>MYSQL</Tipo_base_datos>"
+                "<Cadena_conexion>%1</Cadena_conexion><Prefijo_tablas>vd_</Prefijo_tablas></Parametros_conexion>")
+                .arg(vd::test::mariaDbConnectString(database_).toHtmlEscaped());
         break;
       case Kind::Odbc:
         record_ = QStringLiteral(
@@ -86,7 +88,6 @@ class QueryBackends : public testing::TestWithParam<Kind> {
 
 }  // namespace
 
-
 TEST_P(QueryBackends, InsertSelectUpdateAndLogicalDelete) {
   process_.session.userId = 42;
   TvdQuery q(process_);
@@ -94,8 +95,10 @@ TEST_P(QueryBackends, InsertSelectUpdateAndLogicalDelete) {
   const QString tricky = QStringLiteral("O'Brien \\ \"Ñandú\" ; fin");
   const qint64 id = insertCliente(q, tricky, 2.5);
   insertCliente(q, QStringLiteral("Segundo"), -1.25);
-  if (GetParam() == Kind::Odbc) EXPECT_EQ(id, 0) << "ADO answers no key for dialects other than MSSQL";
-  else EXPECT_EQ(id, 1);
+  if (GetParam() == Kind::Odbc)
+    EXPECT_EQ(id, 0) << "ADO answers no key for dialects other than MSSQL";
+  else
+    EXPECT_EQ(id, 1);
 
   // A generated select with a text filter that holds quotes and backslashes.
   q.Close();

@@ -1,8 +1,8 @@
 #include "data/SqlDialect.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <QTemporaryDir>
 
 namespace dialect = vd::data::dialect;
 
@@ -35,8 +35,7 @@ TEST(SqlDialect, EscapesTextForEachDialect) {
       {"MSSQL", "a\\b\"c", "a\\b\"c"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(dialect::escapeText(c.dialect, QString::fromUtf8(c.text)),
-              QString::fromUtf8(c.expected))
+    EXPECT_EQ(dialect::escapeText(c.dialect, QString::fromUtf8(c.text)), QString::fromUtf8(c.expected))
         << c.dialect << " " << c.text;
 }
 
@@ -57,8 +56,7 @@ TEST(SqlDialect, DateLiterals) {
       {"ACCESS", "#2024-03-05#"},
       {"DB2", ""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(dialect::dateLiteral(c.dialect, kDate), c.expected) << c.dialect;
+  for (const auto& c : cases) EXPECT_EQ(dialect::dateLiteral(c.dialect, kDate), c.expected) << c.dialect;
   EXPECT_EQ(dialect::dateLiteral("MSSQL", QDate()), "null");
 }
 
@@ -72,10 +70,8 @@ TEST(SqlDialect, DateTimeLiterals) {
       {"SQLITE", "'2024-03-05 09:07:03.004'"},
       {"ACCESS", "#2024-03-05 09:07:03#"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(dialect::dateTimeLiteral(c.dialect, kDateTime), c.expected) << c.dialect;
-  EXPECT_EQ(dialect::dateTimeLiteral("MSSQL", QDateTime(kDate, QTime(23, 59, 59, 987))),
-            "20240305 23:59:59.987");
+  for (const auto& c : cases) EXPECT_EQ(dialect::dateTimeLiteral(c.dialect, kDateTime), c.expected) << c.dialect;
+  EXPECT_EQ(dialect::dateTimeLiteral("MSSQL", QDateTime(kDate, QTime(23, 59, 59, 987))), "20240305 23:59:59.987");
 }
 
 TEST(SqlDialect, AdoDateLiterals) {
@@ -85,24 +81,21 @@ TEST(SqlDialect, AdoDateLiterals) {
     const char* date;
     const char* dateTime;
   } cases[] = {
-      {"MSSQL", kDateTime, "convert(datetime,'2024-3-5',111)",
-       "convert(datetime,'2024-3-5 9:7:3.004',121)"},
-      {"", kDateTime, "convert(datetime,'2024-3-5',111)",
-       "convert(datetime,'2024-3-5 9:7:3.004',121)"},
+      {"MSSQL", kDateTime, "convert(datetime,'2024-3-5',111)", "convert(datetime,'2024-3-5 9:7:3.004',121)"},
+      {"", kDateTime, "convert(datetime,'2024-3-5',111)", "convert(datetime,'2024-3-5 9:7:3.004',121)"},
       {"MSSQL", QDateTime(kDate, QTime(9, 7, 3, 450)), "convert(datetime,'2024-3-5',111)",
        "convert(datetime,'2024-3-5 9:7:3.450',121)"},
       {"MSSQL", kZero, "null", "null"},
       {"MSSQL", QDateTime(), "null", "null"},
-      {"MYSQL", kDateTime, "str_to_date('2024-3-5', '%Y-%m-%d')",
-       "str_to_date('2024-3-5 9:7:3', '%Y-%m-%d %H:%i:%s')"},
+      {"MYSQL", kDateTime, "str_to_date('2024-3-5', '%Y-%m-%d')", "str_to_date('2024-3-5 9:7:3', '%Y-%m-%d %H:%i:%s')"},
       {"ORACLE", kDateTime, "to_date('05-03-2024','dd-mm-yyyy')",
        "to_date('05-03-2024 09:07:03','dd-mm-yyyy hh24:mi:ss')"},
       {"SQLITE", kDateTime, "'2024-03-05'", "'2024-03-05 09:07:03.004'"},
       {"ACCESS", kDateTime, "#2024-03-05#", "#2024-03-05 09:07:03#"},
       {"SQLITE", kZero, "null", "null"},
       // Only exactly zero is null: the origin day with a time is a value.
-      {"MSSQL", QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0, 1)),
-       "convert(datetime,'1899-12-30',111)", "convert(datetime,'1899-12-30 0:0:0.001',121)"},
+      {"MSSQL", QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0, 1)), "convert(datetime,'1899-12-30',111)",
+       "convert(datetime,'1899-12-30 0:0:0.001',121)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(dialect::adoDateLiteral(c.dialect, c.value), c.date) << c.dialect;
@@ -129,8 +122,7 @@ TEST(SqlDialect, BinaryLiterals) {
       {"MYSQL", QByteArray("\x00\xff\x10", 3), false, "0x00FF10"},
       {"DB2", bytes, false, ""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(dialect::binaryLiteral(c.dialect, c.bytes, c.memo), c.expected) << c.dialect;
+  for (const auto& c : cases) EXPECT_EQ(dialect::binaryLiteral(c.dialect, c.bytes, c.memo), c.expected) << c.dialect;
 }
 
 TEST(SqlDialect, StructureProbesAndKeys) {
@@ -140,20 +132,16 @@ TEST(SqlDialect, StructureProbesAndKeys) {
     const char* designer;
     const char* insertedKey;
   } cases[] = {
-      {"MSSQL", "select top 0 * from mn_tabla", "select top 1 * from mn_tabla",
-       "select scope_identity() as NuevoId"},
-      {"", "select top 0 * from mn_tabla", "select top 1 * from mn_tabla",
-       "select scope_identity() as NuevoId"},
+      {"MSSQL", "select top 0 * from mn_tabla", "select top 1 * from mn_tabla", "select scope_identity() as NuevoId"},
+      {"", "select top 0 * from mn_tabla", "select top 1 * from mn_tabla", "select scope_identity() as NuevoId"},
       {"ACCESS", "select top 1 * from mn_tabla", "", ""},
       {"MYSQL", "", "select * from mn_tabla limit 0,1", ""},
-      {"ORACLE", "select * from mn_tabla where rownum<=0",
-       "select * from mn_tabla where rownum<=1", ""},
+      {"ORACLE", "select * from mn_tabla where rownum<=0", "select * from mn_tabla where rownum<=1", ""},
       {"SQLITE", "", "", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(dialect::structureProbe(c.dialect, "mn_", "tabla"), c.probe) << c.dialect;
-    EXPECT_EQ(dialect::designerStructureProbe(c.dialect, "mn_", "tabla"), c.designer)
-        << c.dialect;
+    EXPECT_EQ(dialect::designerStructureProbe(c.dialect, "mn_", "tabla"), c.designer) << c.dialect;
     EXPECT_EQ(dialect::insertedKeyQuery(c.dialect), c.insertedKey) << c.dialect;
   }
   EXPECT_EQ(dialect::rowRange(20, 10), "limit 20,10");
@@ -169,7 +157,7 @@ TEST(SqlDialect, ZeroDateTimeIsTheOriginExactly) {
 // The SQLite forms run on a real database: values inserted with the literals are found
 // again by a condition written with the same literals.
 class SqliteLiterals : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     ASSERT_EQ(sqlite3_open(dir_.filePath("literales.db").toUtf8().constData(), &db_), SQLITE_OK);
@@ -207,27 +195,21 @@ TEST_F(SqliteLiterals, InsertedValuesAreFoundByTheirLiterals) {
            .arg(dialect::quoteConditionText(d, "O'Brien"), dialect::dateLiteral(d, kDate),
                 dialect::dateTimeLiteral(d, kDateTime), dialect::binaryLiteral(d, bytes)));
   exec(QStringLiteral("insert into t values('otro', %1, %2, X'00')")
-           .arg(dialect::dateLiteral(d, kDate.addDays(1)),
-                dialect::dateTimeLiteral(d, kDateTime.addDays(1))));
+           .arg(dialect::dateLiteral(d, kDate.addDays(1)), dialect::dateTimeLiteral(d, kDateTime.addDays(1))));
 
-  EXPECT_EQ(column("select nombre from t where fecha = " + dialect::dateLiteral(d, kDate)),
-            QStringList{"O'Brien"});
-  EXPECT_EQ(column("select nombre from t where momento = " +
-                   dialect::dateTimeLiteral(d, kDateTime)),
+  EXPECT_EQ(column("select nombre from t where fecha = " + dialect::dateLiteral(d, kDate)), QStringList{"O'Brien"});
+  EXPECT_EQ(column("select nombre from t where momento = " + dialect::dateTimeLiteral(d, kDateTime)),
             QStringList{"O'Brien"});
   // A millisecond apart is another value.
-  EXPECT_TRUE(column("select nombre from t where momento = " +
-                     dialect::dateTimeLiteral(d, kDateTime.addMSecs(1))).isEmpty());
-  EXPECT_EQ(column("select nombre from t where datos = " + dialect::binaryLiteral(d, bytes)),
-            QStringList{"O'Brien"});
-  EXPECT_EQ(column("select hex(datos) from t where nombre = " +
-                   dialect::quoteConditionText(d, "O'Brien")),
+  EXPECT_TRUE(
+      column("select nombre from t where momento = " + dialect::dateTimeLiteral(d, kDateTime.addMSecs(1))).isEmpty());
+  EXPECT_EQ(column("select nombre from t where datos = " + dialect::binaryLiteral(d, bytes)), QStringList{"O'Brien"});
+  EXPECT_EQ(column("select hex(datos) from t where nombre = " + dialect::quoteConditionText(d, "O'Brien")),
             QStringList{"01AB00FF"});
   // SQLite's own date functions read the stored texts.
-  EXPECT_EQ(column("select nombre from t where date(momento) = " +
-                   dialect::dateLiteral(d, kDate)),
+  EXPECT_EQ(column("select nombre from t where date(momento) = " + dialect::dateLiteral(d, kDate)),
             QStringList{"O'Brien"});
   // A typed quote cannot widen a condition.
-  EXPECT_TRUE(column("select nombre from t where nombre = " +
-                     dialect::quoteConditionText(d, "x' or '1'='1")).isEmpty());
+  EXPECT_TRUE(
+      column("select nombre from t where nombre = " + dialect::quoteConditionText(d, "x' or '1'='1")).isEmpty());
 }

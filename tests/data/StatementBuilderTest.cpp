@@ -68,13 +68,15 @@ TEST(StatementBuilder, SelectStatementsKeepTheirBlanks) {
   };
   StatementParts login = on(QStringLiteral("usuario"), QStringLiteral("MSSQL"), QStringLiteral("mn_"));
   login.campos = {field(QStringLiteral("Id")), field(QStringLiteral("Nombre"))};
-  login.filtros = {text(QStringLiteral("Usuario"), QStringLiteral("X")), text(QStringLiteral("Clave"), QStringLiteral("y"))};
+  login.filtros = {text(QStringLiteral("Usuario"), QStringLiteral("X")),
+                   text(QStringLiteral("Clave"), QStringLiteral("y"))};
 
   StatementParts ordered = on(QStringLiteral("tabla"));
   ordered.orden = {order(QStringLiteral("Nombre")), order(QStringLiteral("Id"), QStringLiteral("desc"))};
 
   StatementParts like = on(QStringLiteral("t"));
-  like.filtros = {text(QStringLiteral("Nombre"), QStringLiteral("%ab%"), QStringLiteral("like")), integer(QStringLiteral("Id"), 7)};
+  like.filtros = {text(QStringLiteral("Nombre"), QStringLiteral("%ab%"), QStringLiteral("like")),
+                  integer(QStringLiteral("Id"), 7)};
 
   StatementParts quote = on(QStringLiteral("usuario"), QStringLiteral("SQLITE"));
   quote.filtros = {text(QStringLiteral("Usuario"), QStringLiteral("x' or '1'='1"))};
@@ -89,12 +91,14 @@ TEST(StatementBuilder, SelectStatementsKeepTheirBlanks) {
   unidacRange.tipoConexion = QStringLiteral("UNIDAC");
 
   const Case cases[] = {
-      {"login", login, QStringLiteral("select Id,Nombre from mn_usuario where 1=1 and Usuario = 'X' and Clave = 'y'  ")},
+      {"login", login,
+       QStringLiteral("select Id,Nombre from mn_usuario where 1=1 and Usuario = 'X' and Clave = 'y'  ")},
       {"bare", on(QStringLiteral("tabla")), QStringLiteral("select * from tabla   ")},
       {"order", ordered, QStringLiteral("select * from tabla  order by Nombre ,Id desc ")},
       {"like and integer", like, QStringLiteral("select * from t where 1=1 and Nombre like '%ab%' and Id = 7  ")},
       {"quote doubled", quote, QStringLiteral("select * from usuario where 1=1 and Usuario = 'x'' or ''1''=''1'  ")},
-      {"mysql backslash", mysqlQuote, QStringLiteral("select * from usuario where 1=1 and Usuario = 'a\\\\\\' or 1=1 -- '  ")},
+      {"mysql backslash", mysqlQuote,
+       QStringLiteral("select * from usuario where 1=1 and Usuario = 'a\\\\\\' or 1=1 -- '  ")},
       {"tunnel range", tunnelRange, QStringLiteral("select * from t   limit 10,5")},
       {"range only over the tunnel", unidacRange, QStringLiteral("select * from t   ")},
   };
@@ -111,21 +115,44 @@ TEST(StatementBuilder, InsertValuesByTypeAndBackEnd) {
     QString expected;
   };
   const Case cases[] = {
-      {"mysql text escaped", QStringLiteral("MYSQL"), false, {text(QStringLiteral("Nombre"), QStringLiteral("O'Brien"))},
+      {"mysql text escaped",
+       QStringLiteral("MYSQL"),
+       false,
+       {text(QStringLiteral("Nombre"), QStringLiteral("O'Brien"))},
        QStringLiteral("insert into t (Nombre) values('O\\'Brien')")},
-      {"mssql text doubled", QStringLiteral("MSSQL"), false, {text(QStringLiteral("Nombre"), QStringLiteral("O'Brien"))},
+      {"mssql text doubled",
+       QStringLiteral("MSSQL"),
+       false,
+       {text(QStringLiteral("Nombre"), QStringLiteral("O'Brien"))},
        QStringLiteral("insert into t (Nombre) values('O''Brien')")},
-      {"sqlite text doubled", QStringLiteral("SQLITE"), false, {text(QStringLiteral("Nombre"), QStringLiteral("O'Brien"))},
+      {"sqlite text doubled",
+       QStringLiteral("SQLITE"),
+       false,
+       {text(QStringLiteral("Nombre"), QStringLiteral("O'Brien"))},
        QStringLiteral("insert into t (Nombre) values('O''Brien')")},
-      {"numbers", QStringLiteral("MSSQL"), false, {integer(QStringLiteral("A"), -3), real(QStringLiteral("B"), 2.5)},
+      {"numbers",
+       QStringLiteral("MSSQL"),
+       false,
+       {integer(QStringLiteral("A"), -3), real(QStringLiteral("B"), 2.5)},
        QStringLiteral("insert into t (A,B) values(-3,2.5)")},
-      {"empty blob", QStringLiteral("MYSQL"), false, {blob(QStringLiteral("D"), QByteArray())},
+      {"empty blob",
+       QStringLiteral("MYSQL"),
+       false,
+       {blob(QStringLiteral("D"), QByteArray())},
        QStringLiteral("insert into t (D) values(0x00)")},
-      {"mysql date-time", QStringLiteral("MYSQL"), false, {dateTime(QStringLiteral("F"), when)},
+      {"mysql date-time",
+       QStringLiteral("MYSQL"),
+       false,
+       {dateTime(QStringLiteral("F"), when)},
        QStringLiteral("insert into t (F) values(str_to_date('2024-3-5 9:7:3', '%Y-%m-%d %H:%i:%s'))")},
-      {"ado mssql date-time", QStringLiteral("MSSQL"), true, {dateTime(QStringLiteral("F"), when)},
+      {"ado mssql date-time",
+       QStringLiteral("MSSQL"),
+       true,
+       {dateTime(QStringLiteral("F"), when)},
        QStringLiteral("insert into t (F) values(convert(datetime,'2024-3-5 9:7:3.004',121))")},
-      {"ado zero date-time", QStringLiteral("MSSQL"), true,
+      {"ado zero date-time",
+       QStringLiteral("MSSQL"),
+       true,
        {dateTime(QStringLiteral("F"), QDateTime(QDate(1899, 12, 30), QTime(0, 0)))},
        QStringLiteral("insert into t (F) values(null)")},
   };
@@ -139,7 +166,8 @@ TEST(StatementBuilder, InsertValuesByTypeAndBackEnd) {
 TEST(StatementBuilder, UpdatesCompareWithEqualsAndQuoteForTheirBackEnd) {
   StatementParts p = on(QStringLiteral("x"), QStringLiteral("MSSQL"));
   p.campos = {text(QStringLiteral("Nombre"), QStringLiteral("O'Brien")), real(QStringLiteral("Valor"), 2.5)};
-  p.filtros = {text(QStringLiteral("Nombre"), QStringLiteral("%ab%"), QStringLiteral("like")), integer(QStringLiteral("Id"), 7)};
+  p.filtros = {text(QStringLiteral("Nombre"), QStringLiteral("%ab%"), QStringLiteral("like")),
+               integer(QStringLiteral("Id"), 7)};
   EXPECT_EQ(StatementBuilder::updateAdo(p, {}),
             QStringLiteral("update x set Nombre='O''Brien',Valor=2.5 where Nombre='%ab%' and Id=7"));
 
@@ -147,7 +175,8 @@ TEST(StatementBuilder, UpdatesCompareWithEqualsAndQuoteForTheirBackEnd) {
   StatementParts u = on(QStringLiteral("x"), QStringLiteral("MYSQL"));
   u.campos = {text(QStringLiteral("Nombre"), QStringLiteral("a")), real(QStringLiteral("Valor"), 1.5)};
   u.filtros = {integer(QStringLiteral("Id"), 7)};
-  EXPECT_EQ(StatementBuilder::updateParameterised(u, parameters), QStringLiteral("update x set Nombre=:Nombre,Valor=:Valor where Id=7"));
+  EXPECT_EQ(StatementBuilder::updateParameterised(u, parameters),
+            QStringLiteral("update x set Nombre=:Nombre,Valor=:Valor where Id=7"));
   ASSERT_EQ(parameters.size(), 2);
   EXPECT_EQ(parameters[0].name, QStringLiteral("Nombre"));
   EXPECT_EQ(parameters[1].value.toDouble(), 1.5);
@@ -159,7 +188,8 @@ TEST(StatementBuilder, UpdatesCompareWithEqualsAndQuoteForTheirBackEnd) {
 
 TEST(StatementBuilder, AdoBlobTakesTheMemoFormOnlyForMemoColumns) {
   StatementParts p = on(QStringLiteral("x"), QStringLiteral("MSSQL"));
-  p.campos = {blob(QStringLiteral("Texto"), QByteArray("\x01\xAB", 2)), blob(QStringLiteral("Foto"), QByteArray("\x01\xAB", 2))};
+  p.campos = {blob(QStringLiteral("Texto"), QByteArray("\x01\xAB", 2)),
+              blob(QStringLiteral("Foto"), QByteArray("\x01\xAB", 2))};
   const QString sql = StatementBuilder::updateAdo(p, [](const QString& c) { return c == QLatin1String("Texto"); });
   EXPECT_EQ(sql, QStringLiteral("update x set Texto=cast(0x01AB as varchar(max)),Foto=cast(0x01AB as image) "));
 }

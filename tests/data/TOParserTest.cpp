@@ -1,10 +1,10 @@
 #include "data/TOParser.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <stdexcept>
 
 using vd::data::TOParser;
@@ -13,9 +13,7 @@ using vd::data::TOStringList;
 
 namespace {
 
-QStringList entriesOf(const QString& text) {
-  return TOParser(text, false).StringList().Entries();
-}
+QStringList entriesOf(const QString& text) { return TOParser(text, false).StringList().Entries(); }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -43,8 +41,7 @@ TEST(TOParser, SplitsTextIntoEntries) {
       {"ruta=C:\\datos\\x;n=1;", {"ruta=C:\\datos\\x", "n=1"}},
       {"f=a=b;", {"f=a=b"}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(entriesOf(QString::fromUtf8(c.text)), c.entries) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(entriesOf(QString::fromUtf8(c.text)), c.entries) << c.text;
 }
 
 TEST(TOParser, FieldByNameUndoesEscapesWhetherOrNotTheEntryWasClosed) {
@@ -85,8 +82,7 @@ TEST(TOParser, TenOrMoreNumberedItemsAreFoundByTheirOwnKey) {
   // "Codigo10=..." orders before "Codigo1=..." as a whole text but after it as a key: the
   // index must still lead every key to its own entry.
   QString text;
-  for (int i = 1; i <= 12; ++i)
-    text += QStringLiteral("Codigo%1=%1;Nombre%1=N%1;").arg(i);
+  for (int i = 1; i <= 12; ++i) text += QStringLiteral("Codigo%1=%1;Nombre%1=N%1;").arg(i);
   text += "Items=12;";
   TOParser record(text);
   for (int i = 1; i <= 12; ++i) {
@@ -112,9 +108,9 @@ TEST(TOParserField, ReadsNumbersAndBooleans) {
     bool boolean;
     double real;
   } cases[] = {
-      {" 12 ", 12, true, 12.0},  {"12x", 0, false, 0.0},   {"", 0, false, 0.0},
-      {"-7", -7, true, -7.0},    {"0", 0, false, 0.0},     {"3.5", 0, false, 3.5},
-      {"3,5", 0, false, 0.0},    {" 2.25 ", 0, false, 2.25}, {"99999999999", 0, false, 99999999999.0},
+      {" 12 ", 12, true, 12.0}, {"12x", 0, false, 0.0},     {"", 0, false, 0.0},
+      {"-7", -7, true, -7.0},   {"0", 0, false, 0.0},       {"3.5", 0, false, 3.5},
+      {"3,5", 0, false, 0.0},   {" 2.25 ", 0, false, 2.25}, {"99999999999", 0, false, 99999999999.0},
   };
   for (const auto& c : cases) {
     const TOParserField field{QString::fromUtf8(c.text)};
@@ -146,8 +142,7 @@ TEST(TOParserField, DecimalPointHoldsUnderACommaLocale) {
   environment.insert("LANG", "de_DE.UTF-8");
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start("/proc/self/exe",
-              {QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
+  child.start("/proc/self/exe", {QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
   ASSERT_TRUE(child.waitForFinished(30000));
   const QString output = QString::fromUtf8(child.readAll());
   EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
@@ -172,9 +167,8 @@ TEST(TOParserField, WritesNumbersWithAPoint) {
 
 TEST(TOParserField, DateTimesRoundTripInTheUsersFormat) {
   const QDateTime value(QDate(2024, 3, 5), QTime(9, 7, 3));
-  for (const QLocale& locale :
-       {QLocale::system(), QLocale::c(), QLocale(QLocale::Spanish, QLocale::Chile),
-        QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German)}) {
+  for (const QLocale& locale : {QLocale::system(), QLocale::c(), QLocale(QLocale::Spanish, QLocale::Chile),
+                                QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German)}) {
     TOParserField field;
     field.setAsDateTime(value, locale);
     EXPECT_TRUE(field.AsString().contains("2024")) << field.AsString().toStdString();
@@ -210,7 +204,7 @@ TEST(TOParser, IndexOfFieldSearchesTheNumberedItems) {
     int index;
   } cases[] = {
       {"Codigo1=1;Codigo2=3;Items=2;", "3", 2},
-      {"Codigo1=1;Codigo2=3;", "3", 0},          // without "Items" nothing is searched
+      {"Codigo1=1;Codigo2=3;", "3", 0},  // without "Items" nothing is searched
       {"Codigo1=1;Codigo2=3;Items=x;", "3", 0},
       {"Codigo1=1;Codigo2=3;Items=2;", "4", 0},
       {"Codigo1=3;Codigo2=3;Items=2;", "3", 1},
@@ -252,12 +246,8 @@ TEST(TOParser, ReplaceFieldByNameSetsAddsAndRemoves) {
     const char* value;
     const char* text;
   } cases[] = {
-      {"b", "9", "a=1;b=9;c=3;"},
-      {"B", "9", "a=1;B=9;c=3;"},
-      {"d", "4", "a=1;b=2;c=3;d=4;"},
-      {"0", "x", "0=x;a=1;b=2;c=3;"},
-      {"b", "", "a=1;c=3;"},
-      {"z", "", "a=1;b=2;c=3;"},
+      {"b", "9", "a=1;b=9;c=3;"},       {"B", "9", "a=1;B=9;c=3;"}, {"d", "4", "a=1;b=2;c=3;d=4;"},
+      {"0", "x", "0=x;a=1;b=2;c=3;"},   {"b", "", "a=1;c=3;"},      {"z", "", "a=1;b=2;c=3;"},
       {"b", "x;y", "a=1;b=x\\;y;c=3;"},
   };
   for (const auto& c : cases) {
@@ -265,8 +255,7 @@ TEST(TOParser, ReplaceFieldByNameSetsAddsAndRemoves) {
     record.ReplaceFieldByName(QString::fromUtf8(c.name), QString::fromUtf8(c.value));
     EXPECT_EQ(record.Text(), QString::fromUtf8(c.text)) << c.name << "=" << c.value;
     // The index follows the entries.
-    EXPECT_EQ(record.FieldByName(QString::fromUtf8(c.name)).AsString(),
-              QString::fromUtf8(c.value));
+    EXPECT_EQ(record.FieldByName(QString::fromUtf8(c.name)).AsString(), QString::fromUtf8(c.value));
   }
 }
 

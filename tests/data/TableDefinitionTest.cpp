@@ -1,12 +1,12 @@
 // Table definitions: the XML form written and read back, the older dataset text, the
 // reference details in both forms and their form encoding.
+#include "data/DefinicionTabla.h"
 #include "data/EDatabaseError.h"
 #include "data/FormEncoding.h"
-#include "data/DefinicionTabla.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 using namespace vd::data;
 
@@ -36,16 +36,18 @@ TEST(DefinicionTabla, EveryDemoDefinitionIsWrittenBackAsItStands) {
   EXPECT_EQ(cliente->referencia.tipo, 1);
   EXPECT_EQ(cliente->referencia.tabla, QStringLiteral("cliente"));
   ASSERT_EQ(factura.asignaciones.size(), 1);
-  EXPECT_EQ(factura.asignaciones.first(), (Asignacion{QStringLiteral("cliente"), QStringLiteral("Id"), QStringLiteral("Id_cliente")}));
+  EXPECT_EQ(factura.asignaciones.first(),
+            (Asignacion{QStringLiteral("cliente"), QStringLiteral("Id"), QStringLiteral("Id_cliente")}));
 }
 
 TEST(DefinicionTabla, ReadsLowerCaseNamesAndForgivingValues) {
-  const DefinicionTabla d = DefinicionTabla::leer(QStringLiteral(
-      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<tabla><nombre>conjunto_dato</nombre>"
-      "<campos><campo><nombre>Codigo</nombre><tipo>entero</tipo><largo>abc</largo><es_llave>2</es_llave>"
-      "<desconocido>x</desconocido><referencia><tipo>2</tipo><opcion><valor_entero>1</valor_entero>"
-      "<valor_texto>Sí</valor_texto></opcion><opcion><valor_entero>0</valor_entero><valor_texto>No</valor_texto></opcion>"
-      "</referencia></campo><campo><nombre>Id</nombre><es_llave>1</es_llave></campo></campos></tabla>"));
+  const DefinicionTabla d = DefinicionTabla::leer(
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<tabla><nombre>conjunto_dato</nombre>"
+                     "<campos><campo><nombre>Codigo</nombre><tipo>entero</tipo><largo>abc</largo><es_llave>2</es_llave>"
+                     "<desconocido>x</desconocido><referencia><tipo>2</tipo><opcion><valor_entero>1</valor_entero>"
+                     "<valor_texto>Sí</valor_texto></opcion><opcion><valor_entero>0</valor_entero><valor_texto>No</"
+                     "valor_texto></opcion>"
+                     "</referencia></campo><campo><nombre>Id</nombre><es_llave>1</es_llave></campo></campos></tabla>"));
   EXPECT_EQ(d.nombre, QStringLiteral("conjunto_dato"));
   ASSERT_EQ(d.campos.size(), 2);
   EXPECT_EQ(d.campos[0].largo, 0) << "LARGO abc reads as 0";
@@ -76,14 +78,15 @@ TEST(DefinicionTabla, WritesLatinOneAndNeverRecId) {
 }
 
 TEST(DefinicionTabla, ReadsTheOlderDatasetText) {
-  const DefinicionTabla d = DefinicionTabla::leer(QStringLiteral(
-      "Desde;Hasta;Codigo;Foto;Nota\\;larga;Raro\r"
-      "fecha;fecha;texto;hexadecimal;memo;palabra\r"
-      "0;0;12;0;500;0\r"
-      "Fecha inicial; ;Código;Foto;Nota;Raro\r"
-      "2024-01-01;2024-12-31;A;x;y;z"));
+  const DefinicionTabla d =
+      DefinicionTabla::leer(QStringLiteral("Desde;Hasta;Codigo;Foto;Nota\\;larga;Raro\r"
+                                           "fecha;fecha;texto;hexadecimal;memo;palabra\r"
+                                           "0;0;12;0;500;0\r"
+                                           "Fecha inicial; ;Código;Foto;Nota;Raro\r"
+                                           "2024-01-01;2024-12-31;A;x;y;z"));
   QStringList seen;
-  for (const auto& c : d.campos) seen << QStringLiteral("%1:%2:%3:%4").arg(c.nombre, c.tipo).arg(c.largo).arg(c.descripcion);
+  for (const auto& c : d.campos)
+    seen << QStringLiteral("%1:%2:%3:%4").arg(c.nombre, c.tipo).arg(c.largo).arg(c.descripcion);
   EXPECT_EQ(seen, (QStringList{QStringLiteral("Desde:fecha:0:Fecha inicial"), QStringLiteral("Hasta:fecha:0:Hasta"),
                                QStringLiteral("Codigo:texto:12:Código"), QStringLiteral("Nota;larga:memo:0:Nota")}));
 }
@@ -106,8 +109,7 @@ TEST(ReferenciaCampo, DetailsReadInBothFormsAndTheEncodingRoundTrips) {
     const char* text;
     const char* encoded;
   };
-  const Case cases[] = {
-      {"a b", "a+b"}, {"100%", "100%25"}, {"Año;x=1", "A%f1o%3bx%3d1"}, {"!$'()*-.@_", "!$'()*-.@_"}};
+  const Case cases[] = {{"a b", "a+b"}, {"100%", "100%25"}, {"Año;x=1", "A%f1o%3bx%3d1"}, {"!$'()*-.@_", "!$'()*-.@_"}};
   for (const auto& c : cases) {
     EXPECT_EQ(codificarFormulario(QString::fromUtf8(c.text)), QLatin1String(c.encoded));
     EXPECT_EQ(decodificarFormulario(QLatin1String(c.encoded)), QString::fromUtf8(c.text));

@@ -4,14 +4,16 @@
 #include "data/sqlite/SqliteConnection.h"
 #include "support/TestEnv.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace vd::data;
 
 namespace {
-QString record(const QString& body) { return QStringLiteral("<Parametros_conexion>%1</Parametros_conexion>").arg(body); }
+QString record(const QString& body) {
+  return QStringLiteral("<Parametros_conexion>%1</Parametros_conexion>").arg(body);
+}
 }  // namespace
 
 TEST(TvdQueryConfig, RecordsApplyInTheirFixedOrderAndStopAtTheFirstFailure) {
@@ -23,20 +25,27 @@ TEST(TvdQueryConfig, RecordsApplyInTheirFixedOrderAndStopAtTheFirstFailure) {
     int proxyTipo, proxyPuerto;
   };
   const Case cases[] = {
-      {"only type and string", record(QStringLiteral("<Tipo_conexion>ADO</Tipo_conexion><Cadena_conexion>Provider=SQLOLEDB.1</Cadena_conexion>")),
+      {"only type and string",
+       record(
+           QStringLiteral("<Tipo_conexion>ADO</Tipo_conexion><Cadena_conexion>Provider=SQLOLEDB.1</Cadena_conexion>")),
        QStringLiteral("ADO"), QString(), QStringLiteral("Provider=SQLOLEDB.1"), QString(), 0, 0},
       {"children in another order",
-       record(QStringLiteral("<Prefijo_tablas>mn_</Prefijo_tablas><Tipo_base_datos>MYSQL</Tipo_base_datos>"
-                             "<Cadena_conexion>Provider Name=mySQL</Cadena_conexion><Tipo_conexion>UNIDAC</Tipo_conexion>")),
-       QStringLiteral("UNIDAC"), QStringLiteral("MYSQL"), QStringLiteral("Provider Name=mySQL"), QStringLiteral("mn_"), 0, 0},
+       record(QStringLiteral(
+           "<Prefijo_tablas>mn_</Prefijo_tablas><Tipo_base_datos>MYSQL</Tipo_base_datos>"
+           "<Cadena_conexion>Provider Name=mySQL</Cadena_conexion><Tipo_conexion>UNIDAC</Tipo_conexion>")),
+       QStringLiteral("UNIDAC"), QStringLiteral("MYSQL"), QStringLiteral("Provider Name=mySQL"), QStringLiteral("mn_"),
+       0, 0},
       {"bad number stops before the proxy port",
-       record(QStringLiteral("<Tipo_conexion>UNIDAC</Tipo_conexion><Prefijo_tablas>p_</Prefijo_tablas><Proxy_tipo>x</Proxy_tipo>"
-                             "<Proxy_puerto>8080</Proxy_puerto>")),
+       record(QStringLiteral(
+           "<Tipo_conexion>UNIDAC</Tipo_conexion><Prefijo_tablas>p_</Prefijo_tablas><Proxy_tipo>x</Proxy_tipo>"
+           "<Proxy_puerto>8080</Proxy_puerto>")),
        QStringLiteral("UNIDAC"), QString(), QString(), QStringLiteral("p_"), 0, 0},
-      {"proxy values", record(QStringLiteral("<Proxy_tipo>2</Proxy_tipo><Proxy_puerto>8080</Proxy_puerto>")), QString(), QString(),
-       QString(), QString(), 2, 8080},
-      {"not XML", QStringLiteral("<Parametros_conexion><Tipo_conexion>ADO"), QString(), QString(), QString(), QString(), 0, 0},
-      {"wrong root", QStringLiteral("<Otra><Tipo_conexion>ADO</Tipo_conexion></Otra>"), QString(), QString(), QString(), QString(), 0, 0},
+      {"proxy values", record(QStringLiteral("<Proxy_tipo>2</Proxy_tipo><Proxy_puerto>8080</Proxy_puerto>")), QString(),
+       QString(), QString(), QString(), 2, 8080},
+      {"not XML", QStringLiteral("<Parametros_conexion><Tipo_conexion>ADO"), QString(), QString(), QString(), QString(),
+       0, 0},
+      {"wrong root", QStringLiteral("<Otra><Tipo_conexion>ADO</Tipo_conexion></Otra>"), QString(), QString(), QString(),
+       QString(), 0, 0},
   };
   for (const Case& c : cases) {
     TvdQuery q(process);
@@ -83,10 +92,12 @@ TEST(TvdQueryConfig, AMalformedRecordIsReportedWhenTheQueryRunsAndTheEmptyRecord
 TEST(TvdQueryConfig, AnEmptyPrefixReplacesAnEarlierOneAndPartsSurviveANewRecord) {
   Process process;
   TvdQuery q(process);
-  q.SetParametrosConexion(record(QStringLiteral("<Tipo_conexion>UNIDAC</Tipo_conexion><Prefijo_tablas>mn_</Prefijo_tablas>")));
+  q.SetParametrosConexion(
+      record(QStringLiteral("<Tipo_conexion>UNIDAC</Tipo_conexion><Prefijo_tablas>mn_</Prefijo_tablas>")));
   q.SetTableName(QStringLiteral("usuario"));
   q.AddFilter(QStringLiteral("Id"), qint32(1));
-  q.SetParametrosConexion(record(QStringLiteral("<Tipo_conexion>UNIDAC</Tipo_conexion><Prefijo_tablas></Prefijo_tablas>")));
+  q.SetParametrosConexion(
+      record(QStringLiteral("<Tipo_conexion>UNIDAC</Tipo_conexion><Prefijo_tablas></Prefijo_tablas>")));
   EXPECT_EQ(q.SentenciaSelect(), QStringLiteral("select * from usuario where 1=1 and Id = 1  "));
 }
 
@@ -115,7 +126,8 @@ TEST(TvdQueryConfig, WithoutABackEndNothingRunsAndTheTunnelSaysItIsNotThereYet) 
   EXPECT_EQ(none.CommandTimeOut(), -1);
 
   TvdQuery http(process);
-  http.SetParametrosConexion(record(QStringLiteral("<Tipo_conexion>HTTP</Tipo_conexion><Cadena_conexion>URL=http://x</Cadena_conexion>")));
+  http.SetParametrosConexion(
+      record(QStringLiteral("<Tipo_conexion>HTTP</Tipo_conexion><Cadena_conexion>URL=http://x</Cadena_conexion>")));
   http.SetSQL(QStringLiteral("select 1"));
   try {
     http.Open();
@@ -153,7 +165,8 @@ TEST(TvdQueryConfig, QueriesWithTheSameConnectStringShareOnePooledConnection) {
   for (int i = 0; i < 11; ++i) {
     TvdQuery q(process);
     q.SetTipoConexion(QStringLiteral("UNIDAC"));
-    q.SetConnectionString(QStringLiteral("Provider Name=sqlite;Database=%1/p%2.db;Force Create Database=True").arg(dir.path()).arg(i));
+    q.SetConnectionString(
+        QStringLiteral("Provider Name=sqlite;Database=%1/p%2.db;Force Create Database=True").arg(dir.path()).arg(i));
     q.SetSQL(QStringLiteral("select 1 as x"));
     q.Open();
     EXPECT_EQ(q.FieldByName(QStringLiteral("x")).AsInteger(), 1);
@@ -164,7 +177,9 @@ TEST(TvdQueryConfig, QueriesWithTheSameConnectStringShareOnePooledConnection) {
 TEST(TvdQueryConfig, BadConnectionsGiveClearErrors) {
   QTemporaryDir dir;
   {
-    SqliteConnection create(QStringLiteral("Provider Name=sqlite;Database=%1/k.db;Encryption Key=buena;Force Create Database=True").arg(dir.path()));
+    SqliteConnection create(
+        QStringLiteral("Provider Name=sqlite;Database=%1/k.db;Encryption Key=buena;Force Create Database=True")
+            .arg(dir.path()));
     create.execute(QStringLiteral("create table t (a int); insert into t values (1)"));
   }
   const QFile file(dir.filePath(QStringLiteral("k.db")));
@@ -174,11 +189,13 @@ TEST(TvdQueryConfig, BadConnectionsGiveClearErrors) {
     const char* expected;
   };
   const Case cases[] = {
-      {"wrong key", QStringLiteral("Provider Name=sqlite;Database=%1/k.db;Encryption Key=mala").arg(dir.path()), "clave de cifrado"},
+      {"wrong key", QStringLiteral("Provider Name=sqlite;Database=%1/k.db;Encryption Key=mala").arg(dir.path()),
+       "clave de cifrado"},
       {"missing file", QStringLiteral("Provider Name=sqlite;Database=%1/nada.db").arg(dir.path()), "No existe"},
       {"unknown provider", QStringLiteral("Provider Name=Oracle;Data Source=x"), "Proveedor no disponible"},
       {"no provider", QStringLiteral("Database=x"), "Provider Name"},
-      {"stopped server", QStringLiteral("Provider Name=mySQL;Data Source=127.0.0.1;Port=1;User ID=a;Password=b"), "connect"},
+      {"stopped server", QStringLiteral("Provider Name=mySQL;Data Source=127.0.0.1;Port=1;User ID=a;Password=b"),
+       "connect"},
   };
   for (const Case& c : cases) {
     Process process;
@@ -212,7 +229,9 @@ TEST(TvdQueryConfig, TheRunLogGetsEveryStatementWithItsSecretsMasked) {
   process.runLog().setEnabled(true);
   TvdQuery q(process);
   q.SetTipoConexion(QStringLiteral("UNIDAC"));
-  q.SetConnectionString(QStringLiteral("Provider Name=sqlite;Database=%1/l.db;Encryption Key=secreta;Force Create Database=True").arg(dir.path()));
+  q.SetConnectionString(
+      QStringLiteral("Provider Name=sqlite;Database=%1/l.db;Encryption Key=secreta;Force Create Database=True")
+          .arg(dir.path()));
   q.SetSQL(QStringLiteral("create table usuario (Usuario text, Clave text)"));
   q.ExecSQL();
   q.Close();
@@ -223,7 +242,8 @@ TEST(TvdQueryConfig, TheRunLogGetsEveryStatementWithItsSecretsMasked) {
   QFile f(logFile);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString log = QString::fromLatin1(f.readAll());
-  EXPECT_TRUE(log.contains(QLatin1String("Ejecutando sentencia [select * from usuario where 1=1 and Usuario = 'ADMIN' and Clave = '****'")));
+  EXPECT_TRUE(log.contains(
+      QLatin1String("Ejecutando sentencia [select * from usuario where 1=1 and Usuario = 'ADMIN' and Clave = '****'")));
   EXPECT_TRUE(log.contains(QLatin1String("UNIDAC antes de Open")));
   EXPECT_TRUE(log.contains(QLatin1String("Sentencia ejecutada en ")));
   EXPECT_FALSE(log.contains(QLatin1String("21232f297a57a5a743894a0e4a801fc3")));

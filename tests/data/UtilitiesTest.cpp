@@ -12,6 +12,7 @@
 #include "data/VariableSubstitution.h"
 #include "data/XmlPath.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <stdexcept>
 
 using namespace vd::data;
@@ -38,12 +38,10 @@ TEST(Rut, CheckDigits) {
     const char* number;
     char digit;
   } cases[] = {
-      {"11111111", '1'}, {"12345678", '5'}, {"10000008", '3'}, {"10000013", 'K'},
-      {" 12345678 ", '5'}, {"", ' '}, {"12a", ' '}, {"-5", ' '}, {"0", '0'},
-      {"76086428", '5'},
+      {"11111111", '1'}, {"12345678", '5'}, {"10000008", '3'}, {"10000013", 'K'}, {" 12345678 ", '5'},
+      {"", ' '},         {"12a", ' '},      {"-5", ' '},       {"0", '0'},        {"76086428", '5'},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(rutCheckDigit(QString::fromUtf8(c.number)), QLatin1Char(c.digit)) << c.number;
+  for (const auto& c : cases) EXPECT_EQ(rutCheckDigit(QString::fromUtf8(c.number)), QLatin1Char(c.digit)) << c.number;
 }
 
 TEST(Rut, Validation) {
@@ -51,12 +49,11 @@ TEST(Rut, Validation) {
     const char* rut;
     bool valid;
   } cases[] = {
-      {"12345678-5", true}, {"10000008-3", true}, {" 10000013-K ", true},
-      {"12345678-K", false}, {"123456785", false}, {"-5", false}, {"10000013-k", false},
-      {"12345678-", false},  {"12a-", false},      {"12345678-55", false},
+      {"12345678-5", true}, {"10000008-3", true},   {" 10000013-K ", true}, {"12345678-K", false},
+      {"123456785", false}, {"-5", false},          {"10000013-k", false},  {"12345678-", false},
+      {"12a-", false},      {"12345678-55", false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(rutIsValid(QString::fromUtf8(c.rut)), c.valid) << c.rut;
+  for (const auto& c : cases) EXPECT_EQ(rutIsValid(QString::fromUtf8(c.rut)), c.valid) << c.rut;
 }
 
 TEST(Md5, DigestsOfAsciiText) {
@@ -69,8 +66,7 @@ TEST(Md5, DigestsOfAsciiText) {
       // Characters outside ASCII count as "?".
       {QString::fromUtf8("ñandú"), "52c50d99fe597830e89efda4c15210b9"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(md5Hex(c.text), c.digest) << c.text.toStdString();
+  for (const auto& c : cases) EXPECT_EQ(md5Hex(c.text), c.digest) << c.text.toStdString();
 }
 
 TEST(OleDate, ConvertsBothWays) {
@@ -78,10 +74,8 @@ TEST(OleDate, ConvertsBothWays) {
     double number;
     QDateTime value;
   } cases[] = {
-      {0.0, QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
-      {1.5, QDateTime(QDate(1899, 12, 31), QTime(12, 0))},
-      {-1.25, QDateTime(QDate(1899, 12, 29), QTime(6, 0))},
-      {45356.0, QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
+      {0.0, QDateTime(QDate(1899, 12, 30), QTime(0, 0))},     {1.5, QDateTime(QDate(1899, 12, 31), QTime(12, 0))},
+      {-1.25, QDateTime(QDate(1899, 12, 29), QTime(6, 0))},   {45356.0, QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
       {45356.375, QDateTime(QDate(2024, 3, 5), QTime(9, 0))},
   };
   for (const auto& c : cases) {
@@ -112,8 +106,7 @@ TEST(TempFiles, PathJoin) {
       {"/", "//x", "/x"},
       {"datos", "sub/x", "datos/sub/x"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(pathJoin(c.directory, c.name), c.path) << c.directory << " + " << c.name;
+  for (const auto& c : cases) EXPECT_EQ(pathJoin(c.directory, c.name), c.path) << c.directory << " + " << c.name;
 }
 
 TEST(TempFiles, RandomNamesUseDigitsAndLettersAToX) {
@@ -159,13 +152,11 @@ TEST(StatementTimer, FormatsElapsedTime) {
       {86400000 + 1000, "00:00:01.000"},  // whole days are not shown
       {86399999, "23:59:59.999"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(StatementTimer::format(c.msecs), c.text) << c.msecs;
+  for (const auto& c : cases) EXPECT_EQ(StatementTimer::format(c.msecs), c.text) << c.msecs;
 
   StatementTimer timer;
   EXPECT_TRUE(QRegularExpression("^00:00:0\\d\\.\\d{3}$").match(timer.elapsed()).hasMatch());
-  const QString since =
-      StatementTimer::elapsedSince(QDateTime::currentDateTime().addSecs(-3723));
+  const QString since = StatementTimer::elapsedSince(QDateTime::currentDateTime().addSecs(-3723));
   EXPECT_TRUE(since.startsWith("01:02:03.")) << since.toStdString();
 }
 
@@ -179,8 +170,7 @@ TEST(RunLog, FileNameLiesBesideTheProgram) {
       {"/opt/vd/vendimar.exe", "/opt/vd/vendimar 20240305 09.07.03.0004.log"},
       {"/opt/vd.1/vendimar", "/opt/vd.1/vendimar 20240305 09.07.03.0004.log"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(RunLog::fileNameFor(c.program, start), c.file) << c.program;
+  for (const auto& c : cases) EXPECT_EQ(RunLog::fileNameFor(c.program, start), c.file) << c.program;
 }
 
 TEST(RunLog, WritesLinesOnlyWhenSwitchedOnOrForced) {
@@ -196,8 +186,7 @@ TEST(RunLog, WritesLinesOnlyWhenSwitchedOnOrForced) {
 
   const QByteArray text = readAll(file);
   const QString stamp = "\\d{2}-\\d{2}-\\d{4} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}";
-  const QRegularExpression line("^" + stamp + " - forzado " + QChar(0xf1) + "\r\n" + stamp +
-                                " - segundo\r\n$");
+  const QRegularExpression line("^" + stamp + " - forzado " + QChar(0xf1) + "\r\n" + stamp + " - segundo\r\n$");
   EXPECT_TRUE(line.match(QString::fromLatin1(text)).hasMatch()) << text.toStdString();
   EXPECT_EQ(RunLog::formatLine(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3, 4)), "Post"),
             "05-03-2024 09:07:03.004 - Post");
@@ -248,8 +237,7 @@ TEST(RegistrySettings, KeyPathsBecomeGroups) {
       {"Software\\Vendimar", ""},
       {"Software\\Otro\\Clave", "Software/Otro/Clave"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(RegistrySettings::groupFor(c.key), c.group) << c.key;
+  for (const auto& c : cases) EXPECT_EQ(RegistrySettings::groupFor(c.key), c.group) << c.key;
 }
 
 TEST(VariableSubstitution, ReplacesVariablesThenSessionValues) {
@@ -279,8 +267,7 @@ TEST(VariableSubstitution, ReplacesVariablesThenSessionValues) {
   for (const auto& c : cases) {
     session.workspace = c.workspace;
     const TOParser variables{QString::fromUtf8(c.variables)};
-    EXPECT_EQ(sustituirVariables(QString::fromUtf8(c.text), variables, session, "MSSQL"),
-              QString::fromUtf8(c.result))
+    EXPECT_EQ(sustituirVariables(QString::fromUtf8(c.text), variables, session, "MSSQL"), QString::fromUtf8(c.result))
         << c.text;
   }
 }
@@ -289,10 +276,8 @@ TEST(VariableSubstitution, ValuesCannotChangeTheStatement) {
   const SessionValues session;
   const TOParser variables("Buscar=x' or '1'='1;");
   const QString sql = "select * from t where n='@Buscar'";
-  EXPECT_EQ(sustituirVariables(sql, variables, session, "MSSQL"),
-            "select * from t where n='x'' or ''1''=''1'");
-  EXPECT_EQ(sustituirVariables(sql, variables, session, "MYSQL"),
-            "select * from t where n='x\\' or \\'1\\'=\\'1'");
+  EXPECT_EQ(sustituirVariables(sql, variables, session, "MSSQL"), "select * from t where n='x'' or ''1''=''1'");
+  EXPECT_EQ(sustituirVariables(sql, variables, session, "MYSQL"), "select * from t where n='x\\' or \\'1\\'=\\'1'");
 }
 
 TEST(FieldTypeNames, WordsOfFieldTypes) {
@@ -301,16 +286,13 @@ TEST(FieldTypeNames, WordsOfFieldTypes) {
     TFieldType type;
     const char* word;
   } cases[] = {
-      {ftUnknown, "texto"},   {ftString, "texto"},      {ftBCD, "texto"},
-      {ftGuid, "texto"},      {ftWideString, "texto"},  {ftSmallint, "entero"},
-      {ftLargeint, "entero"}, {ftFMTBcd, "entero"},     {ftBoolean, "logico"},
-      {ftCurrency, "real"},   {ftFloat, "real"},        {ftDate, "fecha"},
-      {ftTime, "hora"},       {ftDateTime, "fecha-hora"}, {ftBytes, "hexadecimal"},
-      {ftBlob, "blob"},       {ftMemo, "memo"},         {ftTimeStamp, ""},
-      {ftFixedWideChar, ""},  {ftWideMemo, ""},
+      {ftUnknown, "texto"},    {ftString, "texto"},        {ftBCD, "texto"},         {ftGuid, "texto"},
+      {ftWideString, "texto"}, {ftSmallint, "entero"},     {ftLargeint, "entero"},   {ftFMTBcd, "entero"},
+      {ftBoolean, "logico"},   {ftCurrency, "real"},       {ftFloat, "real"},        {ftDate, "fecha"},
+      {ftTime, "hora"},        {ftDateTime, "fecha-hora"}, {ftBytes, "hexadecimal"}, {ftBlob, "blob"},
+      {ftMemo, "memo"},        {ftTimeStamp, ""},          {ftFixedWideChar, ""},    {ftWideMemo, ""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(fieldTypeWord(c.type), c.word) << int(c.type);
+  for (const auto& c : cases) EXPECT_EQ(fieldTypeWord(c.type), c.word) << int(c.type);
 }
 
 TEST(FieldTypeNames, FieldTypesOfWords) {
@@ -319,22 +301,20 @@ TEST(FieldTypeNames, FieldTypesOfWords) {
     const char* word;
     TFieldType type;
   } cases[] = {
-      {"texto", ftString},   {"entero", ftInteger},       {"logico", ftBoolean},
-      {"real", ftFloat},     {"fecha", ftDate},           {"hora", ftTime},
-      {"fecha-hora", ftDateTime}, {"hexadecimal", ftUnknown}, {"blob", ftBlob},
-      {"memo", ftMemo},      {"moneda", ftUnknown},       {"", ftUnknown},
+      {"texto", ftString}, {"entero", ftInteger}, {"logico", ftBoolean},      {"real", ftFloat},
+      {"fecha", ftDate},   {"hora", ftTime},      {"fecha-hora", ftDateTime}, {"hexadecimal", ftUnknown},
+      {"blob", ftBlob},    {"memo", ftMemo},      {"moneda", ftUnknown},      {"", ftUnknown},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(fieldTypeOfWord(c.word), c.type) << c.word;
+  for (const auto& c : cases) EXPECT_EQ(fieldTypeOfWord(c.word), c.type) << c.word;
 }
 
 TEST(XmlPath, FollowsElementNames) {
   QDomDocument document;
-  ASSERT_TRUE(document.setContent(QStringLiteral(
-      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>"
-      "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion>"
-      "<Tipo_base_datos>SQLITE</Tipo_base_datos><Proxy><Servidor>p1</Servidor></Proxy>"
-      "</Parametros_conexion>")));
+  ASSERT_TRUE(document.setContent(
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>"
+                     "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion>"
+                     "<Tipo_base_datos>SQLITE</Tipo_base_datos><Proxy><Servidor>p1</Servidor></Proxy>"
+                     "</Parametros_conexion>")));
   const struct {
     const char* path;
     const char* text;
@@ -347,8 +327,7 @@ TEST(XmlPath, FollowsElementNames) {
       {"Parametros_conexion\\\\Tipo_conexion", ""},
       {"Otro\\Tipo_conexion", ""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(xmlPathLookup(document, c.path), c.text) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(xmlPathLookup(document, c.path), c.text) << c.path;
   EXPECT_EQ(xmlPathLookup(document.documentElement(), "Proxy\\Servidor"), "p1");
 }
 
@@ -364,8 +343,7 @@ TEST(ListHelpers, Membership) {
       {"", "A;;B;", false},
       {"demo", "", false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(estaEnLista(c.text, c.list), c.member) << c.text << " in " << c.list;
+  for (const auto& c : cases) EXPECT_EQ(estaEnLista(c.text, c.list), c.member) << c.text << " in " << c.list;
 }
 
 TEST(MonthMath, FirstAndLastDays) {
@@ -398,10 +376,9 @@ TEST(ProgramVersion, FourNumbersOrQuestionMarks) {
     const char* text;
   } cases[] = {
       {"1.2.3.4", "1.2.3.4"}, {"0.1.0", "0.1.0.0"}, {"7", "7.0.0.0"},
-      {"", "?.?.?.?"},       {"1.x.3", "?.?.?.?"}, {"1.2.3.4.5", "?.?.?.?"},
+      {"", "?.?.?.?"},        {"1.x.3", "?.?.?.?"}, {"1.2.3.4.5", "?.?.?.?"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(programVersionOf(c.version), c.text) << c.version;
+  for (const auto& c : cases) EXPECT_EQ(programVersionOf(c.version), c.text) << c.version;
   EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(programVersion()).hasMatch())
       << programVersion().toStdString();
 }

@@ -4,8 +4,8 @@
 #include "modules/inventario/DocumentacionInventario.h"
 #include "modules/inventario/LimpiarTablaInventario.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 using vd::modules::DocumentacionInventario;
 using vd::modules::LimpiarTablaInventario;
@@ -17,7 +17,8 @@ TEST(InventoryCommands, TheManualIsWrittenToAPdfFileOnlyWhenTheMetadataHoldsIt) 
   demo->onMetadata({QStringLiteral("delete from mn_archivo where Id = 3")});
   EXPECT_TRUE(DocumentacionInventario(process).Extraer().isEmpty());
 
-  demo->onMetadata({QStringLiteral("insert into mn_archivo (Id, vd_Estado, Nombre, Datos) values (3, 1, 'manual.pdf', X'255044462D312E340A00FF')")});
+  demo->onMetadata({QStringLiteral(
+      "insert into mn_archivo (Id, vd_Estado, Nombre, Datos) values (3, 1, 'manual.pdf', X'255044462D312E340A00FF')")});
   const QString file = DocumentacionInventario(process).Extraer();
   ASSERT_TRUE(file.endsWith(QLatin1String(".pdf"))) << file.toStdString();
   QFile written(file);
@@ -33,9 +34,11 @@ TEST(InventoryCommands, CleaningTheCountTableRunsOnTheInventoryDatabaseAndRaises
   EXPECT_EQ(LimpiarTablaInventario::kSentencia, QStringLiteral("delete from TomaInventario.dbo.Inventario"));
   // Data source 8 on a database without the SQL Server table: the failure reaches the
   // caller, so the ribbon never reports a success that did not happen.
-  demo->onMetadata({QStringLiteral("insert into mn_origen_dato (Id, vd_Estado, Nombre, Parametros) values (8, 1, 'Inventario', "
-                                   "'<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
-                                   "<Cadena_conexion>Provider Name=sqlite;Database=%1</Cadena_conexion></Parametros_conexion>')")
-                        .arg(demo->path(QStringLiteral("negocio.db")))});
+  demo->onMetadata(
+      {QStringLiteral(
+           "insert into mn_origen_dato (Id, vd_Estado, Nombre, Parametros) values (8, 1, 'Inventario', "
+           "'<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
+           "<Cadena_conexion>Provider Name=sqlite;Database=%1</Cadena_conexion></Parametros_conexion>')")
+           .arg(demo->path(QStringLiteral("negocio.db")))});
   EXPECT_THROW(LimpiarTablaInventario(process).Ejecutar(), vd::data::EDatabaseError);
 }

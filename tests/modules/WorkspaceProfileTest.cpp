@@ -31,7 +31,8 @@ TEST(WorkspaceProfile, EachTraitBelongsToItsWorkspacesInAnyLetterCase) {
       {"ALDEBRA", Rasgo::Cliente, false},  // a name is matched whole, not as a part
   };
   for (const auto& c : cases)
-    EXPECT_EQ(WorkspaceProfile::of(QString::fromLatin1(c.workspace)).tiene(c.rasgo), c.has) << c.workspace << " " << int(c.rasgo);
+    EXPECT_EQ(WorkspaceProfile::of(QString::fromLatin1(c.workspace)).tiene(c.rasgo), c.has)
+        << c.workspace << " " << int(c.rasgo);
 }
 
 TEST(WorkspaceProfile, OnlyTheWorkspacesWithTheirOwnSkinNameOne) {

@@ -3,8 +3,8 @@
 #include "session/LoginExchange.h"
 #include "support/TestEnv.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 using namespace vd::session;
 using vd::data::Process;
@@ -54,14 +54,25 @@ LoginRequest domain(const QString& ws, const QString& domainUser) {
 void runAttempts(const WorkspaceTable& table, const QString& demoDir) {
   using O = LoginExchange::Outcome;
   const Attempt attempts[] = {
-      {"lower-case workspace", password(QStringLiteral("demo"), QStringLiteral("admin"), QStringLiteral("admin")), O::Accepted, 1, QStringLiteral("DEMO")},
-      {"second name of the entry", password(QStringLiteral("Demo_Qa"), QStringLiteral("ventas"), QStringLiteral(" ventas ")), O::Accepted, 2, QStringLiteral("DEMO_QA")},
-      {"inactive user still logs in", password(QStringLiteral("DEMO"), QStringLiteral("inactivo"), QStringLiteral("inactivo")), O::Accepted, 4, QStringLiteral("DEMO")},
-      {"domain account ignores the password", domain(QStringLiteral("DEMO"), QStringLiteral("consulta")), O::Accepted, 3, QStringLiteral("DEMO")},
-      {"wrong password", password(QStringLiteral("DEMO"), QStringLiteral("admin"), QStringLiteral("Admin")), O::UserError, 0, QString()},
-      {"unknown workspace", password(QStringLiteral("NADA"), QStringLiteral("admin"), QStringLiteral("admin")), O::UserError, 0, QString()},
-      {"quote in the user name", password(QStringLiteral("DEMO"), QStringLiteral("x' or '1'='1"), QStringLiteral("x' or '1'='1")), O::UserError, 0, QString()},
-      {"database error", password(QStringLiteral("ROTO"), QStringLiteral("admin"), QStringLiteral("admin")), O::Exception, 0, QString()},
+      {"lower-case workspace", password(QStringLiteral("demo"), QStringLiteral("admin"), QStringLiteral("admin")),
+       O::Accepted, 1, QStringLiteral("DEMO")},
+      {"second name of the entry",
+       password(QStringLiteral("Demo_Qa"), QStringLiteral("ventas"), QStringLiteral(" ventas ")), O::Accepted, 2,
+       QStringLiteral("DEMO_QA")},
+      {"inactive user still logs in",
+       password(QStringLiteral("DEMO"), QStringLiteral("inactivo"), QStringLiteral("inactivo")), O::Accepted, 4,
+       QStringLiteral("DEMO")},
+      {"domain account ignores the password", domain(QStringLiteral("DEMO"), QStringLiteral("consulta")), O::Accepted,
+       3, QStringLiteral("DEMO")},
+      {"wrong password", password(QStringLiteral("DEMO"), QStringLiteral("admin"), QStringLiteral("Admin")),
+       O::UserError, 0, QString()},
+      {"unknown workspace", password(QStringLiteral("NADA"), QStringLiteral("admin"), QStringLiteral("admin")),
+       O::UserError, 0, QString()},
+      {"quote in the user name",
+       password(QStringLiteral("DEMO"), QStringLiteral("x' or '1'='1"), QStringLiteral("x' or '1'='1")), O::UserError,
+       0, QString()},
+      {"database error", password(QStringLiteral("ROTO"), QStringLiteral("admin"), QStringLiteral("admin")),
+       O::Exception, 0, QString()},
   };
   for (const Attempt& a : attempts) {
     Process process;
@@ -94,9 +105,10 @@ void runAttempts(const WorkspaceTable& table, const QString& demoDir) {
 TEST(LoginExchange, DemoWorkspaceOnSqlite) {
   QTemporaryDir dir;
   const auto table = WorkspaceTable::fromText(
-      tableXml(QStringLiteral("<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
-                              "<Cadena_conexion>Provider Name=sqlite;Database=${DEMO_DIR}/metadatos.db</Cadena_conexion>"
-                              "<Prefijo_tablas>mn_</Prefijo_tablas></Parametros_conexion>")),
+      tableXml(QStringLiteral(
+          "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
+          "<Cadena_conexion>Provider Name=sqlite;Database=${DEMO_DIR}/metadatos.db</Cadena_conexion>"
+          "<Prefijo_tablas>mn_</Prefijo_tablas></Parametros_conexion>")),
       dir.path());
   runAttempts(table, dir.path());
 }
@@ -105,13 +117,15 @@ TEST(LoginExchange, AldebraWorkspacesReadPositionAndCrmEmployee) {
   QTemporaryDir dir;
   DemoWorkspace(kSeed).ensureSqlite(dir.path());
   const auto table = WorkspaceTable::fromText(
-      tableXml(QStringLiteral("<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
-                              "<Cadena_conexion>Provider Name=sqlite;Database=${DEMO_DIR}/metadatos.db</Cadena_conexion>"
-                              "<Prefijo_tablas>mn_</Prefijo_tablas></Parametros_conexion>")),
+      tableXml(QStringLiteral(
+          "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
+          "<Cadena_conexion>Provider Name=sqlite;Database=${DEMO_DIR}/metadatos.db</Cadena_conexion>"
+          "<Prefijo_tablas>mn_</Prefijo_tablas></Parametros_conexion>")),
       dir.path());
   Process process;
   LoginExchange exchange(process, table, kSeed, dir.path());
-  ASSERT_EQ(exchange.run(password(QStringLiteral("aldebra-chile"), QStringLiteral("ventas"), QStringLiteral("ventas"))).outcome,
+  ASSERT_EQ(exchange.run(password(QStringLiteral("aldebra-chile"), QStringLiteral("ventas"), QStringLiteral("ventas")))
+                .outcome,
             LoginExchange::Outcome::Accepted);
   EXPECT_EQ(process.session.workspace, QStringLiteral("ALDEBRA-CHILE"));
   EXPECT_FALSE(process.session.position.isEmpty());
@@ -122,10 +136,13 @@ TEST(LoginExchange, DemoWorkspaceOnMariaDb) {
   VD_REQUIRE_MARIADB();
   const auto& s = vd::test::mariaDb();
   const QString server = QStringLiteral("Provider Name=mySQL;Data Source=%1;Port=%2;User ID=%3;Password=%4")
-                             .arg(s.host).arg(s.port).arg(s.user, s.password);
+                             .arg(s.host)
+                             .arg(s.port)
+                             .arg(s.user, s.password);
   const QString prefix = QStringLiteral("t%1_").arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
   DemoWorkspace(kSeed).loadMariaDb(server, prefix);
-  const QString record = DemoWorkspace::mariaDbRecord(server, prefix + QStringLiteral("metadatos"), QStringLiteral("mn_"));
+  const QString record =
+      DemoWorkspace::mariaDbRecord(server, prefix + QStringLiteral("metadatos"), QStringLiteral("mn_"));
   QString xml = tableXml(record);
   xml.replace(QLatin1String("<Demo>sqlite</Demo>"), QString());
   QTemporaryDir dir;

@@ -20,9 +20,9 @@ TEST(LoginRules, AcceptChecksBySecurityType) {
       {"system account without workspace", 2, "", "", "", "jperez", "Usuario"},
   };
   for (const auto& c : cases) {
-    const LoginRequest r = LoginRules::solicitud(c.tipo, QString::fromUtf8(c.ws), QString::fromUtf8(c.user),
-                                                 QString::fromUtf8(c.clave), QString(), QString::fromUtf8(c.domainUser),
-                                                 QString());
+    const LoginRequest r =
+        LoginRules::solicitud(c.tipo, QString::fromUtf8(c.ws), QString::fromUtf8(c.user), QString::fromUtf8(c.clave),
+                              QString(), QString::fromUtf8(c.domainUser), QString());
     EXPECT_EQ(LoginRules::faltante(r), QString::fromUtf8(c.missing)) << c.name;
   }
 }
@@ -30,7 +30,9 @@ TEST(LoginRules, AcceptChecksBySecurityType) {
 TEST(LoginRules, LanguageDefaultsAndTheWorkspaceShownInEnglish) {
   EXPECT_EQ(LoginRules::idiomaNormalizado(QStringLiteral("  ")), QStringLiteral("Español"));
   EXPECT_EQ(LoginRules::idiomaNormalizado(QStringLiteral(" Português ")), QStringLiteral("Português"));
-  EXPECT_EQ(LoginRules::idiomaInicial(QStringLiteral("aldebra_chile_qa"), QStringLiteral("Português")), QStringLiteral("English"));
+  EXPECT_EQ(LoginRules::idiomaInicial(QStringLiteral("aldebra_chile_qa"), QStringLiteral("Português")),
+            QStringLiteral("English"));
   EXPECT_EQ(LoginRules::idiomaInicial(QStringLiteral("ALDEBRA-CHILE"), QStringLiteral("")), QStringLiteral("Español"));
-  EXPECT_EQ(LoginRules::idiomas(), (QStringList{QStringLiteral("Español"), QStringLiteral("English"), QStringLiteral("Português")}));
+  EXPECT_EQ(LoginRules::idiomas(),
+            (QStringList{QStringLiteral("Español"), QStringLiteral("English"), QStringLiteral("Português")}));
 }

@@ -6,8 +6,8 @@
 #include "session/LoginExchange.h"
 #include "session/PasswordChange.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 using namespace vd::session;
 using vd::data::Process;
@@ -88,7 +88,8 @@ TEST_F(PasswordChangeTest, RejectedChangesLeaveTheDigestAlone) {
 TEST_F(PasswordChangeTest, AfterAChangeOnlyTheNewPasswordLogsIn) {
   Process process;
   ASSERT_TRUE(login(process, QStringLiteral("ventas"), QStringLiteral("ventas")));
-  const auto outcome = PasswordChange(process).Cambiar(QStringLiteral("ventas"), QStringLiteral("Viña 2024"), QStringLiteral("Viña 2024"));
+  const auto outcome = PasswordChange(process).Cambiar(QStringLiteral("ventas"), QStringLiteral("Viña 2024"),
+                                                       QStringLiteral("Viña 2024"));
   EXPECT_EQ(outcome.result, PasswordChange::Result::Changed);
   EXPECT_EQ(outcome.message, QStringLiteral("Su clave ha sido cambiada exitosamente"));
   int modifiedBy = 0;
@@ -112,7 +113,8 @@ TEST_F(PasswordChangeTest, WithoutASessionUserNothingChanges) {
 TEST_F(PasswordChangeTest, DatabaseErrorsReachTheCaller) {
   Process process;
   ASSERT_TRUE(login(process, QStringLiteral("admin"), QStringLiteral("admin")));
-  process.session.record = DemoWorkspace::sqliteRecord(dir_.filePath(QStringLiteral("falta/no.db")), QStringLiteral("mn_"));
+  process.session.record =
+      DemoWorkspace::sqliteRecord(dir_.filePath(QStringLiteral("falta/no.db")), QStringLiteral("mn_"));
   EXPECT_THROW(PasswordChange(process).Cambiar(QStringLiteral("admin"), QStringLiteral("x"), QStringLiteral("x")),
                vd::data::EDatabaseError);
 }

@@ -2,11 +2,11 @@
 #include "session/SessionSecretStore.h"
 #include "session/StoredAccessSettings.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace vd::session;
 

@@ -1,17 +1,19 @@
 #include "session/SeedScript.h"
 #include "session/WorkspaceTable.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 using namespace vd::session;
 
 TEST(WorkspaceTable, NamesMatchWithoutCaseAndVariablesExpand) {
   qputenv("VD_TEST_SECRET", "a&b<c");
-  const auto table = WorkspaceTable::fromText(QStringLiteral(
-      "<Espacios_de_trabajo><Espacio><Nombres> Uno ; dos </Nombres><Parametros_conexion>"
-      "<Tipo_conexion>UNIDAC</Tipo_conexion><Cadena_conexion>Database=${DEMO_DIR}/x.db;Password=${VD_TEST_SECRET}</Cadena_conexion>"
-      "</Parametros_conexion></Espacio></Espacios_de_trabajo>"), QStringLiteral("/datos"));
+  const auto table = WorkspaceTable::fromText(
+      QStringLiteral("<Espacios_de_trabajo><Espacio><Nombres> Uno ; dos </Nombres><Parametros_conexion>"
+                     "<Tipo_conexion>UNIDAC</Tipo_conexion><Cadena_conexion>Database=${DEMO_DIR}/"
+                     "x.db;Password=${VD_TEST_SECRET}</Cadena_conexion>"
+                     "</Parametros_conexion></Espacio></Espacios_de_trabajo>"),
+      QStringLiteral("/datos"));
   ASSERT_TRUE(table.find(QStringLiteral("DOS")).has_value());
   EXPECT_FALSE(table.find(QStringLiteral("tres")).has_value());
   const QString record = table.find(QStringLiteral("uno"))->record;
@@ -32,11 +34,14 @@ TEST(SeedScript, SplitsAtLineEndSemicolonsAndFillsMarkers) {
       "-- a comment;\n"
       "create table t (\n  Id @AUTOID@,\n  Datos longtext\n);\n\n"
       "insert into t (Datos) values ('a;b'), (@FILE:t.xml@), (@PARAMETROS:2@);\n");
-  SeedScript::Target mysql{QStringLiteral("MYSQL"), dir.path(), [](int id) { return QStringLiteral("rec%1'").arg(id); }};
+  SeedScript::Target mysql{QStringLiteral("MYSQL"), dir.path(),
+                           [](int id) { return QStringLiteral("rec%1'").arg(id); }};
   const QStringList statements = SeedScript::statements(text, mysql);
   ASSERT_EQ(statements.size(), 2);
-  EXPECT_EQ(statements[0], QStringLiteral("create table t (\n  Id int not null auto_increment primary key,\n  Datos longtext\n)"));
-  EXPECT_EQ(statements[1], QStringLiteral("insert into t (Datos) values ('a;b'), ('<a>O\\'Brien \\\\ x</a>'), ('rec2\\'')"));
+  EXPECT_EQ(statements[0],
+            QStringLiteral("create table t (\n  Id int not null auto_increment primary key,\n  Datos longtext\n)"));
+  EXPECT_EQ(statements[1],
+            QStringLiteral("insert into t (Datos) values ('a;b'), ('<a>O\\'Brien \\\\ x</a>'), ('rec2\\'')"));
   SeedScript::Target sqlite{QStringLiteral("SQLITE"), dir.path(), [](int) { return QString(); }};
   EXPECT_TRUE(SeedScript::statements(text, sqlite)[1].contains(QLatin1String("'<a>O''Brien \\ x</a>'")));
 }

@@ -26,13 +26,17 @@ const MariaDbServer& mariaDb() {
 QString mariaDbConnectString(const QString& database) {
   const auto& s = mariaDb();
   return QStringLiteral("Provider Name=mySQL;Data Source=%1;Port=%2;User ID=%3;Password=%4;Database=%5")
-      .arg(s.host).arg(s.port).arg(s.user, s.password, database);
+      .arg(s.host)
+      .arg(s.port)
+      .arg(s.user, s.password, database);
 }
 
 QString mariaDbOdbcConnectString(const QString& database) {
   const auto& s = mariaDb();
   return QStringLiteral("DRIVER={MariaDB Unicode};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;PWD=%5")
-      .arg(s.host).arg(s.port).arg(database, s.user, s.password);
+      .arg(s.host)
+      .arg(s.port)
+      .arg(database, s.user, s.password);
 }
 
 QString createMariaDbDatabase(const QString& prefix) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <gtest/gtest.h>
+#include <QString>
 
 namespace vd::test {
 
@@ -23,8 +23,8 @@ QString mariaDbOdbcConnectString(const QString& database);  // ODBC, MariaDB Uni
 
 }  // namespace vd::test
 
-#define VD_REQUIRE_MARIADB()                                                                    \
-  do {                                                                                          \
-    if (!vd::test::mariaDbAvailable())                                                          \
+#define VD_REQUIRE_MARIADB()                                                                     \
+  do {                                                                                           \
+    if (!vd::test::mariaDbAvailable())                                                           \
       GTEST_SKIP() << "no MariaDB sandbox: run through scripts/test (VD_MARIADB_PORT is unset)"; \
   } while (0)

@@ -3,11 +3,11 @@
 #include "viewers/GridViewDocument.h"
 #include "viewers/XlsxReader.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace vd::viewers;
 
@@ -37,29 +37,36 @@ struct Tool {
 TEST(DatasetCommand, CountsAndExportsWhatTheUsersSavedViewShows) {
   Tool tool;
   if (!QFileInfo::exists(tool.program)) GTEST_SKIP() << "vdtool is not built in this build folder";
-  const QStringList login = {QStringLiteral("--workspace"), QStringLiteral("demo"), QStringLiteral("--user"), QStringLiteral("ventas")};
-  auto rows = tool.run(QStringList{QStringLiteral("rows")} + login + QStringList{QStringLiteral("--id"), QStringLiteral("110")},
-                       QStringLiteral("ventas"));
+  const QStringList login = {QStringLiteral("--workspace"), QStringLiteral("demo"), QStringLiteral("--user"),
+                             QStringLiteral("ventas")};
+  auto rows =
+      tool.run(QStringList{QStringLiteral("rows")} + login + QStringList{QStringLiteral("--id"), QStringLiteral("110")},
+               QStringLiteral("ventas"));
   ASSERT_EQ(rows.first, 0) << rows.second.toStdString();
   EXPECT_EQ(rows.second.trimmed(), QStringLiteral("20")) << "the twenty cities";
   rows = tool.run(QStringList{QStringLiteral("rows")} + login +
-                      QStringList{QStringLiteral("--id"), QStringLiteral("100"), QStringLiteral("--buscar"), QStringLiteral("  zzz  ")},
+                      QStringList{QStringLiteral("--id"), QStringLiteral("100"), QStringLiteral("--buscar"),
+                                  QStringLiteral("  zzz  ")},
                   QStringLiteral("ventas"));
   EXPECT_EQ(rows.second.trimmed(), QStringLiteral("0")) << "the search text reaches @Buscar";
 
   // The user's saved view of "Regiones y ciudades": only Biobío, grouped by region, a count.
   vd::data::Process process;
-  process.session.record = vd::session::DemoWorkspace::sqliteRecord(tool.demo(QStringLiteral("metadatos.db")), QStringLiteral("mn_"));
+  process.session.record =
+      vd::session::DemoWorkspace::sqliteRecord(tool.demo(QStringLiteral("metadatos.db")), QStringLiteral("mn_"));
   process.session.userId = 2;
-  GridViewDocument(process, 110).GrabarDocumento(QStringLiteral(
-      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<CONFIGURACION_VISTA>"
-      "<POSICIONES>Nombre;Region;Id</POSICIONES>"
-      "<CAMPOS><CAMPO><NOMBRE>Region</NOMBRE><ANCHO>120</ANCHO><INDICE_AGRUPACION>0</INDICE_AGRUPACION></CAMPO></CAMPOS>"
-      "<FILTROS>{\"condiciones\":[{\"campo\":\"Region\",\"operador\":\"en\",\"valores\":[\"Biobío\"]}]}</FILTROS>"
-      "<TOTALIZADORES><TOTALIZADOR><UBICACION>Agrupamiento</UBICACION><TIPO>Contar</TIPO><FORMATO>0</FORMATO>"
-      "<COLUMNA>Id</COLUMNA></TOTALIZADOR></TOTALIZADORES></CONFIGURACION_VISTA>"));
-  rows = tool.run(QStringList{QStringLiteral("rows")} + login + QStringList{QStringLiteral("--id"), QStringLiteral("110")},
-                  QStringLiteral("ventas"));
+  GridViewDocument(process, 110)
+      .GrabarDocumento(QStringLiteral(
+          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<CONFIGURACION_VISTA>"
+          "<POSICIONES>Nombre;Region;Id</POSICIONES>"
+          "<CAMPOS><CAMPO><NOMBRE>Region</NOMBRE><ANCHO>120</ANCHO><INDICE_AGRUPACION>0</INDICE_AGRUPACION></CAMPO></"
+          "CAMPOS>"
+          "<FILTROS>{\"condiciones\":[{\"campo\":\"Region\",\"operador\":\"en\",\"valores\":[\"Biobío\"]}]}</FILTROS>"
+          "<TOTALIZADORES><TOTALIZADOR><UBICACION>Agrupamiento</UBICACION><TIPO>Contar</TIPO><FORMATO>0</FORMATO>"
+          "<COLUMNA>Id</COLUMNA></TOTALIZADOR></TOTALIZADORES></CONFIGURACION_VISTA>"));
+  rows =
+      tool.run(QStringList{QStringLiteral("rows")} + login + QStringList{QStringLiteral("--id"), QStringLiteral("110")},
+               QStringLiteral("ventas"));
   EXPECT_EQ(rows.second.trimmed(), QStringLiteral("2")) << rows.second.toStdString();
 
   const QString csv = tool.home.filePath(QStringLiteral("ciudades.csv"));
@@ -69,7 +76,8 @@ TEST(DatasetCommand, CountsAndExportsWhatTheUsersSavedViewShows) {
   ASSERT_EQ(done.first, 0) << done.second.toStdString();
   QFile file(csv);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("Nombre;Region;Id\r\nConcepción;Biobío;5\r\nLos Ángeles;Biobío;6\r\n"));
+  EXPECT_EQ(QString::fromUtf8(file.readAll()),
+            QStringLiteral("Nombre;Region;Id\r\nConcepción;Biobío;5\r\nLos Ángeles;Biobío;6\r\n"));
 
   const QString xlsx = tool.home.filePath(QStringLiteral("ciudades.xlsx"));
   done = tool.run(QStringList{QStringLiteral("export")} + login +
@@ -82,10 +90,12 @@ TEST(DatasetCommand, CountsAndExportsWhatTheUsersSavedViewShows) {
   EXPECT_EQ(sheet.rows[4].value(2), QVariant(2.0));
   EXPECT_EQ(sheet.rows[4].outlineLevel, 1);
 
-  const auto usage = tool.run({QStringLiteral("export"), QStringLiteral("--id"), QStringLiteral("110")}, QStringLiteral("ventas"));
+  const auto usage =
+      tool.run({QStringLiteral("export"), QStringLiteral("--id"), QStringLiteral("110")}, QStringLiteral("ventas"));
   EXPECT_EQ(usage.first, 2);
-  const auto missing = tool.run(QStringList{QStringLiteral("rows")} + login + QStringList{QStringLiteral("--id"), QStringLiteral("999")},
-                                QStringLiteral("ventas"));
+  const auto missing =
+      tool.run(QStringList{QStringLiteral("rows")} + login + QStringList{QStringLiteral("--id"), QStringLiteral("999")},
+               QStringLiteral("ventas"));
   EXPECT_EQ(missing.first, 1);
   EXPECT_TRUE(missing.second.contains(QStringLiteral("999"))) << missing.second.toStdString();
 }

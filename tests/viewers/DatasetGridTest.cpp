@@ -8,9 +8,10 @@ using namespace vd::viewers;
 
 TEST(ConjuntoDeDatos, TheSearchTextIsTrimmedAndThePrefixReplacedInAnyCase) {
   auto demo = vd::test::DemoFixture::sqlite();
-  demo->onMetadata({QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) "
-                                   "values (900, 1, 2, 0, 'Prueba', 'select ''%@Buscar%'' as b from <Prefijo_tablas>usuario, "
-                                   "<PREFIJO_TABLAS>grupo, <prefijo_Tablas>permiso')")});
+  demo->onMetadata(
+      {QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) "
+                      "values (900, 1, 2, 0, 'Prueba', 'select ''%@Buscar%'' as b from <Prefijo_tablas>usuario, "
+                      "<PREFIJO_TABLAS>grupo, <prefijo_Tablas>permiso')")});
   struct Case {
     QString buscar;
     QString sentencia;
@@ -25,7 +26,8 @@ TEST(ConjuntoDeDatos, TheSearchTextIsTrimmedAndThePrefixReplacedInAnyCase) {
   demo->login(process, 1);
   ConjuntoDeDatos conjunto(process, compartidos);
   conjunto.SetActualId(900);
-  for (const auto& c : cases) EXPECT_EQ(conjunto.sentenciaParaEjecutar(c.buscar), c.sentencia) << c.buscar.toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(conjunto.sentenciaParaEjecutar(c.buscar), c.sentencia) << c.buscar.toStdString();
 }
 
 TEST(DatasetGrid, ARunShowsTheSavedViewAndARerunKeepsTheLatestArrangement) {
@@ -67,8 +69,9 @@ TEST(DatasetGrid, ARunShowsTheSavedViewAndARerunKeepsTheLatestArrangement) {
 
 TEST(DatasetGrid, AStatementErrorLeavesTheGridDetached) {
   auto demo = vd::test::DemoFixture::sqlite();
-  demo->onMetadata({QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) "
-                                   "values (901, 1, 5, 0, 'Rota', 'select * from no_existe')")});
+  demo->onMetadata(
+      {QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) "
+                      "values (901, 1, 5, 0, 'Rota', 'select * from no_existe')")});
   vd::data::Process process;
   SharedFormRecords compartidos;
   demo->login(process, 1);
@@ -90,9 +93,12 @@ TEST(DatasetGrid, TheDemoDatasetsShowTheirColumnsAndTheLargeTable) {
     QStringList columns;  // name=caption
   };
   const Case cases[] = {
-      {113, {"Campo0=Id", "Campo2=Numero", "Campo4=Fecha", "Campo5=Cliente", "Campo6=Ciudad", "Campo7=Total", "Campo8=Estado_pago"}},
-      {112, {"Campo0=Id", "Campo1=Fecha", "Campo2=Bodega", "Campo3=Tipo", "Campo4=Codigo", "Campo5=Producto", "Campo6=Categoria",
-             "Campo7=Cantidad", "Campo8=Costo_unitario", "Campo9=Monto"}},
+      {113,
+       {"Campo0=Id", "Campo2=Numero", "Campo4=Fecha", "Campo5=Cliente", "Campo6=Ciudad", "Campo7=Total",
+        "Campo8=Estado_pago"}},
+      {112,
+       {"Campo0=Id", "Campo1=Fecha", "Campo2=Bodega", "Campo3=Tipo", "Campo4=Codigo", "Campo5=Producto",
+        "Campo6=Categoria", "Campo7=Cantidad", "Campo8=Costo_unitario", "Campo9=Monto"}},
   };
   for (const auto& c : cases) {
     DatasetGrid grid(process, compartidos);
@@ -110,8 +116,8 @@ TEST(DatasetGrid, AViewThatCannotBeReadIsReportedAndTheRunGoesOn) {
   vd::data::Process process;
   SharedFormRecords compartidos;
   demo->login(process, 2);
-  GridViewDocument(process, 110).GrabarDocumento(
-      QStringLiteral("<CONFIGURACION_VISTA><POSICIONES>Region</POSICIONES><CAMPOS>"));
+  GridViewDocument(process, 110)
+      .GrabarDocumento(QStringLiteral("<CONFIGURACION_VISTA><POSICIONES>Region</POSICIONES><CAMPOS>"));
   DatasetGrid grid(process, compartidos);
   grid.SetActualId(110);
   grid.EjecutarConsulta(QString());

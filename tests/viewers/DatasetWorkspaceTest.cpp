@@ -2,9 +2,9 @@
 // employee list behind it and the support incidents of the company being edited.
 #include "app/DemoFixture.h"
 #include "data/TMemDataSet.h"
-#include "viewers/FiltroActividades.h"
 #include "viewers/ConjuntoDeDatos.h"
 #include "viewers/DatasetWorkspaceRules.h"
+#include "viewers/FiltroActividades.h"
 
 #include <gtest/gtest.h>
 
@@ -45,17 +45,20 @@ TEST(DatasetWorkspaceRules, DependOnTheDatasetAndTheWorkspaceInAnyCase) {
 
 TEST(ActivityFilter, StartsOnTheMonthAndWritesItsParameters) {
   FiltroActividades f = FiltroActividades::inicial(QDate(2026, 3, 9));
-  EXPECT_EQ(f.parametros(), QStringLiteral("Id_empleado=0;Fecha_inicio=20260301;Fecha_termino=20260309;Tipo_actividad=DE CIERRE;"));
+  EXPECT_EQ(f.parametros(),
+            QStringLiteral("Id_empleado=0;Fecha_inicio=20260301;Fecha_termino=20260309;Tipo_actividad=DE CIERRE;"));
   f.idEmpleado = 1002;
   f.tipoActividad = QStringLiteral("VISITA; O'Neil");
-  EXPECT_EQ(f.parametros(),
-            QStringLiteral("Id_empleado=1002;Fecha_inicio=20260301;Fecha_termino=20260309;Tipo_actividad=VISITA\\; O'Neil;"));
+  EXPECT_EQ(
+      f.parametros(),
+      QStringLiteral("Id_empleado=1002;Fecha_inicio=20260301;Fecha_termino=20260309;Tipo_actividad=VISITA\\; O'Neil;"));
 }
 
 TEST(ActivityFilter, ItsValuesReachTheStatementBesidesTheSearchText) {
   auto demo = vd::test::DemoFixture::sqlite();
   demo->onMetadata({QStringLiteral(
-      "insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) values (2131, 1, 2, 0, "
+      "insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) values (2131, 1, 2, "
+      "0, "
       "'Actividades', 'select ''@Id_empleado|@Fecha_inicio|@Fecha_termino|@Tipo_actividad|@Buscar'' as p')")});
   vd::data::Process process;
   demo->login(process, 1);
@@ -69,7 +72,8 @@ TEST(ActivityFilter, ItsValuesReachTheStatementBesidesTheSearchText) {
   EXPECT_EQ(conjunto.sentenciaParaEjecutar(QStringLiteral(" Temuco ")),
             QStringLiteral("select '1002|20261201|20261213|VISITA; O''Neil|Temuco' as p"));
   conjunto.EjecutarConsulta(QString());
-  EXPECT_EQ(conjunto.Query().FieldByName(QStringLiteral("p")).AsString(), QStringLiteral("1002|20261201|20261213|VISITA; O'Neil|"));
+  EXPECT_EQ(conjunto.Query().FieldByName(QStringLiteral("p")).AsString(),
+            QStringLiteral("1002|20261201|20261213|VISITA; O'Neil|"));
 }
 
 TEST(ActivityFilter, TheEmployeesAreTheActiveUsersUnderTheSessionsHierarchy) {
@@ -89,8 +93,9 @@ TEST(ActivityFilter, TheEmployeesAreTheActiveUsersUnderTheSessionsHierarchy) {
 
 TEST(ConjuntoDeDatos, SupportIncidentsNarrowToTheCompanyOfTheIncidentBeingEdited) {
   auto demo = vd::test::DemoFixture::sqlite();
-  demo->onMetadata({QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) "
-                                   "values (52, 1, 2, 0, 'Incidentes', 'select t1.Id from mn_usuario t1 where t1.Id > 0')")});
+  demo->onMetadata(
+      {QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) "
+                      "values (52, 1, 2, 0, 'Incidentes', 'select t1.Id from mn_usuario t1 where t1.Id > 0')")});
   vd::data::Process process;
   demo->login(process, 1);
   vd::data::TMemDataSet incidente;
@@ -108,7 +113,8 @@ TEST(ConjuntoDeDatos, SupportIncidentsNarrowToTheCompanyOfTheIncidentBeingEdited
   };
   const Case cases[] = {
       {"ALDEBRA-CHILE", "Support_Incident", 3, "select t1.Id from mn_usuario t1 where t1.Id > 0 and t1.Company_Id=3"},
-      {"ALDEBRA_CHILE_DEV", "Support_Incident", 3, "select t1.Id from mn_usuario t1 where t1.Id > 0 and t1.Company_Id=3"},
+      {"ALDEBRA_CHILE_DEV", "Support_Incident", 3,
+       "select t1.Id from mn_usuario t1 where t1.Id > 0 and t1.Company_Id=3"},
       {"ALDEBRA-CHILE", "Support_Incident", 0, "select t1.Id from mn_usuario t1 where t1.Id > 0"},
       {"ALDEBRA-CHILE", "Company", 3, "select t1.Id from mn_usuario t1 where t1.Id > 0"},
       {"DEMO", "Support_Incident", 3, "select t1.Id from mn_usuario t1 where t1.Id > 0"},

@@ -4,9 +4,9 @@
 #include "viewers/XlsxExport.h"
 #include "viewers/XlsxReader.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace vd::viewers;
 using vd::data::TFieldType;
@@ -57,18 +57,21 @@ QList<QStringList> parseCsv(const QString& text) {
 }
 
 std::unique_ptr<vd::data::TMemDataSet> facturas() {
-  return vd::test::makeDataSet({{QStringLiteral("Id"), TFieldType::ftInteger},
-                                {QStringLiteral("Cliente"), TFieldType::ftString},
-                                {QStringLiteral("Fecha"), TFieldType::ftDateTime},
-                                {QStringLiteral("Total"), TFieldType::ftFloat},
-                                {QStringLiteral("Pagada"), TFieldType::ftBoolean},
-                                {QStringLiteral("Estado"), TFieldType::ftString}},
-                               {
-                                   {1, QStringLiteral("  Ana Pérez  "), QDateTime(QDate(2024, 3, 1), QTime(0, 0)), 1500.5, true, QStringLiteral("Pagada")},
-                                   {2, QStringLiteral("Comercial; Sur"), QDateTime(QDate(2024, 3, 2), QTime(9, 30)), 20.0, false, QStringLiteral("Pendiente")},
-                                   {3, QStringLiteral("Dice \"hola\"\nadiós"), kNull, kNull, kNull, QStringLiteral("Pagada")},
-                                   {4, kNull, QDateTime(QDate(1899, 12, 31), QTime(0, 0)), -3.25, true, QStringLiteral("Pendiente")},
-                               });
+  return vd::test::makeDataSet(
+      {{QStringLiteral("Id"), TFieldType::ftInteger},
+       {QStringLiteral("Cliente"), TFieldType::ftString},
+       {QStringLiteral("Fecha"), TFieldType::ftDateTime},
+       {QStringLiteral("Total"), TFieldType::ftFloat},
+       {QStringLiteral("Pagada"), TFieldType::ftBoolean},
+       {QStringLiteral("Estado"), TFieldType::ftString}},
+      {
+          {1, QStringLiteral("  Ana Pérez  "), QDateTime(QDate(2024, 3, 1), QTime(0, 0)), 1500.5, true,
+           QStringLiteral("Pagada")},
+          {2, QStringLiteral("Comercial; Sur"), QDateTime(QDate(2024, 3, 2), QTime(9, 30)), 20.0, false,
+           QStringLiteral("Pendiente")},
+          {3, QStringLiteral("Dice \"hola\"\nadiós"), kNull, kNull, kNull, QStringLiteral("Pagada")},
+          {4, kNull, QDateTime(QDate(1899, 12, 31), QTime(0, 0)), -3.25, true, QStringLiteral("Pendiente")},
+      });
 }
 
 }  // namespace
@@ -148,9 +151,8 @@ TEST(XlsxExport, AGroupedGridReadsBackWithTypesOutlinesAndTotalizers) {
                   {SummaryPlace::General, SummaryKind::Minimo, QString(), 1}});
   const QString file = dir.filePath(QStringLiteral("facturas.xlsx"));
   QList<QPair<qint64, qint64>> progress;
-  XlsxExport::Exportar(m, file, QStringLiteral("Facturas"), [&progress](qint64 maximo, qint64 progreso) {
-    progress << qMakePair(maximo, progreso);
-  });
+  XlsxExport::Exportar(m, file, QStringLiteral("Facturas"),
+                       [&progress](qint64 maximo, qint64 progreso) { progress << qMakePair(maximo, progreso); });
   EXPECT_EQ(progress, (QList<QPair<qint64, qint64>>{{4, 4}}));
 
   const XlsxReader reader(file);

@@ -14,13 +14,17 @@ TEST(FormComponents, EachFieldTypeGetsItsEditor) {
     Editor editor;
   };
   const Case cases[] = {
-      {"texto", 0, Editor::Texto},       {"texto", 2, Editor::ListaTexto},  {"texto", 1, Editor::Ninguno},
-      {"entero", 0, Editor::Entero},     {"entero", 1, Editor::Referencia}, {"entero", 2, Editor::ListaEntero},
-      {"real", 1, Editor::Decimal},      {"logico", 0, Editor::Logico},     {"fecha", 0, Editor::Fecha},
-      {"fecha-hora", 0, Editor::FechaHora}, {"hora", 0, Editor::Hora},      {"memo", 2, Editor::Memo},
-      {"blob", 0, Editor::Blob},         {"hexadecimal", 0, Editor::Ninguno}, {"", 0, Editor::Ninguno},
+      {"texto", 0, Editor::Texto},       {"texto", 2, Editor::ListaTexto},
+      {"texto", 1, Editor::Ninguno},     {"entero", 0, Editor::Entero},
+      {"entero", 1, Editor::Referencia}, {"entero", 2, Editor::ListaEntero},
+      {"real", 1, Editor::Decimal},      {"logico", 0, Editor::Logico},
+      {"fecha", 0, Editor::Fecha},       {"fecha-hora", 0, Editor::FechaHora},
+      {"hora", 0, Editor::Hora},         {"memo", 2, Editor::Memo},
+      {"blob", 0, Editor::Blob},         {"hexadecimal", 0, Editor::Ninguno},
+      {"", 0, Editor::Ninguno},
   };
-  for (const auto& c : cases) EXPECT_EQ(editorDeCampo(QLatin1String(c.tipo), c.referencia), c.editor) << c.tipo << c.referencia;
+  for (const auto& c : cases)
+    EXPECT_EQ(editorDeCampo(QLatin1String(c.tipo), c.referencia), c.editor) << c.tipo << c.referencia;
 }
 
 TEST(FormComponents, NewNamesFollowTheHighestNumber) {

@@ -2,9 +2,9 @@
 // from the parent form, and published to the shared parameter record.
 #include "app/DemoFixture.h"
 #include "data/TvdQuery.h"
+#include "viewers/ConsultaRelacionada.h"
 #include "viewers/ReferenciaTabla.h"
 #include "viewers/RegistroFormulario.h"
-#include "viewers/ConsultaRelacionada.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,9 @@ namespace {
 struct FacturaForm {
   FacturaForm() {
     demo = vd::test::DemoFixture::sqlite();
-    demo->onMetadata({QStringLiteral("insert into mn_formulario (Id, vd_Estado, Id_tabla, Nombre, Datos_layout, Codigo_script) "
-                                     "values (50, 1, 102, 'Factura', '', '')")});
+    demo->onMetadata(
+        {QStringLiteral("insert into mn_formulario (Id, vd_Estado, Id_tabla, Nombre, Datos_layout, Codigo_script) "
+                        "values (50, 1, 102, 'Factura', '', '')")});
     demo->login(process, 1);
   }
   int facturaConFecha(const char* fecha) {
@@ -97,9 +98,10 @@ TEST(RegistroFormulario, TheZeroDateReadsAsNoDate) {
 
 TEST(RegistroFormulario, AParameterFormTakesItsFieldsFromTheDatasetRow) {
   FacturaForm f;
-  f.demo->onMetadata({QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias, "
-                                     "Parametros, Formulario) values (3150, 1, 5, 0, 'Ventas', 'select 1', "
-                                     "'Desde;Hasta;Foto\rfecha;fecha;hexadecimal\r0;0;0\rDesde; ;Foto', 'layout')")});
+  f.demo->onMetadata(
+      {QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias, "
+                      "Parametros, Formulario) values (3150, 1, 5, 0, 'Ventas', 'select 1', "
+                      "'Desde;Hasta;Foto\rfecha;fecha;hexadecimal\r0;0;0\rDesde; ;Foto', 'layout')")});
   RegistroFormulario form(f.process, f.compartidos);
   form.SetTabla(QStringLiteral("conjunto_dato"));
   EXPECT_EQ(form.NombreCampo(), QStringLiteral("Formulario"));
@@ -119,10 +121,12 @@ TEST(RegistroFormulario, ZoomStepsThroughFourSizes) {
     bool mas;
     int siguiente;
   };
-  const Case cases[] = {{8, true, 10}, {10, true, 12}, {12, true, 14}, {14, true, 14}, {14, false, 12},
-                        {10, false, 8}, {8, false, 8},  {9, true, 9},    {9, false, 9}};
-  for (const auto& c : cases) EXPECT_EQ(RegistroFormulario::siguienteTamano(c.actual, c.mas), c.siguiente) << c.actual << c.mas;
-  EXPECT_EQ(RegistroFormulario::Funcionalidades(), QStringLiteral("Codigo1=1;Nombre1=Visualizar;Codigo2=2;Nombre2=Grabar;Items=2;"));
+  const Case cases[] = {{8, true, 10},  {10, true, 12}, {12, true, 14}, {14, true, 14}, {14, false, 12},
+                        {10, false, 8}, {8, false, 8},  {9, true, 9},   {9, false, 9}};
+  for (const auto& c : cases)
+    EXPECT_EQ(RegistroFormulario::siguienteTamano(c.actual, c.mas), c.siguiente) << c.actual << c.mas;
+  EXPECT_EQ(RegistroFormulario::Funcionalidades(),
+            QStringLiteral("Codigo1=1;Nombre1=Visualizar;Codigo2=2;Nombre2=Grabar;Items=2;"));
 }
 
 TEST(RegistroFormulario, TheFirstSaveInsertsAndTheSecondUpdatesTheSameRow) {
@@ -146,14 +150,16 @@ TEST(RegistroFormulario, TheFirstSaveInsertsAndTheSecondUpdatesTheSameRow) {
   r.FieldByName(QStringLiteral("Total")).SetAsFloat(2000.25);
   ASSERT_EQ(form.GrabarRegistro(), RegistroFormulario::Grabacion::Grabado);
   EXPECT_EQ(form.IdRegistro(), id);
-  EXPECT_EQ(events, (QStringList{QStringLiteral("AntesDeGrabarFormulario"), QStringLiteral("DespuesDeGrabarFormulario"),
-                                 QStringLiteral("AntesDeGrabarFormulario"), QStringLiteral("ModificarRegistroFormulario"),
-                                 QStringLiteral("DespuesDeGrabarFormulario")}));
+  EXPECT_EQ(events,
+            (QStringList{QStringLiteral("AntesDeGrabarFormulario"), QStringLiteral("DespuesDeGrabarFormulario"),
+                         QStringLiteral("AntesDeGrabarFormulario"), QStringLiteral("ModificarRegistroFormulario"),
+                         QStringLiteral("DespuesDeGrabarFormulario")}));
 
   vd::data::TvdQuery check(f.process);
   check.EstablecerConexion(5);
-  check.SetSQL(QStringLiteral("select count(*) as Filas, max(Total) as Total, max(vd_Estado) as Estado, max(vd_Usuario_creacion) as "
-                              "Creador, max(Fecha) as Fecha from factura where Numero = 990001"));
+  check.SetSQL(QStringLiteral(
+      "select count(*) as Filas, max(Total) as Total, max(vd_Estado) as Estado, max(vd_Usuario_creacion) as "
+      "Creador, max(Fecha) as Fecha from factura where Numero = 990001"));
   check.Open();
   EXPECT_EQ(check.FieldByName(QStringLiteral("Filas")).AsInteger(), 1);
   EXPECT_DOUBLE_EQ(check.FieldByName(QStringLiteral("Total")).AsFloat(), 2000.25);
@@ -164,7 +170,8 @@ TEST(RegistroFormulario, TheFirstSaveInsertsAndTheSecondUpdatesTheSameRow) {
 
 TEST(RegistroFormulario, MandatoryFieldsAndTheScriptCanStopASave) {
   FacturaForm f;
-  f.demo->onMetadata({QStringLiteral("insert into mn_formulario (Id, vd_Estado, Id_tabla, Nombre) values (51, 1, 100, 'Cliente')")});
+  f.demo->onMetadata(
+      {QStringLiteral("insert into mn_formulario (Id, vd_Estado, Id_tabla, Nombre) values (51, 1, 100, 'Cliente')")});
   RegistroFormulario form(f.process, f.compartidos);
   QStringList events;
   bool cancel = false;
@@ -219,9 +226,10 @@ TEST(RegistroFormulario, AReferenceFieldTakesAValueAndDescribesTheReferencedRow)
 
 TEST(ConsultaRelacionada, TheFormsRecordDrivesItsRelatedDatasets) {
   FacturaForm f;
-  f.demo->onMetadata({QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) "
-                                     "values (950, 1, 5, 103, 'Lineas', 'select Id from <PREFIJO_TABLAS>factura_linea "
-                                     "where Id_factura = @IdRegistro and ''@Estado_pago'' <> ''x''')")});
+  f.demo->onMetadata(
+      {QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) "
+                      "values (950, 1, 5, 103, 'Lineas', 'select Id from <PREFIJO_TABLAS>factura_linea "
+                      "where Id_factura = @IdRegistro and ''@Estado_pago'' <> ''x''')")});
   const int id = f.facturaConFecha("2024-03-05");
   f.process.parametros.setText(QStringLiteral("IdRegistro=%1").arg(id));
   RegistroFormulario form(f.process, f.compartidos);
@@ -234,8 +242,9 @@ TEST(ConsultaRelacionada, TheFormsRecordDrivesItsRelatedDatasets) {
   EXPECT_FALSE(sql.contains(QLatin1Char('@'))) << sql.toStdString();
 
   f.process.session.workspace = QStringLiteral("ALDEBRA-CHILE");
-  f.demo->onMetadata({QStringLiteral("update mn_conjunto_dato set Sentencias = 'select * from t1 where t1.support_incident_id=0' "
-                                     "where Id = 950")});
+  f.demo->onMetadata(
+      {QStringLiteral("update mn_conjunto_dato set Sentencias = 'select * from t1 where t1.support_incident_id=0' "
+                      "where Id = 950")});
   const ConsultaRelacionada incidentes(f.process, 950);
   EXPECT_EQ(incidentes.sentencia(19, 44), QStringLiteral("select * from t1 WHERE t1.Support_Incident_Id=44"));
   EXPECT_EQ(incidentes.sentencia(18, 44), QStringLiteral("select * from t1 where t1.support_incident_id=0"));

@@ -59,7 +59,8 @@ TEST(GridModel, ColumnsSkipRecIdAndSemaforoAndFollowFieldPositions) {
   };
   const Case cases[] = {
       {{"Id", "SEMAFORO", "Nombre", "RecId"}, {"Campo0=Id", "Campo2=Nombre"}},
-      {{"Semaforo", "recid", "Total"}, {"Campo1=recid", "Campo2=Total"}},  // RecId is matched exactly, SEMAFORO in any case
+      {{"Semaforo", "recid", "Total"},
+       {"Campo1=recid", "Campo2=Total"}},  // RecId is matched exactly, SEMAFORO in any case
       {{"RecId"}, {}},
   };
   for (const auto& c : cases) {
@@ -109,7 +110,8 @@ TEST(GridModel, SortsByValueWithTheReadersCollation) {
     EXPECT_EQ(shownIds(f.model), c.ids);
   }
   f.model.sort(cMonto, Qt::DescendingOrder);
-  EXPECT_EQ(f.model.data(f.model.index(0, cMonto)).toString(), QStringLiteral("100.5").replace(QLatin1Char('.'), QLatin1Char(',')))
+  EXPECT_EQ(f.model.data(f.model.index(0, cMonto)).toString(),
+            QStringLiteral("100.5").replace(QLatin1Char('.'), QLatin1Char(',')))
       << "the Chilean decimal comma";
 }
 
@@ -134,7 +136,9 @@ TEST(GridModel, FiltersCompareByKindAndCombineWithAnd) {
       {"is not empty", {{cMonto, FilterOp::NoVacio, {}}}, {1, 2, 3, 5, 6, 7}},
       {"> on texts by the collation", {{cCiudad, FilterOp::Mayor, {santiago}}}, {2}},
       {"= on logical values", {{cActivo, FilterOp::Igual, {true}}}, {1, 3, 4, 6}},
-      {"two columns", {{cRegion, FilterOp::EnLista, {QStringLiteral("RM")}}, {cMonto, FilterOp::Mayor, {50.0}}}, {1, 3}},
+      {"two columns",
+       {{cRegion, FilterOp::EnLista, {QStringLiteral("RM")}}, {cMonto, FilterOp::Mayor, {50.0}}},
+       {1, 3}},
   };
   for (const auto& c : cases) {
     Fixture f;
@@ -144,7 +148,8 @@ TEST(GridModel, FiltersCompareByKindAndCombineWithAnd) {
       operand.values.clear();
       for (const auto& v : condition.values) {
         QVariant converted;
-        ASSERT_TRUE(GridFilter::toOperand(v, f.model.gridColumn(condition.column).kind, condition.op, converted)) << c.what;
+        ASSERT_TRUE(GridFilter::toOperand(v, f.model.gridColumn(condition.column).kind, condition.op, converted))
+            << c.what;
         operand.values << converted;
       }
       filter.set(operand);
@@ -165,14 +170,16 @@ TEST(GridModel, AFilterThatNoLongerFitsIsRefusedWhole) {
   const QString ok = QStringLiteral(R"({"version":1,"condiciones":[{"campo":"Monto","operador":">","valores":[10]}]})");
   ASSERT_TRUE(GridFilter::fromText(ok, f.model.columns()).has_value());
   const QString cases[] = {
-      QStringLiteral(R"({"condiciones":[{"campo":"Monto","operador":">","valores":[10]},{"campo":"Gone","operador":"=","valores":[1]}]})"),
+      QStringLiteral(
+          R"({"condiciones":[{"campo":"Monto","operador":">","valores":[10]},{"campo":"Gone","operador":"=","valores":[1]}]})"),
       QStringLiteral(R"({"condiciones":[{"campo":"Monto","operador":">","valores":["diez"]}]})"),
       QStringLiteral(R"({"condiciones":[{"campo":"Monto","operador":"entre","valores":[1]}]})"),
       QStringLiteral(R"({"condiciones":[{"campo":"Monto","operador":"parecido","valores":[1]}]})"),
       QStringLiteral(R"({"condiciones":[{"campo":"Fecha","operador":"<","valores":["ayer"]}]})"),
       QStringLiteral("Monto > 10"),
   };
-  for (const auto& text : cases) EXPECT_FALSE(GridFilter::fromText(text, f.model.columns()).has_value()) << text.toStdString();
+  for (const auto& text : cases)
+    EXPECT_FALSE(GridFilter::fromText(text, f.model.columns()).has_value()) << text.toStdString();
 }
 
 TEST(GridModel, GroupsFormATreeWithCountsSummariesAndRows) {
@@ -213,7 +220,8 @@ TEST(GridModel, GroupsFormATreeWithCountsSummariesAndRows) {
   EXPECT_EQ(m.summaryText(4, m.footerValue(4)), QStringLiteral("7")) << "without a column it counts rows";
   EXPECT_EQ(m.summaryText(5, m.footerValue(5)), QStringLiteral("Ángol"));
   EXPECT_EQ(m.summaryText(6, m.footerValue(6)), QStringLiteral("01-03-2024"));
-  EXPECT_EQ(m.footerTexts(cMonto), (QStringList{QStringLiteral("280,75"), QStringLiteral("46,8"), QStringLiteral("6")}));
+  EXPECT_EQ(m.footerTexts(cMonto),
+            (QStringList{QStringLiteral("280,75"), QStringLiteral("46,8"), QStringLiteral("6")}));
 
   // Sorting a grouped column turns its groups around; the rows inside follow the sort keys.
   m.setSortKeys({{cRegion, Qt::DescendingOrder}, {cMonto, Qt::DescendingOrder}});
@@ -275,7 +283,9 @@ TEST(NumberFormat, WritesTheGridFormats) {
       {"", 1234.5, "1234.5"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(NumberFormat(QString::fromUtf8(c.pattern)).format(c.value), QString::fromUtf8(c.text)) << c.pattern << " " << c.value;
-  EXPECT_EQ(NumberFormat(QStringLiteral("#,#.00")).format(1234.5, QLatin1Char(','), QLatin1Char('.')), QStringLiteral("1.234,50"));
+    EXPECT_EQ(NumberFormat(QString::fromUtf8(c.pattern)).format(c.value), QString::fromUtf8(c.text))
+        << c.pattern << " " << c.value;
+  EXPECT_EQ(NumberFormat(QStringLiteral("#,#.00")).format(1234.5, QLatin1Char(','), QLatin1Char('.')),
+            QStringLiteral("1.234,50"));
   EXPECT_EQ(NumberFormat(QStringLiteral("0;-0;'cero'")).workbookFormat(), QStringLiteral("0;-0;\"cero\""));
 }

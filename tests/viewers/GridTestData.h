@@ -17,8 +17,10 @@ inline std::unique_ptr<vd::data::TMemDataSet> makeDataSet(
   for (const auto& row : rows) {
     for (int i = 0; i < int(fields.size()); ++i) {
       const QVariant& v = row.value(i);
-      if (v.isNull()) ds->Column(i).appendNull();
-      else ds->Column(i).appendVariant(v);
+      if (v.isNull())
+        ds->Column(i).appendNull();
+      else
+        ds->Column(i).appendVariant(v);
     }
   }
   ds->EndLoad();

@@ -53,15 +53,21 @@ TEST(GridViewDocument, WritesTheDocumentInItsOrder) {
       "<CONFIGURACION_VISTA>\r\n"
       "\t<POSICIONES>Id;Total;Nombre;Ciudad</POSICIONES>\r\n"
       "\t<CAMPOS>\r\n"
-      "\t\t<CAMPO>\r\n\t\t\t<NOMBRE>Id</NOMBRE>\r\n\t\t\t<ANCHO>64</ANCHO>\r\n\t\t\t<INDICE_AGRUPACION>-1</INDICE_AGRUPACION>\r\n\t\t</CAMPO>\r\n"
-      "\t\t<CAMPO>\r\n\t\t\t<NOMBRE>Total</NOMBRE>\r\n\t\t\t<ANCHO>0</ANCHO>\r\n\t\t\t<INDICE_AGRUPACION>-1</INDICE_AGRUPACION>\r\n\t\t</CAMPO>\r\n"
-      "\t\t<CAMPO>\r\n\t\t\t<NOMBRE>Nombre</NOMBRE>\r\n\t\t\t<ANCHO>0</ANCHO>\r\n\t\t\t<INDICE_AGRUPACION>-1</INDICE_AGRUPACION>\r\n\t\t</CAMPO>\r\n"
-      "\t\t<CAMPO>\r\n\t\t\t<NOMBRE>Ciudad</NOMBRE>\r\n\t\t\t<ANCHO>180</ANCHO>\r\n\t\t\t<INDICE_AGRUPACION>0</INDICE_AGRUPACION>\r\n\t\t</CAMPO>\r\n"
+      "\t\t<CAMPO>\r\n\t\t\t<NOMBRE>Id</NOMBRE>\r\n\t\t\t<ANCHO>64</ANCHO>\r\n\t\t\t<INDICE_AGRUPACION>-1</"
+      "INDICE_AGRUPACION>\r\n\t\t</CAMPO>\r\n"
+      "\t\t<CAMPO>\r\n\t\t\t<NOMBRE>Total</NOMBRE>\r\n\t\t\t<ANCHO>0</ANCHO>\r\n\t\t\t<INDICE_AGRUPACION>-1</"
+      "INDICE_AGRUPACION>\r\n\t\t</CAMPO>\r\n"
+      "\t\t<CAMPO>\r\n\t\t\t<NOMBRE>Nombre</NOMBRE>\r\n\t\t\t<ANCHO>0</ANCHO>\r\n\t\t\t<INDICE_AGRUPACION>-1</"
+      "INDICE_AGRUPACION>\r\n\t\t</CAMPO>\r\n"
+      "\t\t<CAMPO>\r\n\t\t\t<NOMBRE>Ciudad</NOMBRE>\r\n\t\t\t<ANCHO>180</ANCHO>\r\n\t\t\t<INDICE_AGRUPACION>0</"
+      "INDICE_AGRUPACION>\r\n\t\t</CAMPO>\r\n"
       "\t</CAMPOS>\r\n"
       "\t<FILTROS></FILTROS>\r\n"
       "\t<TOTALIZADORES>\r\n"
-      "\t\t<TOTALIZADOR>\r\n\t\t\t<UBICACION>General</UBICACION>\r\n\t\t\t<TIPO>Contar</TIPO>\r\n\t\t\t<FORMATO></FORMATO>\r\n\t\t\t<COLUMNA></COLUMNA>\r\n\t\t</TOTALIZADOR>\r\n"
-      "\t\t<TOTALIZADOR>\r\n\t\t\t<UBICACION>Agrupamiento</UBICACION>\r\n\t\t\t<TIPO>Suma</TIPO>\r\n\t\t\t<FORMATO>#,#</FORMATO>\r\n\t\t\t<COLUMNA>Monto &lt;neto&gt;</COLUMNA>\r\n\t\t</TOTALIZADOR>\r\n"
+      "\t\t<TOTALIZADOR>\r\n\t\t\t<UBICACION>General</UBICACION>\r\n\t\t\t<TIPO>Contar</TIPO>\r\n\t\t\t<FORMATO></"
+      "FORMATO>\r\n\t\t\t<COLUMNA></COLUMNA>\r\n\t\t</TOTALIZADOR>\r\n"
+      "\t\t<TOTALIZADOR>\r\n\t\t\t<UBICACION>Agrupamiento</UBICACION>\r\n\t\t\t<TIPO>Suma</"
+      "TIPO>\r\n\t\t\t<FORMATO>#,#</FORMATO>\r\n\t\t\t<COLUMNA>Monto &lt;neto&gt;</COLUMNA>\r\n\t\t</TOTALIZADOR>\r\n"
       "\t</TOTALIZADORES>\r\n"
       "</CONFIGURACION_VISTA>\r\n");
   EXPECT_EQ(GridViewDocument::Escribir(m), expected);
@@ -98,43 +104,83 @@ TEST(GridViewDocument, ReadingFollowsTheStoredRules) {
   struct Case {
     const char* what;
     QString body;
-    QStringList order;           // fields in display order after reading
-    std::vector<int> grouping;   // the grid had grouped Ciudad (2), then Nombre (1)
-    std::vector<int> widths;     // Id, Nombre, Ciudad, Total
-    int summaries;               // the grid's own footer summary is always gone
-    int summaryColumn;           // of the first summary read
-    qsizetype rows;              // after the filter
+    QStringList order;          // fields in display order after reading
+    std::vector<int> grouping;  // the grid had grouped Ciudad (2), then Nombre (1)
+    std::vector<int> widths;    // Id, Nombre, Ciudad, Total
+    int summaries;              // the grid's own footer summary is always gone
+    int summaryColumn;          // of the first summary read
+    qsizetype rows;             // after the filter
   };
   const QStringList natural = {"Id", "Nombre", "Ciudad", "Total"};
   const Case cases[] = {
       {"a field that is gone: the others take the first places, unlisted ones follow",
-       QStringLiteral("<POSICIONES>Total;Gone;Ciudad</POSICIONES>"), {"Total", "Ciudad", "Id", "Nombre"}, {2, 1}, {0, 0, 0, 0},
-       0, -1, 3},
+       QStringLiteral("<POSICIONES>Total;Gone;Ciudad</POSICIONES>"),
+       {"Total", "Ciudad", "Id", "Nombre"},
+       {2, 1},
+       {0, 0, 0, 0},
+       0,
+       -1,
+       3},
       {"element names in lower case are read; a missing element keeps the previous CAMPO's value",
        QStringLiteral("<posiciones>Nombre</posiciones><campos><campo><nombre>Ciudad</nombre><ancho>90</ancho>"
                       "<indice_agrupacion>1</indice_agrupacion></campo><campo><nombre>Nombre</nombre>"
                       "<indice_agrupacion>0</indice_agrupacion></campo></campos>"),
-       {"Nombre", "Id", "Ciudad", "Total"}, {1, 2}, {0, 90, 90, 0}, 0, -1, 3},
+       {"Nombre", "Id", "Ciudad", "Total"},
+       {1, 2},
+       {0, 90, 90, 0},
+       0,
+       -1,
+       3},
       {"INDICE_AGRUPACION -1 ungroups; an unreadable width counts as 0; unknown names are skipped",
-       QStringLiteral("<CAMPOS><CAMPO><NOMBRE>Ciudad</NOMBRE><ANCHO>x</ANCHO><INDICE_AGRUPACION>-1</INDICE_AGRUPACION></CAMPO>"
-                      "<CAMPO><NOMBRE>Comuna</NOMBRE><ANCHO>50</ANCHO><INDICE_AGRUPACION>0</INDICE_AGRUPACION></CAMPO></CAMPOS>"),
-       natural, {1}, {0, 0, 0, 0}, 0, -1, 3},
+       QStringLiteral(
+           "<CAMPOS><CAMPO><NOMBRE>Ciudad</NOMBRE><ANCHO>x</ANCHO><INDICE_AGRUPACION>-1</INDICE_AGRUPACION></CAMPO>"
+           "<CAMPO><NOMBRE>Comuna</NOMBRE><ANCHO>50</ANCHO><INDICE_AGRUPACION>0</INDICE_AGRUPACION></CAMPO></CAMPOS>"),
+       natural,
+       {1},
+       {0, 0, 0, 0},
+       0,
+       -1,
+       3},
       {"a footer summary whose column matches no caption has none",
-       QStringLiteral("<TOTALIZADORES><TOTALIZADOR><UBICACION>General</UBICACION><TIPO>Contar</TIPO><FORMATO>#,#</FORMATO>"
-                      "<COLUMNA>Importe</COLUMNA></TOTALIZADOR></TOTALIZADORES>"),
-       natural, {2, 1}, {0, 0, 0, 0}, 1, -1, 3},
+       QStringLiteral(
+           "<TOTALIZADORES><TOTALIZADOR><UBICACION>General</UBICACION><TIPO>Contar</TIPO><FORMATO>#,#</FORMATO>"
+           "<COLUMNA>Importe</COLUMNA></TOTALIZADOR></TOTALIZADORES>"),
+       natural,
+       {2, 1},
+       {0, 0, 0, 0},
+       1,
+       -1,
+       3},
       {"placements and kinds are matched exactly",
-       QStringLiteral("<TOTALIZADORES><TOTALIZADOR><UBICACION>general</UBICACION><TIPO>Suma</TIPO><COLUMNA>Total</COLUMNA>"
-                      "</TOTALIZADOR><TOTALIZADOR><UBICACION>General</UBICACION><TIPO>SUMA</TIPO><COLUMNA>Total</COLUMNA>"
-                      "</TOTALIZADOR><TOTALIZADOR><UBICACION>Agrupamiento</UBICACION><TIPO>Suma</TIPO><COLUMNA>Total</COLUMNA>"
-                      "</TOTALIZADOR></TOTALIZADORES>"),
-       natural, {2, 1}, {0, 0, 0, 0}, 1, 3, 3},
+       QStringLiteral(
+           "<TOTALIZADORES><TOTALIZADOR><UBICACION>general</UBICACION><TIPO>Suma</TIPO><COLUMNA>Total</COLUMNA>"
+           "</TOTALIZADOR><TOTALIZADOR><UBICACION>General</UBICACION><TIPO>SUMA</TIPO><COLUMNA>Total</COLUMNA>"
+           "</TOTALIZADOR><TOTALIZADOR><UBICACION>Agrupamiento</UBICACION><TIPO>Suma</TIPO><COLUMNA>Total</COLUMNA>"
+           "</TOTALIZADOR></TOTALIZADORES>"),
+       natural,
+       {2, 1},
+       {0, 0, 0, 0},
+       1,
+       3,
+       3},
       {"a filter that no longer fits is dropped",
-       QStringLiteral("<FILTROS>{\"condiciones\":[{\"campo\":\"Comuna\",\"operador\":\"=\",\"valores\":[\"x\"]}]}</FILTROS>"),
-       natural, {2, 1}, {0, 0, 0, 0}, 0, -1, 3},
+       QStringLiteral(
+           "<FILTROS>{\"condiciones\":[{\"campo\":\"Comuna\",\"operador\":\"=\",\"valores\":[\"x\"]}]}</FILTROS>"),
+       natural,
+       {2, 1},
+       {0, 0, 0, 0},
+       0,
+       -1,
+       3},
       {"a filter that fits is loaded",
-       QStringLiteral("<FILTROS>{\"condiciones\":[{\"campo\":\"Ciudad\",\"operador\":\"en\",\"valores\":[\"Temuco\"]}]}</FILTROS>"),
-       natural, {2, 1}, {0, 0, 0, 0}, 0, -1, 2},
+       QStringLiteral("<FILTROS>{\"condiciones\":[{\"campo\":\"Ciudad\",\"operador\":\"en\",\"valores\":[\"Temuco\"]}]}"
+                      "</FILTROS>"),
+       natural,
+       {2, 1},
+       {0, 0, 0, 0},
+       0,
+       -1,
+       2},
   };
   auto ds = clientes();
   for (const auto& c : cases) {
@@ -192,9 +238,10 @@ void storesViewsOn(vd::test::DemoFixture& demo) {
 
   vd::data::TvdQuery q(process);
   q.EstablecerConexion(2);
-  q.SetSQL(QStringLiteral("select count(*) as n from <P>configuracion_usuario where Id_empleado = 2 and Tipo_objeto = 6 "
-                          "and Id_objeto = 100 and Componente = 'Grilla'")
-               .replace(QStringLiteral("<P>"), q.PrefijoTablas()));
+  q.SetSQL(
+      QStringLiteral("select count(*) as n from <P>configuracion_usuario where Id_empleado = 2 and Tipo_objeto = 6 "
+                     "and Id_objeto = 100 and Componente = 'Grilla'")
+          .replace(QStringLiteral("<P>"), q.PrefijoTablas()));
   q.Open();
   EXPECT_EQ(q.FieldByName(QStringLiteral("n")).AsInteger(), 1) << "the second save updates the row";
 

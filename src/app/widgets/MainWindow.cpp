@@ -18,9 +18,9 @@
 #include "modules/inventario/LimpiarTablaInventario.h"
 #include "session/DirectoryAccount.h"
 #include "session/LoginExchange.h"
-#include "session/WorkspaceTable.h"
 #include "session/SessionSecretStore.h"
 #include "session/StoredAccessSettings.h"
+#include "session/WorkspaceTable.h"
 #include "session/widgets/AboutDialog.h"
 #include "session/widgets/FormTranslator.h"
 #include "session/widgets/KeychainSecretStore.h"
@@ -29,8 +29,8 @@
 #include "session/widgets/PreferencesDialog.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QLabel>
@@ -99,9 +99,8 @@ void MainWindow::buildRibbon() {
   setMenuWidget(ribbon_);
   ribbonState_ = RibbonState::afterCreation(ribbonLayout_);
   ribbon_->applyState(ribbonState_);
-  connect(ribbon_, &Ribbon::triggered, this, [this](const QString& id) {
-    reportErrors(this, [this, id] { onRibbonCommand(id); });
-  });
+  connect(ribbon_, &Ribbon::triggered, this,
+          [this](const QString& id) { reportErrors(this, [this, id] { onRibbonCommand(id); }); });
 }
 
 // The appearance toolbar "Apariencia": the five fixed looks and our skins. It is shown while
@@ -118,7 +117,8 @@ void MainWindow::buildAppearanceBar() {
   SetSkinSelectorVisible(true);
   connect(appearanceList_, &QComboBox::activated, this, [this](int index) {
     const QString name = appearanceList_->itemText(index);
-    QMetaObject::invokeMethod(this, [this, name] { AplicarApariencia(name); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, name] { AplicarApariencia(name); }, Qt::QueuedConnection);
   });
 }
 
@@ -197,9 +197,11 @@ void MainWindow::MostrarLogin() {
   vd::session::LoginDialog::Entorno entorno{context_.process, *accessSettings_, context_.proxy,
                                             vd::session::DirectoryAccount::current()};
   auto* login = new vd::session::LoginDialog(
-      entorno, vd::session::LoginExchange(context_.process, table, context_.demoSeedDir, context_.demoDataDir), centre_);
+      entorno, vd::session::LoginExchange(context_.process, table, context_.demoSeedDir, context_.demoDataDir),
+      centre_);
   // A failing session start is shown to the user; the login dialog itself carries on.
-  login->SetCallBackPrincipal([this](const QString& message) { reportErrors(this, [this, message] { ProcesarAccion(message); }); });
+  login->SetCallBackPrincipal(
+      [this](const QString& message) { reportErrors(this, [this, message] { ProcesarAccion(message); }); });
   login->setLookup(lookup());
   const QString espacio = context_.lineaComandos.FieldByName(QStringLiteral("EspacioDeTrabajo")).AsString();
   if (!espacio.isEmpty()) login->SetEspacioDeTrabajo(espacio);
@@ -249,17 +251,16 @@ void MainWindow::IniciarSesionCliente() {
     BusyCursor busy;
     status_->setState(true);
     {
-      LocalModelCache cache(process, context_.cacheFolder, context_.cacheKey,
-                            [this](const QString& table, qint64 done, qint64 total) {
-                              status_->setMessagePanel(QStringLiteral("Modelo local: %1").arg(table));
-                              status_->setProgressVisible(true);
-                              // A streamed copy does not know its total: the bar then just shows activity.
-                              status_->progressBar()->setRange(0, total < 0 ? 0 : int(std::max<qint64>(total, 1)));
-                              if (total >= 0) status_->progressBar()->setValue(int(done));
-                              status_->progressBar()->setFormat(total < 0 ? QStringLiteral("%1 filas").arg(done)
-                                                                          : QStringLiteral("%p%"));
-                              QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                            });
+      LocalModelCache cache(
+          process, context_.cacheFolder, context_.cacheKey, [this](const QString& table, qint64 done, qint64 total) {
+            status_->setMessagePanel(QStringLiteral("Modelo local: %1").arg(table));
+            status_->setProgressVisible(true);
+            // A streamed copy does not know its total: the bar then just shows activity.
+            status_->progressBar()->setRange(0, total < 0 ? 0 : int(std::max<qint64>(total, 1)));
+            if (total >= 0) status_->progressBar()->setValue(int(done));
+            status_->progressBar()->setFormat(total < 0 ? QStringLiteral("%1 filas").arg(done) : QStringLiteral("%p%"));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+          });
       if (cache.DescargarModeloLocal() == LocalModelCache::Resultado::Error)
         status_->setMessagePanel(QStringLiteral("No se pudo actualizar el modelo local: %1").arg(cache.error()));
       else
@@ -325,7 +326,8 @@ void MainWindow::TraducirInterfaz() {
     }
   }
   context_.textos.TraducirInterfaz(table);
-  if (!context_.textos.etiquetaFiltro().isEmpty()) navigation_->filterLabel()->setText(context_.textos.etiquetaFiltro());
+  if (!context_.textos.etiquetaFiltro().isEmpty())
+    navigation_->filterLabel()->setText(context_.textos.etiquetaFiltro());
 }
 
 void MainWindow::CargarAccesoRapido() {
@@ -359,7 +361,9 @@ void MainWindow::ActualizarCinta(ObjectKind kind) {
   input.userId = context_.process.session.userId;
   input.workspace = context_.process.session.workspace;
   input.permissionTableOpen = context_.permisos.isOpen();
-  input.permisoOtorgado = [this](ObjectKind tipo, int id, int codigo) { return context_.permisos.PermisoOtorgado(tipo, id, codigo); };
+  input.permisoOtorgado = [this](ObjectKind tipo, int id, int codigo) {
+    return context_.permisos.PermisoOtorgado(tipo, id, codigo);
+  };
   input.perteneceAGrupo62 = [this] {
     try {
       return PermissionTable::PerteneceAGrupo(context_.process, vd::modules::objetos::kGrupoInventario);
@@ -587,7 +591,8 @@ void MainWindow::MostrarPaginaWebId(int id) {
   DocumentRequest request;
   request.kind = ObjectKind::WebPage;
   request.id = id;
-  if ((id == vd::modules::objetos::kPaginaPrimerPanel || id == vd::modules::objetos::kPaginaSegundoPanel) && context_.process.perfil().tiene(Rasgo::Cliente))
+  if ((id == vd::modules::objetos::kPaginaPrimerPanel || id == vd::modules::objetos::kPaginaSegundoPanel) &&
+      context_.process.perfil().tiene(Rasgo::Cliente))
     request.kind = ObjectKind::Dashboard;
   abrirDocumento(request, 0);  // the ribbon is not recomputed for a web page
 }
@@ -608,10 +613,12 @@ void MainWindow::GrabarConfiguracionUsuario() {
   context_.ventana.apariencia = apariencia_;
   try {
     UserConfiguration(context_.process)
-        .GrabarConfiguracionUsuario(context_.process.session.userId, 0, 0, QString(), context_.ventana, context_.preferencias);
+        .GrabarConfiguracionUsuario(context_.process.session.userId, 0, 0, QString(), context_.ventana,
+                                    context_.preferencias);
   } catch (const std::exception& e) {
     // The window still closes; the failure is kept in the run log.
-    context_.process.runLog().write(QStringLiteral("No se pudo grabar la configuracion: %1").arg(QString::fromUtf8(e.what())), true);
+    context_.process.runLog().write(
+        QStringLiteral("No se pudo grabar la configuracion: %1").arg(QString::fromUtf8(e.what())), true);
   }
 }
 

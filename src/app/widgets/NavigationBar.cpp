@@ -30,7 +30,8 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
   filter_->installEventFilter(this);
   filterLabel_->setBuddy(filter_);
   // The box's button empties it and shows every entry again.
-  QAction* clear = filter_->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
+  QAction* clear =
+      filter_->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
   clear->setToolTip(QStringLiteral("Limpiar filtro"));
   connect(clear, &QAction::triggered, this, [this] {
     filter_->clear();
@@ -73,7 +74,9 @@ void NavigationBar::setModel(const NavigationModel& model) {
       auto* item = new QTreeWidgetItem(heading, QStringList{entry.caption});
       item->setData(0, kHintRole, entry.hint());
       item->setToolTip(0, entry.caption);
-      item->setIcon(0, entry.tipo == ObjectKind::Cube ? cubeIcon : entry.tipo == ObjectKind::WebPage ? webIcon : datasetIcon);
+      item->setIcon(0, entry.tipo == ObjectKind::Cube      ? cubeIcon
+                       : entry.tipo == ObjectKind::WebPage ? webIcon
+                                                           : datasetIcon);
     }
     heading->setExpanded(true);
   }
@@ -95,7 +98,8 @@ void NavigationBar::FiltrarAccesoRapido(const QString& text) {
 int NavigationBar::visibleEntryCount() const {
   int count = 0;
   for (int g = 0; g < tree_->topLevelItemCount(); ++g)
-    for (int i = 0; i < tree_->topLevelItem(g)->childCount(); ++i) count += tree_->topLevelItem(g)->child(i)->isHidden() ? 0 : 1;
+    for (int i = 0; i < tree_->topLevelItem(g)->childCount(); ++i)
+      count += tree_->topLevelItem(g)->child(i)->isHidden() ? 0 : 1;
   return count;
 }
 

@@ -79,8 +79,7 @@ void Ribbon::build(const RibbonLayout& layout) {
         buttonById_.insert(item.id, button);
         break;
       }
-      case RibbonItem::Kind::MenuEntry:
-        break;
+      case RibbonItem::Kind::MenuEntry: break;
     }
   }
 
@@ -137,17 +136,22 @@ void Ribbon::applyState(const RibbonState& state) {
 }
 
 void Ribbon::setCaption(const QString& id, const QString& text) {
-  if (RibbonTab* tab = tabById_.value(id)) tab->setCaption(text);
-  else if (RibbonGroup* group = groupById_.value(id)) group->setCaption(text);
-  else if (RibbonButton* button = buttonById_.value(id)) button->setCaption(text);
-  else if (QAction* action = menuById_.value(id)) action->setText(plainMenuText(text));
+  if (RibbonTab* tab = tabById_.value(id))
+    tab->setCaption(text);
+  else if (RibbonGroup* group = groupById_.value(id))
+    group->setCaption(text);
+  else if (RibbonButton* button = buttonById_.value(id))
+    button->setCaption(text);
+  else if (QAction* action = menuById_.value(id))
+    action->setText(plainMenuText(text));
 }
 
 QString Ribbon::caption(const QString& id) const {
   if (RibbonTab* tab = tabById_.value(id)) return tab->caption();
   if (RibbonGroup* group = groupById_.value(id)) return group->caption();
   if (RibbonButton* button = buttonById_.value(id)) return button->caption();
-  if (QAction* action = menuById_.value(id)) return QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+  if (QAction* action = menuById_.value(id))
+    return QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
   return {};
 }
 
@@ -206,17 +210,17 @@ void Ribbon::setCollapsed(bool collapsed) {
 void Ribbon::styleApplicationMenu() {
   // The menu wears the ribbon's colours and its warm highlight.
   const RibbonPalette& c = colors_;
-  appMenu_->setStyleSheet(QStringLiteral(
-      "QMenu { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);"
-      " border: 1px solid %3; padding: 4px; }"
-      "QMenu::item { color: %4; padding: 7px 28px 7px 10px; margin: 1px; border: 1px solid transparent;"
-      " border-radius: 3px; min-width: 140px; }"
-      "QMenu::item:selected { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %5, stop:1 %6);"
-      " border: 1px solid %7; }"
-      "QMenu::item:disabled { color: %8; }"
-      "QMenu::icon { padding-left: 8px; }")
-                              .arg(c.groupTop.name(), c.panelBottom.name(), c.panelBorder.name(), c.buttonText.name(),
-                                   c.hoverTop.name(), c.hoverBottom.name(), c.hoverBorder.name(), c.disabledText.name()));
+  appMenu_->setStyleSheet(
+      QStringLiteral("QMenu { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);"
+                     " border: 1px solid %3; padding: 4px; }"
+                     "QMenu::item { color: %4; padding: 7px 28px 7px 10px; margin: 1px; border: 1px solid transparent;"
+                     " border-radius: 3px; min-width: 140px; }"
+                     "QMenu::item:selected { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %5, stop:1 %6);"
+                     " border: 1px solid %7; }"
+                     "QMenu::item:disabled { color: %8; }"
+                     "QMenu::icon { padding-left: 8px; }")
+          .arg(c.groupTop.name(), c.panelBottom.name(), c.panelBorder.name(), c.buttonText.name(), c.hoverTop.name(),
+               c.hoverBottom.name(), c.hoverBorder.name(), c.disabledText.name()));
 }
 
 bool Ribbon::setColorScheme(const QString& name) {

@@ -37,8 +37,7 @@ void RibbonButton::setCaption(const QString& caption) {
 int RibbonButton::largeHeight(const QFontMetrics& metrics) { return 4 + kLargeIcon + 3 + 2 * metrics.height() + 3; }
 
 QStringList RibbonButton::captionLines(const QString& caption, const QFontMetrics& metrics) {
-  if (metrics.horizontalAdvance(caption) <= kWrapWidth || !caption.contains(QLatin1Char(' ')))
-    return {caption};
+  if (metrics.horizontalAdvance(caption) <= kWrapWidth || !caption.contains(QLatin1Char(' '))) return {caption};
   QStringList best;
   int bestWidth = INT_MAX;
   for (int i = caption.indexOf(QLatin1Char(' ')); i >= 0; i = caption.indexOf(QLatin1Char(' '), i + 1)) {
@@ -64,15 +63,10 @@ QSize RibbonButton::sizeHint() const {
 
 bool RibbonButton::event(QEvent* event) {
   switch (event->type()) {
-    case QEvent::FontChange:
-      updateGeometry();
-      break;
+    case QEvent::FontChange: updateGeometry(); break;
     case QEvent::HoverEnter:
-    case QEvent::HoverLeave:
-      update();
-      break;
-    default:
-      break;
+    case QEvent::HoverLeave: update(); break;
+    default: break;
   }
   return QAbstractButton::event(event);
 }

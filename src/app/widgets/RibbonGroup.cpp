@@ -11,8 +11,8 @@
 namespace vd::app {
 
 namespace {
-constexpr int kPadding = 3;    // inside the panel, around the buttons
-constexpr int kSpacing = 1;    // between columns
+constexpr int kPadding = 3;  // inside the panel, around the buttons
+constexpr int kSpacing = 1;  // between columns
 constexpr int kSmallRows = 3;
 }  // namespace
 
@@ -114,8 +114,7 @@ bool RibbonGroup::eventFilter(QObject* watched, QEvent* event) {
       arrange();
       updateGeometry();
       break;
-    default:
-      break;
+    default: break;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -421,9 +421,7 @@ void RibbonIcons::drawGlyph(QPainter& p, Glyph glyph, const QColor& tile, const 
       p.drawArc(QRectF(4, 9.5, 16, 6), 180 * 16, 180 * 16);
       break;
     }
-    case G::Table:
-      drawTable(p, QRectF(2.5, 3.5, 19, 17), tile, w);
-      break;
+    case G::Table: drawTable(p, QRectF(2.5, 3.5, 19, 17), tile, w); break;
     case G::Form:
       fillWhite();
       p.drawRoundedRect(QRectF(3, 2.5, 18, 19), 2, 2);

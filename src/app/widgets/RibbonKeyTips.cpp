@@ -13,8 +13,10 @@ namespace {
 QString plainLetters(const QString& caption) {
   QString out;
   for (const QChar ch : caption.normalized(QString::NormalizationForm_D)) {
-    if (ch.isLetterOrNumber() && ch.unicode() < 128) out.append(ch.toUpper());
-    else if (ch.isSpace()) out.append(QLatin1Char(' '));
+    if (ch.isLetterOrNumber() && ch.unicode() < 128)
+      out.append(ch.toUpper());
+    else if (ch.isSpace())
+      out.append(QLatin1Char(' '));
   }
   return out;
 }

@@ -10,16 +10,16 @@ namespace vd::app {
 // "Silver", "Black"); single colours can be changed to follow a skin.
 struct RibbonPalette {
   QString scheme;
-  QColor backgroundTop, backgroundBottom;        // behind the tab row
+  QColor backgroundTop, backgroundBottom;  // behind the tab row
   QColor tabText, tabActiveText, tabHoverTop, tabHoverBottom;
-  QColor panelTop, panelBottom, panelBorder;      // the page under the tabs
+  QColor panelTop, panelBottom, panelBorder;  // the page under the tabs
   QColor groupTop, groupBottom, groupBorder;
   QColor groupCaptionTop, groupCaptionBottom, groupCaptionText;
   QColor buttonText, disabledText;
-  QColor hoverTop, hoverBottom, hoverBorder;      // the warm highlight under the mouse
+  QColor hoverTop, hoverBottom, hoverBorder;  // the warm highlight under the mouse
   QColor pressedTop, pressedBottom, pressedBorder;
   QColor focusBorder;
-  QColor orbTop, orbBottom, orbRing;              // the application button
+  QColor orbTop, orbBottom, orbRing;  // the application button
   QColor keyTipBackground, keyTipBorder, keyTipText;
 
   // Accepts "Blue", "Office2007Blue", "Office2007 Blue" alike, in any letter case; an

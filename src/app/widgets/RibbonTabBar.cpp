@@ -135,16 +135,15 @@ void RibbonTabBar::keyPressEvent(QKeyEvent* event) {
 void RibbonTabBar::focusInEvent(QFocusEvent* event) {
   const Qt::FocusReason reason = event->reason();
   if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-    keyboardFocus_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                     reason == Qt::ShortcutFocusReason;
+    keyboardFocus_ =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
   update();
   QWidget::focusInEvent(event);
 }
 
 void RibbonTabBar::focusOutEvent(QFocusEvent* event) {
   // Another window taking the focus for a while does not end keyboard navigation.
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-    keyboardFocus_ = false;
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) keyboardFocus_ = false;
   update();
   QWidget::focusOutEvent(event);
 }

@@ -21,7 +21,8 @@ QPixmap SplashScreen::picture(const QString& version, QSize size) {
   band.setColorAt(1, QColor(0x3B, 0x8E, 0xD8));
   QPainterPath wave;
   wave.moveTo(0, size.height() * 0.62);
-  wave.cubicTo(size.width() * 0.3, size.height() * 0.48, size.width() * 0.6, size.height() * 0.82, size.width(), size.height() * 0.6);
+  wave.cubicTo(size.width() * 0.3, size.height() * 0.48, size.width() * 0.6, size.height() * 0.82, size.width(),
+               size.height() * 0.6);
   wave.lineTo(size.width(), size.height());
   wave.lineTo(0, size.height());
   wave.closeSubpath();

@@ -18,7 +18,7 @@ class StatusPanels : public QStatusBar {
   void setState(bool busy);
   void setMessagePanel(const QString& text);  // panel 2
   QString messagePanel() const;
-  void setUserPanel(const QString& text);     // panel 3
+  void setUserPanel(const QString& text);  // panel 3
   QString userPanel() const;
   QProgressBar* progressBar() const { return progress_; }
   bool progressVisible() const;

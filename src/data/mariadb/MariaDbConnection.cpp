@@ -7,9 +7,9 @@
 #include "data/RowReader.h"
 #include "data/TMemDataSet.h"
 
+#include <mysql.h>
 #include <cstring>
 #include <memory>
-#include <mysql.h>
 #include <vector>
 
 namespace vd::data {
@@ -20,24 +20,37 @@ TFieldType fieldTypeOf(const MYSQL_FIELD& f, int& size) {
   size = 0;
   const bool binary = f.charsetnr == 63;
   switch (f.type) {
-    case MYSQL_TYPE_TINY: case MYSQL_TYPE_SHORT: case MYSQL_TYPE_YEAR: return TFieldType::ftSmallint;
-    case MYSQL_TYPE_LONG: case MYSQL_TYPE_INT24: return TFieldType::ftInteger;
-    case MYSQL_TYPE_LONGLONG: case MYSQL_TYPE_BIT: return TFieldType::ftLargeint;
-    case MYSQL_TYPE_FLOAT: case MYSQL_TYPE_DOUBLE: case MYSQL_TYPE_DECIMAL: case MYSQL_TYPE_NEWDECIMAL:
-      return TFieldType::ftFloat;
-    case MYSQL_TYPE_DATE: case MYSQL_TYPE_NEWDATE: return TFieldType::ftDate;
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_YEAR: return TFieldType::ftSmallint;
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24: return TFieldType::ftInteger;
+    case MYSQL_TYPE_LONGLONG:
+    case MYSQL_TYPE_BIT: return TFieldType::ftLargeint;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL: return TFieldType::ftFloat;
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE: return TFieldType::ftDate;
     case MYSQL_TYPE_TIME: return TFieldType::ftTime;
-    case MYSQL_TYPE_DATETIME: case MYSQL_TYPE_TIMESTAMP: return TFieldType::ftDateTime;
-    case MYSQL_TYPE_TINY_BLOB: case MYSQL_TYPE_MEDIUM_BLOB: case MYSQL_TYPE_LONG_BLOB: case MYSQL_TYPE_BLOB:
-      return binary ? TFieldType::ftBlob : TFieldType::ftMemo;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP: return TFieldType::ftDateTime;
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB: return binary ? TFieldType::ftBlob : TFieldType::ftMemo;
     case MYSQL_TYPE_JSON: return TFieldType::ftMemo;
-    case MYSQL_TYPE_VARCHAR: case MYSQL_TYPE_VAR_STRING: case MYSQL_TYPE_STRING:
-      if (binary) { size = static_cast<int>(f.length); return TFieldType::ftVarBytes; }
+    case MYSQL_TYPE_VARCHAR:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_STRING:
+      if (binary) {
+        size = static_cast<int>(f.length);
+        return TFieldType::ftVarBytes;
+      }
       size = static_cast<int>(f.length / 4 > 0 ? f.length / 4 : f.length);
       return TFieldType::ftString;
-    default:
-      size = 255;
-      return TFieldType::ftString;
+    default: size = 255; return TFieldType::ftString;
   }
 }
 
@@ -150,7 +163,10 @@ void MariaDbConnection::select(const QString& sql, TMemDataSet& into) {
         }
         case MemStorage::DateTime: {
           qint64 ms = 0;
-          if (parseIsoDateTimeMs(value, ms)) col.appendDateTimeMs(ms); else col.appendNull();
+          if (parseIsoDateTimeMs(value, ms))
+            col.appendDateTimeMs(ms);
+          else
+            col.appendNull();
           break;
         }
         default: col.appendText(value); break;
@@ -199,9 +215,7 @@ class MariaDbReader : public RowReader {
     }
     return false;
   }
-  Kind kind(int column) const override {
-    return row_[column] ? kinds_[static_cast<size_t>(column)] : Kind::Null;
-  }
+  Kind kind(int column) const override { return row_[column] ? kinds_[static_cast<size_t>(column)] : Kind::Null; }
   qint64 integer(int column) const override {
     const std::string_view value = bytes(column);
     qint64 v = 0;
@@ -265,8 +279,10 @@ qint64 MariaDbConnection::execute(const QString& sql, const QList<BoundParameter
   qint64 changed = 0;
   // Every result of a multi-statement text is consumed so the connection stays usable.
   for (;;) {
-    if (MYSQL_RES* res = mysql_store_result(db)) mysql_free_result(res);
-    else if (mysql_field_count(db) == 0) changed += static_cast<qint64>(mysql_affected_rows(db));
+    if (MYSQL_RES* res = mysql_store_result(db))
+      mysql_free_result(res);
+    else if (mysql_field_count(db) == 0)
+      changed += static_cast<qint64>(mysql_affected_rows(db));
     const int next = mysql_next_result(db);
     if (next > 0) fail(db);
     if (next < 0) break;
@@ -302,7 +318,10 @@ qint64 MariaDbConnection::executePrepared(st_mysql* db, const QString& sql, cons
   for (qsizetype i = 0; i < names.size(); ++i) {
     const BoundParameter* p = nullptr;
     for (const auto& candidate : parameters)
-      if (candidate.name.compare(names[i], Qt::CaseInsensitive) == 0) { p = &candidate; break; }
+      if (candidate.name.compare(names[i], Qt::CaseInsensitive) == 0) {
+        p = &candidate;
+        break;
+      }
     Slot& s = slots[static_cast<size_t>(i)];
     MYSQL_BIND& b = binds[static_cast<size_t>(i)];
     std::memset(&b, 0, sizeof b);
@@ -314,7 +333,10 @@ qint64 MariaDbConnection::executePrepared(st_mysql* db, const QString& sql, cons
     }
     const QVariant& v = p->value;
     switch (v.typeId()) {
-      case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Bool:
+      case QMetaType::Int:
+      case QMetaType::LongLong:
+      case QMetaType::UInt:
+      case QMetaType::Bool:
         s.integer = v.toLongLong();
         b.buffer_type = MYSQL_TYPE_LONGLONG;
         b.buffer = &s.integer;
@@ -324,7 +346,8 @@ qint64 MariaDbConnection::executePrepared(st_mysql* db, const QString& sql, cons
         b.buffer_type = MYSQL_TYPE_DOUBLE;
         b.buffer = &s.real;
         break;
-      case QMetaType::QDate: case QMetaType::QDateTime: {
+      case QMetaType::QDate:
+      case QMetaType::QDateTime: {
         const QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
         s.time.year = static_cast<unsigned>(dt.date().year());
         s.time.month = static_cast<unsigned>(dt.date().month());

@@ -28,21 +28,25 @@ QString diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
   SQLWCHAR text[1024];
   SQLINTEGER native = 0;
   SQLSMALLINT length = 0;
-  for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRecW(handleType, handle, i, state, &native, text, 1024, &length)); ++i)
+  for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRecW(handleType, handle, i, state, &native, text, 1024, &length));
+       ++i)
     messages << fromWide(text, std::min<qsizetype>(length, 1023));
   return messages.isEmpty() ? QStringLiteral("Error de ODBC sin detalle") : messages.join(QLatin1Char('\n'));
 }
 
 struct Stmt {
   SQLHSTMT h = SQL_NULL_HSTMT;
-  ~Stmt() { if (h) SQLFreeHandle(SQL_HANDLE_STMT, h); }
+  ~Stmt() {
+    if (h) SQLFreeHandle(SQL_HANDLE_STMT, h);
+  }
 };
 
 // Every statement goes the same way: a handle of its own, the connection's time-out, run at once.
 void runStatement(SQLHDBC dbc, int timeout, Stmt& st, const QString& sql) {
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.h))) {
     st.h = SQL_NULL_HSTMT;
-    throw EDatabaseError(QStringLiteral("ODBC: no se pudo crear la sentencia %1").arg(diagnostics(SQL_HANDLE_DBC, dbc)).trimmed());
+    throw EDatabaseError(
+        QStringLiteral("ODBC: no se pudo crear la sentencia %1").arg(diagnostics(SQL_HANDLE_DBC, dbc)).trimmed());
   }
   SQLSetStmtAttr(st.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeout)), 0);
   auto wide = toWide(sql);
@@ -54,18 +58,28 @@ TFieldType fieldTypeOf(SQLSMALLINT sqlType, SQLULEN columnSize, int& size) {
   size = 0;
   switch (sqlType) {
     case SQL_BIT: return TFieldType::ftBoolean;
-    case SQL_TINYINT: case SQL_SMALLINT: return TFieldType::ftSmallint;
+    case SQL_TINYINT:
+    case SQL_SMALLINT: return TFieldType::ftSmallint;
     case SQL_INTEGER: return TFieldType::ftInteger;
     case SQL_BIGINT: return TFieldType::ftLargeint;
-    case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE: case SQL_DECIMAL: case SQL_NUMERIC: return TFieldType::ftFloat;
-    case SQL_TYPE_DATE: case SQL_DATE: return TFieldType::ftDate;
-    case SQL_TYPE_TIME: case SQL_TIME: return TFieldType::ftTime;
-    case SQL_TYPE_TIMESTAMP: case SQL_TIMESTAMP: return TFieldType::ftDateTime;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_DECIMAL:
+    case SQL_NUMERIC: return TFieldType::ftFloat;
+    case SQL_TYPE_DATE:
+    case SQL_DATE: return TFieldType::ftDate;
+    case SQL_TYPE_TIME:
+    case SQL_TIME: return TFieldType::ftTime;
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP: return TFieldType::ftDateTime;
     case SQL_LONGVARBINARY: return TFieldType::ftBlob;
-    case SQL_BINARY: case SQL_VARBINARY:
+    case SQL_BINARY:
+    case SQL_VARBINARY:
       size = static_cast<int>(columnSize);
       return columnSize > 8000 || columnSize == 0 ? TFieldType::ftBlob : TFieldType::ftVarBytes;
-    case SQL_LONGVARCHAR: case SQL_WLONGVARCHAR: return TFieldType::ftMemo;
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR: return TFieldType::ftMemo;
     default:
       size = static_cast<int>(columnSize);
       if (columnSize == 0 || columnSize > 65535) return TFieldType::ftMemo;
@@ -101,7 +115,8 @@ void OdbcConnection::connect() {
   auto wide = toWide(connectString_);
   SQLWCHAR out[1024];
   SQLSMALLINT outLength = 0;
-  const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, wide.data(), SQL_NTS, out, 1024, &outLength, SQL_DRIVER_NOPROMPT);
+  const SQLRETURN rc =
+      SQLDriverConnectW(dbc, nullptr, wide.data(), SQL_NTS, out, 1024, &outLength, SQL_DRIVER_NOPROMPT);
   if (!SQL_SUCCEEDED(rc)) {
     const QString message = diagnostics(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -141,25 +156,33 @@ void OdbcConnection::select(const QString& sql, TMemDataSet& into) {
         case MemStorage::Int: {
           SQLBIGINT v = 0;
           SQLGetData(st.h, c, SQL_C_SBIGINT, &v, 0, &indicator);
-          if (indicator == SQL_NULL_DATA) col.appendNull(); else col.appendInt(v);
+          if (indicator == SQL_NULL_DATA)
+            col.appendNull();
+          else
+            col.appendInt(v);
           break;
         }
         case MemStorage::Real: {
           double v = 0;
           SQLGetData(st.h, c, SQL_C_DOUBLE, &v, 0, &indicator);
-          if (indicator == SQL_NULL_DATA) col.appendNull(); else col.appendReal(v);
+          if (indicator == SQL_NULL_DATA)
+            col.appendNull();
+          else
+            col.appendReal(v);
           break;
         }
         case MemStorage::DateTime: {
           SQL_TIMESTAMP_STRUCT ts{};
           SQLGetData(st.h, c, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator);
-          if (indicator == SQL_NULL_DATA || ts.year == 0) col.appendNull();
+          if (indicator == SQL_NULL_DATA || ts.year == 0)
+            col.appendNull();
           else
             col.appendDateTimeMs(dateToMs(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
                                           static_cast<int>(ts.fraction / 1000000)));
           break;
         }
-        case MemStorage::Bytes: case MemStorage::Text: {
+        case MemStorage::Bytes:
+        case MemStorage::Text: {
           // Long values arrive in pieces; texts come as UTF-16 and are kept as UTF-8.
           const bool binary = col.storage() == MemStorage::Bytes;
           QByteArray bytes;
@@ -170,16 +193,23 @@ void OdbcConnection::select(const QString& sql, TMemDataSet& into) {
                                            static_cast<SQLLEN>(buffer.size()), &indicator);
             if (g == SQL_NO_DATA) break;
             if (!SQL_SUCCEEDED(g)) throw EDatabaseError(diagnostics(SQL_HANDLE_STMT, st.h));
-            if (indicator == SQL_NULL_DATA) { isNull = true; break; }
+            if (indicator == SQL_NULL_DATA) {
+              isNull = true;
+              break;
+            }
             qsizetype got = (indicator == SQL_NO_TOTAL || indicator > static_cast<SQLLEN>(buffer.size()))
                                 ? static_cast<qsizetype>(buffer.size()) - (binary ? 0 : 2)
                                 : static_cast<qsizetype>(indicator);
-            if (binary) bytes.append(buffer.data(), got);
-            else text += fromWide(reinterpret_cast<const SQLWCHAR*>(buffer.data()), got / 2);
+            if (binary)
+              bytes.append(buffer.data(), got);
+            else
+              text += fromWide(reinterpret_cast<const SQLWCHAR*>(buffer.data()), got / 2);
             if (g == SQL_SUCCESS) break;
           }
-          if (isNull) col.appendNull();
-          else if (binary) col.appendBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+          if (isNull)
+            col.appendNull();
+          else if (binary)
+            col.appendBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
           else {
             const QByteArray utf8 = text.toUtf8();
             col.appendText(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));

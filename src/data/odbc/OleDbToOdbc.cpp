@@ -17,8 +17,8 @@ QStringList OleDbToOdbc::installedDrivers() {
   SQLCHAR attributes[1024];
   SQLSMALLINT nameLength = 0, attributesLength = 0;
   SQLUSMALLINT direction = SQL_FETCH_FIRST;
-  while (SQL_SUCCEEDED(SQLDrivers(env, direction, name, sizeof name, &nameLength, attributes, sizeof attributes,
-                                  &attributesLength))) {
+  while (SQL_SUCCEEDED(
+      SQLDrivers(env, direction, name, sizeof name, &nameLength, attributes, sizeof attributes, &attributesLength))) {
     drivers << QString::fromUtf8(reinterpret_cast<const char*>(name), nameLength);
     direction = SQL_FETCH_NEXT;
   }
@@ -60,11 +60,12 @@ QString OleDbToOdbc::translate(const QString& connectionString, const QStringLis
 
   if (provider.startsWith(QLatin1String("SQLOLEDB")) || provider.startsWith(QLatin1String("SQLNCLI")) ||
       provider.startsWith(QLatin1String("MSOLEDBSQL"))) {
-    const QString driver = pickDriver(installed, {QStringLiteral("ODBC Driver 18 for SQL Server"),
-                                                  QStringLiteral("ODBC Driver 17 for SQL Server"),
-                                                  QStringLiteral("FreeTDS")});
+    const QString driver =
+        pickDriver(installed, {QStringLiteral("ODBC Driver 18 for SQL Server"),
+                               QStringLiteral("ODBC Driver 17 for SQL Server"), QStringLiteral("FreeTDS")});
     if (driver.isEmpty())
-      throw EDatabaseError(QStringLiteral("No hay un controlador ODBC de SQL Server instalado para el proveedor %1").arg(provider));
+      throw EDatabaseError(
+          QStringLiteral("No hay un controlador ODBC de SQL Server instalado para el proveedor %1").arg(provider));
     parts << QStringLiteral("Driver={%1}").arg(driver);
     // "host,port" is the OLE DB way to name a port.
     QString server = source;
@@ -95,20 +96,25 @@ QString OleDbToOdbc::translate(const QString& connectionString, const QStringLis
   } else if (provider.startsWith(QLatin1String("MICROSOFT.JET.OLEDB")) ||
              provider.startsWith(QLatin1String("MICROSOFT.ACE.OLEDB"))) {
     const QString driver = pickDriver(installed, {QStringLiteral("MDBTools")});
-    if (driver.isEmpty()) throw EDatabaseError(QStringLiteral("No hay un controlador ODBC de Access (MDBTools) instalado"));
+    if (driver.isEmpty())
+      throw EDatabaseError(QStringLiteral("No hay un controlador ODBC de Access (MDBTools) instalado"));
     parts << QStringLiteral("Driver={%1}").arg(driver);
     add(QStringLiteral("DBQ"), source);
   } else if (provider.startsWith(QLatin1String("MSDAORA")) || provider.startsWith(QLatin1String("ORAOLEDB"))) {
     QString driver;
     for (const QString& d : installed)
-      if (d.contains(QLatin1String("Oracle"), Qt::CaseInsensitive)) { driver = d; break; }
+      if (d.contains(QLatin1String("Oracle"), Qt::CaseInsensitive)) {
+        driver = d;
+        break;
+      }
     if (driver.isEmpty()) throw EDatabaseError(QStringLiteral("No hay un controlador ODBC de Oracle instalado"));
     parts << QStringLiteral("Driver={%1}").arg(driver);
     add(QStringLiteral("DBQ"), source);
     add(QStringLiteral("UID"), user);
     add(QStringLiteral("PWD"), password);
   } else {
-    throw EDatabaseError(QStringLiteral("Proveedor OLE DB no reconocido: %1").arg(provider.isEmpty() ? QStringLiteral("(vacío)") : provider));
+    throw EDatabaseError(QStringLiteral("Proveedor OLE DB no reconocido: %1")
+                             .arg(provider.isEmpty() ? QStringLiteral("(vacío)") : provider));
   }
   return parts.join(QLatin1Char(';')) + QLatin1Char(';');
 }

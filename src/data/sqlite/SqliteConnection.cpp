@@ -1,17 +1,17 @@
 #include "SqliteConnection.h"
 
-#include "data/EDatabaseError.h"
 #include "data/ConnectString.h"
+#include "data/EDatabaseError.h"
 #include "data/FastParse.h"
 #include "data/OleDate.h"
 #include "data/RowReader.h"
 #include "data/TMemDataSet.h"
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <sqlite3.h>
 
 namespace vd::data {
 
@@ -29,12 +29,11 @@ void bind(sqlite3_stmt* stmt, int index, const BoundParameter& p) {
     return;
   }
   switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Bool:
-      sqlite3_bind_int64(stmt, index, v.toLongLong());
-      break;
-    case QMetaType::Double:
-      sqlite3_bind_double(stmt, index, v.toDouble());
-      break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool: sqlite3_bind_int64(stmt, index, v.toLongLong()); break;
+    case QMetaType::Double: sqlite3_bind_double(stmt, index, v.toDouble()); break;
     case QMetaType::QByteArray: {
       const QByteArray b = v.toByteArray();
       sqlite3_bind_blob64(stmt, index, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
@@ -48,7 +47,8 @@ void bind(sqlite3_stmt* stmt, int index, const BoundParameter& p) {
     case QMetaType::QDateTime: {
       const QDateTime dt = v.toDateTime();
       const QByteArray t = dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                                        : QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+                                                        : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                               .toUtf8();
       sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
       break;
     }
@@ -78,7 +78,8 @@ void SqliteConnection::fail(const QString& context) {
 }
 
 void SqliteConnection::open() {
-  if (path_.isEmpty()) throw EDatabaseError(QStringLiteral("La cadena de conexión SQLite no indica la base de datos (Database)"));
+  if (path_.isEmpty())
+    throw EDatabaseError(QStringLiteral("La cadena de conexión SQLite no indica la base de datos (Database)"));
   if (!create_ && !QFileInfo::exists(path_))
     throw EDatabaseError(QStringLiteral("No existe la base de datos SQLite %1").arg(path_));
   if (create_) QDir().mkpath(QFileInfo(path_).absolutePath());
@@ -108,8 +109,9 @@ void SqliteConnection::open() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     if (code == SQLITE_NOTADB)
-      throw EDatabaseError(QStringLiteral("%1: la clave de cifrado no corresponde o el archivo no es una base de datos (%2)")
-                               .arg(path_, message));
+      throw EDatabaseError(
+          QStringLiteral("%1: la clave de cifrado no corresponde o el archivo no es una base de datos (%2)")
+              .arg(path_, message));
     throw EDatabaseError(QStringLiteral("%1: %2").arg(path_, message));
   }
 }
@@ -126,9 +128,7 @@ void SqliteConnection::close() {
 
 namespace {
 
-QByteArray quotedIdentifier(const QString& name) {
-  return '"' + name.toUtf8().replace('"', "\"\"") + '"';
-}
+QByteArray quotedIdentifier(const QString& name) { return '"' + name.toUtf8().replace('"', "\"\"") + '"'; }
 
 // Day number of a naive date-time kept as milliseconds (see MemColumn).
 double dayNumber(qint64 ms) {
@@ -220,7 +220,8 @@ qint64 SqliteConnection::insertRows(const QString& table, const QStringList& col
     while (sqlite3_step(info.stmt) == SQLITE_ROW) {
       const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 2));
       if (type && QByteArray(type).toUpper().startsWith("REAL"))
-        realColumns.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 1))).toLower());
+        realColumns.insert(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 1))).toLower());
     }
   }
   struct Source {
@@ -240,7 +241,8 @@ qint64 SqliteConnection::insertRows(const QString& table, const QStringList& col
   }
   Statement st;
   const QByteArray sql = "insert into " + quotedIdentifier(table) + " (" + names + ") values (" + marks + ")";
-  if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st.stmt, nullptr) != SQLITE_OK) fail(table);
+  if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st.stmt, nullptr) != SQLITE_OK)
+    fail(table);
 
   qint64 count = 0;
   while (rows.next()) {
@@ -326,7 +328,10 @@ void SqliteConnection::select(const QString& sql, TMemDataSet& into) {
         case SQLITE_INTEGER: type = TFieldType::ftLargeint; break;
         case SQLITE_FLOAT: type = TFieldType::ftFloat; break;
         case SQLITE_BLOB: type = TFieldType::ftBlob; break;
-        default: type = TFieldType::ftString; size = 255; break;
+        default:
+          type = TFieldType::ftString;
+          size = 255;
+          break;
       }
     }
     into.AddField(QString::fromUtf8(sqlite3_column_name(st.stmt, c)), type, size);
@@ -347,9 +352,12 @@ void SqliteConnection::select(const QString& sql, TMemDataSet& into) {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, c));
             const std::string_view t(p, static_cast<size_t>(sqlite3_column_bytes(st.stmt, c)));
             qint64 v = 0;
-            if (parseInt64(t, v)) col.appendInt(v);
-            else if (t == "true" || t == "True") col.appendInt(1);
-            else col.appendInt(0);
+            if (parseInt64(t, v))
+              col.appendInt(v);
+            else if (t == "true" || t == "True")
+              col.appendInt(1);
+            else
+              col.appendInt(0);
           } else {
             col.appendInt(sqlite3_column_int64(st.stmt, c));
           }
@@ -402,7 +410,8 @@ qint64 SqliteConnection::execute(const QString& sql, const QList<BoundParameter>
       if (index > 0) bind(st.stmt, index, p);
     }
     int rc;
-    while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {}
+    while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+    }
     if (rc != SQLITE_DONE) fail({});
     changed += sqlite3_changes(db);
   }

@@ -21,281 +21,258 @@ constexpr int InlineArgs = 8;
 
 // Storage for the arguments of one native call, on the stack for short lists.
 class ArgBuffer {
-public:
-    explicit ArgBuffer(size_t n)
-    {
-        if (n > InlineArgs) {
-            heapValues_.resize(n);
-            heapPointers_.resize(n);
-            heapTypes_.resize(n);
-        }
-        values_ = n > InlineArgs ? heapValues_.data() : inlineValues_;
-        pointers_ = n > InlineArgs ? heapPointers_.data() : inlinePointers_;
-        types_ = n > InlineArgs ? heapTypes_.data() : inlineTypes_;
+ public:
+  explicit ArgBuffer(size_t n) {
+    if (n > InlineArgs) {
+      heapValues_.resize(n);
+      heapPointers_.resize(n);
+      heapTypes_.resize(n);
     }
-    Value* values() { return values_; }
-    Value** pointers() { return pointers_; }
-    const TypeInfo** types() { return types_; }
+    values_ = n > InlineArgs ? heapValues_.data() : inlineValues_;
+    pointers_ = n > InlineArgs ? heapPointers_.data() : inlinePointers_;
+    types_ = n > InlineArgs ? heapTypes_.data() : inlineTypes_;
+  }
+  Value* values() { return values_; }
+  Value** pointers() { return pointers_; }
+  const TypeInfo** types() { return types_; }
 
-private:
-    Value inlineValues_[InlineArgs];
-    Value* inlinePointers_[InlineArgs] = {};
-    const TypeInfo* inlineTypes_[InlineArgs] = {};
-    std::vector<Value> heapValues_;
-    std::vector<Value*> heapPointers_;
-    std::vector<const TypeInfo*> heapTypes_;
-    Value* values_;
-    Value** pointers_;
-    const TypeInfo** types_;
+ private:
+  Value inlineValues_[InlineArgs];
+  Value* inlinePointers_[InlineArgs] = {};
+  const TypeInfo* inlineTypes_[InlineArgs] = {};
+  std::vector<Value> heapValues_;
+  std::vector<Value*> heapPointers_;
+  std::vector<const TypeInfo*> heapTypes_;
+  Value* values_;
+  Value** pointers_;
+  const TypeInfo** types_;
 };
 
-[[noreturn]] void nilAccess(Interpreter& in, const QString& name, SourcePos pos)
-{
-    in.raise(QStringLiteral("EAccessViolation"),
-             QStringLiteral("Access violation: %1 called on a nil object").arg(name), pos);
+[[noreturn]] void nilAccess(Interpreter& in, const QString& name, SourcePos pos) {
+  in.raise(QStringLiteral("EAccessViolation"), QStringLiteral("Access violation: %1 called on a nil object").arg(name),
+           pos);
 }
 
-} // namespace
+}  // namespace
 
 Value callNative(Interpreter& in, const Signature& signature, const NativeFunction& fn,
-                 const std::vector<ExprPtr>& args, Object* self, const ClassInfo* cls, SourcePos pos)
-{
-    const size_t n = signature.params.size();
-    if (args.size() > n || int(args.size()) < signature.minArgs()) {
-        in.raise(QStringLiteral("EScriptError"),
-                 QStringLiteral("Wrong number of arguments for %1").arg(signature.name), pos);
-    }
-    ArgBuffer buffer(n);
-    Value* values = buffer.values();
-    Value** pointers = buffer.pointers();
-    const TypeInfo** types = buffer.types();
-    try {
-        for (size_t i = 0; i < n; ++i) {
-            const Signature::Param& p = signature.params[i];
-            if (i < args.size()) {
-                if (p.byReference()) {
-                    if (!args[i]->isAddressable())
-                        in.raise(QStringLiteral("EScriptError"),
-                                 QStringLiteral("Variable required for parameter %1").arg(p.name), args[i]->pos);
-                    pointers[i] = &args[i]->ref(in).value->deref();
-                    types[i] = args[i]->type;
-                    continue;
-                }
-                values[i] = Convert::coerce(p.type, args[i]->eval(in));
-            } else {
-                values[i] = Convert::coerce(p.type, p.defaultValue);
-            }
-            pointers[i] = &values[i];
+                 const std::vector<ExprPtr>& args, Object* self, const ClassInfo* cls, SourcePos pos) {
+  const size_t n = signature.params.size();
+  if (args.size() > n || int(args.size()) < signature.minArgs()) {
+    in.raise(QStringLiteral("EScriptError"), QStringLiteral("Wrong number of arguments for %1").arg(signature.name),
+             pos);
+  }
+  ArgBuffer buffer(n);
+  Value* values = buffer.values();
+  Value** pointers = buffer.pointers();
+  const TypeInfo** types = buffer.types();
+  try {
+    for (size_t i = 0; i < n; ++i) {
+      const Signature::Param& p = signature.params[i];
+      if (i < args.size()) {
+        if (p.byReference()) {
+          if (!args[i]->isAddressable())
+            in.raise(QStringLiteral("EScriptError"), QStringLiteral("Variable required for parameter %1").arg(p.name),
+                     args[i]->pos);
+          pointers[i] = &args[i]->ref(in).value->deref();
+          types[i] = args[i]->type;
+          continue;
         }
-        CallArgs callArgs(in, pointers, types, int(n));
-        callArgs.setSelf(self);
-        callArgs.setTargetClass(cls);
-        Value result = fn(callArgs);
-        if (!signature.isFunction)
-            return Value();
-        return Convert::coerce(signature.resultType, std::move(result));
-    } catch (ScriptException& e) {
-        in.annotate(e, pos);
-        throw;
+        values[i] = Convert::coerce(p.type, args[i]->eval(in));
+      } else {
+        values[i] = Convert::coerce(p.type, p.defaultValue);
+      }
+      pointers[i] = &values[i];
     }
+    CallArgs callArgs(in, pointers, types, int(n));
+    callArgs.setSelf(self);
+    callArgs.setTargetClass(cls);
+    Value result = fn(callArgs);
+    if (!signature.isFunction) return Value();
+    return Convert::coerce(signature.resultType, std::move(result));
+  } catch (ScriptException& e) {
+    in.annotate(e, pos);
+    throw;
+  }
 }
 
 namespace {
 
 // The index arguments of a property, evaluated for a setter call.
 void callSetter(Interpreter& in, const ClassInfo::Member& m, const std::vector<ExprPtr>& args, Object* self,
-                Value value, SourcePos pos)
-{
-    const Signature& sig = m.signature;
-    const size_t n = sig.params.size();
-    if (args.size() != n)
-        in.raise(QStringLiteral("EScriptError"), QStringLiteral("Wrong number of indexes for %1").arg(sig.name), pos);
-    ArgBuffer buffer(n);
-    try {
-        for (size_t i = 0; i < n; ++i) {
-            buffer.values()[i] = Convert::coerce(sig.params[i].type, args[i]->eval(in));
-            buffer.pointers()[i] = &buffer.values()[i];
-        }
-        CallArgs callArgs(in, buffer.pointers(), buffer.types(), int(n));
-        callArgs.setSelf(self);
-        m.setter(callArgs, Convert::coerce(sig.resultType, std::move(value)));
-    } catch (ScriptException& e) {
-        in.annotate(e, pos);
+                Value value, SourcePos pos) {
+  const Signature& sig = m.signature;
+  const size_t n = sig.params.size();
+  if (args.size() != n)
+    in.raise(QStringLiteral("EScriptError"), QStringLiteral("Wrong number of indexes for %1").arg(sig.name), pos);
+  ArgBuffer buffer(n);
+  try {
+    for (size_t i = 0; i < n; ++i) {
+      buffer.values()[i] = Convert::coerce(sig.params[i].type, args[i]->eval(in));
+      buffer.pointers()[i] = &buffer.values()[i];
+    }
+    CallArgs callArgs(in, buffer.pointers(), buffer.types(), int(n));
+    callArgs.setSelf(self);
+    m.setter(callArgs, Convert::coerce(sig.resultType, std::move(value)));
+  } catch (ScriptException& e) {
+    in.annotate(e, pos);
+    throw;
+  }
+}
+
+}  // namespace
+
+Value CallExpr::eval(Interpreter& in) const {
+  const Routine& r = *routine;
+  const auto& params = r.signature.params;
+  std::unique_ptr<Value[]> frame(new Value[size_t(r.frameSize > 0 ? r.frameSize : 1)]);
+  for (size_t i = 0; i < params.size(); ++i) {
+    const Signature::Param& p = params[i];
+    Value& slot = frame[size_t(r.paramSlots[i])];
+    if (i >= args.size()) {
+      slot = Convert::coerce(p.type, p.defaultValue);
+    } else if (p.byReference()) {
+      const LRef target = args[i]->ref(in);
+      slot = Value::makeRef(&target.value->deref(), target.owner);
+    } else {
+      try {
+        slot = Convert::coerce(p.type, args[i]->eval(in));
+      } catch (ScriptException& e) {
+        in.annotate(e, args[i]->pos);
         throw;
+      }
     }
+  }
+  for (const auto& [index, slotType] : r.localSlots) frame[size_t(index)] = slotType->defaultValue();
+  return in.invoke(r, frame.get());
 }
 
-} // namespace
-
-Value CallExpr::eval(Interpreter& in) const
-{
-    const Routine& r = *routine;
-    const auto& params = r.signature.params;
-    std::unique_ptr<Value[]> frame(new Value[size_t(r.frameSize > 0 ? r.frameSize : 1)]);
-    for (size_t i = 0; i < params.size(); ++i) {
-        const Signature::Param& p = params[i];
-        Value& slot = frame[size_t(r.paramSlots[i])];
-        if (i >= args.size()) {
-            slot = Convert::coerce(p.type, p.defaultValue);
-        } else if (p.byReference()) {
-            const LRef target = args[i]->ref(in);
-            slot = Value::makeRef(&target.value->deref(), target.owner);
-        } else {
-            try {
-                slot = Convert::coerce(p.type, args[i]->eval(in));
-            } catch (ScriptException& e) {
-                in.annotate(e, args[i]->pos);
-                throw;
-            }
-        }
-    }
-    for (const auto& [index, slotType] : r.localSlots)
-        frame[size_t(index)] = slotType->defaultValue();
-    return in.invoke(r, frame.get());
+Value NativeCallExpr::eval(Interpreter& in) const {
+  return callNative(in, function->signature, function->call, args, nullptr, nullptr, pos);
 }
 
-Value NativeCallExpr::eval(Interpreter& in) const
-{
-    return callNative(in, function->signature, function->call, args, nullptr, nullptr, pos);
+Object* MemberExpr::target(Interpreter& in, Value& holder) const {
+  holder = object->eval(in);
+  const Value& v = holder.deref();
+  if (!v.isObject())
+    in.raise(QStringLiteral("EInvalidCast"),
+             QStringLiteral("Object expected for member %1, got %2").arg(name, Value::kindName(v.kind())), pos);
+  return v.object();
 }
 
-Object* MemberExpr::target(Interpreter& in, Value& holder) const
-{
-    holder = object->eval(in);
-    const Value& v = holder.deref();
-    if (!v.isObject())
-        in.raise(QStringLiteral("EInvalidCast"),
-                 QStringLiteral("Object expected for member %1, got %2").arg(name, Value::kindName(v.kind())), pos);
-    return v.object();
+const ClassInfo::Member* MemberExpr::member(Interpreter& in, Object* o) const {
+  if (o->isDestroyed())
+    in.raise(QStringLiteral("EAccessViolation"),
+             QStringLiteral("Access violation: %1 used after the object was freed").arg(name), pos);
+  const ClassInfo* cls = o->classInfo();
+  if (cls != cachedClass_) {
+    const ClassInfo::Member* m = cls->findMember(name);
+    if (!m)
+      in.raise(QStringLiteral("EScriptError"), QStringLiteral("%1 has no member named %2").arg(cls->name(), name), pos);
+    in.registry().resolve(m->signature);
+    cachedClass_ = cls;
+    cachedMember_ = m;
+  }
+  return cachedMember_;
 }
 
-const ClassInfo::Member* MemberExpr::member(Interpreter& in, Object* o) const
-{
-    if (o->isDestroyed())
-        in.raise(QStringLiteral("EAccessViolation"),
-                 QStringLiteral("Access violation: %1 used after the object was freed").arg(name), pos);
-    const ClassInfo* cls = o->classInfo();
-    if (cls != cachedClass_) {
-        const ClassInfo::Member* m = cls->findMember(name);
-        if (!m)
-            in.raise(QStringLiteral("EScriptError"),
-                     QStringLiteral("%1 has no member named %2").arg(cls->name(), name), pos);
-        in.registry().resolve(m->signature);
-        cachedClass_ = cls;
-        cachedMember_ = m;
-    }
-    return cachedMember_;
+Value MemberExpr::eval(Interpreter& in) const {
+  Value holder;
+  Object* o = target(in, holder);
+  if (!o) {
+    // Free on nil does nothing, as in the compiled language
+    if (name.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0) return Value();
+    nilAccess(in, name, pos);
+  }
+  if (o->isDestroyed() && name.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0) return Value();
+  const ClassInfo::Member* m = member(in, o);
+  return callNative(in, m->signature, m->call, args, o, o->classInfo(), pos);
 }
 
-Value MemberExpr::eval(Interpreter& in) const
-{
-    Value holder;
-    Object* o = target(in, holder);
-    if (!o) {
-        // Free on nil does nothing, as in the compiled language
-        if (name.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0)
-            return Value();
-        nilAccess(in, name, pos);
-    }
-    if (o->isDestroyed() && name.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0)
-        return Value();
-    const ClassInfo::Member* m = member(in, o);
-    return callNative(in, m->signature, m->call, args, o, o->classInfo(), pos);
+void MemberExpr::assign(Interpreter& in, Value value) const {
+  Value holder;
+  Object* o = target(in, holder);
+  if (!o) nilAccess(in, name, pos);
+  const ClassInfo::Member* m = member(in, o);
+  if (m->kind != ClassInfo::Member::Kind::Property || !m->setter)
+    in.raise(QStringLiteral("EScriptError"), QStringLiteral("%1 cannot be assigned").arg(name), pos);
+  callSetter(in, *m, args, o, std::move(value), pos);
 }
 
-void MemberExpr::assign(Interpreter& in, Value value) const
-{
-    Value holder;
-    Object* o = target(in, holder);
-    if (!o)
-        nilAccess(in, name, pos);
-    const ClassInfo::Member* m = member(in, o);
-    if (m->kind != ClassInfo::Member::Kind::Property || !m->setter)
-        in.raise(QStringLiteral("EScriptError"), QStringLiteral("%1 cannot be assigned").arg(name), pos);
-    callSetter(in, *m, args, o, std::move(value), pos);
+Value ConstructorExpr::eval(Interpreter& in) const {
+  return callNative(in, constructor->signature, constructor->call, args, nullptr, cls, pos);
 }
 
-Value ConstructorExpr::eval(Interpreter& in) const
-{
-    return callNative(in, constructor->signature, constructor->call, args, nullptr, cls, pos);
+Value DynamicIndexExpr::eval(Interpreter& in) const {
+  const Value holder = base->eval(in);
+  const Value& v = holder.deref();
+  if (v.isObject()) {
+    Object* o = v.object();
+    if (!o) nilAccess(in, QStringLiteral("[]"), pos);
+    const ClassInfo::Member* m = o->classInfo()->defaultProperty();
+    if (!m)
+      in.raise(QStringLiteral("EScriptError"), QStringLiteral("%1 has no default property").arg(o->classInfo()->name()),
+               pos);
+    in.registry().resolve(m->signature);
+    return callNative(in, m->signature, m->call, indexes, o, o->classInfo(), pos);
+  }
+  if (indexes.size() != 1) in.raise(QStringLiteral("EScriptError"), QStringLiteral("One index expected"), pos);
+  const qint64 i = Convert::toOrdinal(indexes[0]->eval(in));
+  if (v.isString() || v.isChar()) {
+    const QString s = Convert::toString(v);
+    if (i < 1 || i > s.size()) in.raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error"), pos);
+    return Value::fromChar(s.at(i - 1).unicode());
+  }
+  if (v.kind() == ValueKind::Array && v.list()) {
+    const qint64 k = i - v.list()->low;
+    if (k < 0 || k >= qint64(v.list()->items.size()))
+      in.raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error"), pos);
+    return v.list()->items[size_t(k)];
+  }
+  in.raise(QStringLiteral("EVariantError"),
+           QStringLiteral("Value of type %1 cannot be indexed").arg(Value::kindName(v.kind())), pos);
 }
 
-Value DynamicIndexExpr::eval(Interpreter& in) const
-{
+void DynamicIndexExpr::assign(Interpreter& in, Value value) const {
+  if (!base->isAddressable()) {
     const Value holder = base->eval(in);
     const Value& v = holder.deref();
-    if (v.isObject()) {
-        Object* o = v.object();
-        if (!o)
-            nilAccess(in, QStringLiteral("[]"), pos);
-        const ClassInfo::Member* m = o->classInfo()->defaultProperty();
-        if (!m)
-            in.raise(QStringLiteral("EScriptError"),
-                     QStringLiteral("%1 has no default property").arg(o->classInfo()->name()), pos);
-        in.registry().resolve(m->signature);
-        return callNative(in, m->signature, m->call, indexes, o, o->classInfo(), pos);
-    }
-    if (indexes.size() != 1)
-        in.raise(QStringLiteral("EScriptError"), QStringLiteral("One index expected"), pos);
-    const qint64 i = Convert::toOrdinal(indexes[0]->eval(in));
-    if (v.isString() || v.isChar()) {
-        const QString s = Convert::toString(v);
-        if (i < 1 || i > s.size())
-            in.raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error"), pos);
-        return Value::fromChar(s.at(i - 1).unicode());
-    }
-    if (v.kind() == ValueKind::Array && v.list()) {
-        const qint64 k = i - v.list()->low;
-        if (k < 0 || k >= qint64(v.list()->items.size()))
-            in.raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error"), pos);
-        return v.list()->items[size_t(k)];
-    }
-    in.raise(QStringLiteral("EVariantError"),
-             QStringLiteral("Value of type %1 cannot be indexed").arg(Value::kindName(v.kind())), pos);
-}
-
-void DynamicIndexExpr::assign(Interpreter& in, Value value) const
-{
-    if (!base->isAddressable()) {
-        const Value holder = base->eval(in);
-        const Value& v = holder.deref();
-        if (v.isObject() && v.object()) {
-            const ClassInfo::Member* m = v.object()->classInfo()->defaultProperty();
-            if (m && m->setter) {
-                in.registry().resolve(m->signature);
-                callSetter(in, *m, indexes, v.object(), std::move(value), pos);
-                return;
-            }
-        }
-        in.raise(QStringLiteral("EScriptError"), QStringLiteral("Left side cannot be assigned to"), pos);
-    }
-    const LRef r = base->ref(in);
-    Value& v = r.value->deref();
     if (v.isObject() && v.object()) {
-        const ClassInfo::Member* m = v.object()->classInfo()->defaultProperty();
-        if (!m || !m->setter)
-            in.raise(QStringLiteral("EScriptError"), QStringLiteral("Left side cannot be assigned to"), pos);
+      const ClassInfo::Member* m = v.object()->classInfo()->defaultProperty();
+      if (m && m->setter) {
         in.registry().resolve(m->signature);
         callSetter(in, *m, indexes, v.object(), std::move(value), pos);
         return;
+      }
     }
-    const qint64 i = Convert::toOrdinal(indexes[0]->eval(in));
-    if (v.isString()) {
-        QString& s = v.stringRef();
-        if (i < 1 || i > s.size())
-            in.raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error"), pos);
-        s[i - 1] = QChar(Convert::toChar(value));
-        return;
-    }
-    if (v.kind() == ValueKind::Array && v.list()) {
-        const qint64 k = i - v.list()->low;
-        if (k < 0 || k >= qint64(v.list()->items.size()))
-            in.raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error"), pos);
-        v.list()->items[size_t(k)] = Convert::unshared(std::move(value));
-        return;
-    }
-    in.raise(QStringLiteral("EVariantError"),
-             QStringLiteral("Value of type %1 cannot be indexed").arg(Value::kindName(v.kind())), pos);
+    in.raise(QStringLiteral("EScriptError"), QStringLiteral("Left side cannot be assigned to"), pos);
+  }
+  const LRef r = base->ref(in);
+  Value& v = r.value->deref();
+  if (v.isObject() && v.object()) {
+    const ClassInfo::Member* m = v.object()->classInfo()->defaultProperty();
+    if (!m || !m->setter)
+      in.raise(QStringLiteral("EScriptError"), QStringLiteral("Left side cannot be assigned to"), pos);
+    in.registry().resolve(m->signature);
+    callSetter(in, *m, indexes, v.object(), std::move(value), pos);
+    return;
+  }
+  const qint64 i = Convert::toOrdinal(indexes[0]->eval(in));
+  if (v.isString()) {
+    QString& s = v.stringRef();
+    if (i < 1 || i > s.size()) in.raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error"), pos);
+    s[i - 1] = QChar(Convert::toChar(value));
+    return;
+  }
+  if (v.kind() == ValueKind::Array && v.list()) {
+    const qint64 k = i - v.list()->low;
+    if (k < 0 || k >= qint64(v.list()->items.size()))
+      in.raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error"), pos);
+    v.list()->items[size_t(k)] = Convert::unshared(std::move(value));
+    return;
+  }
+  in.raise(QStringLiteral("EVariantError"),
+           QStringLiteral("Value of type %1 cannot be indexed").arg(Value::kindName(v.kind())), pos);
 }
 
-} // namespace vd::script
+}  // namespace vd::script

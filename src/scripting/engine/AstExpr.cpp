@@ -15,337 +15,276 @@ namespace vd::script {
 
 namespace {
 
-[[noreturn]] void rangeError(Interpreter& in, SourcePos pos)
-{
-    in.raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error"), pos);
+[[noreturn]] void rangeError(Interpreter& in, SourcePos pos) {
+  in.raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error"), pos);
 }
 
-} // namespace
+}  // namespace
 
 Expr::~Expr() = default;
 Stmt::~Stmt() = default;
 
-LRef Expr::ref(Interpreter& in) const
-{
-    in.raise(QStringLiteral("EScriptError"), QStringLiteral("Variable required"), pos);
+LRef Expr::ref(Interpreter& in) const {
+  in.raise(QStringLiteral("EScriptError"), QStringLiteral("Variable required"), pos);
 }
 
-void Expr::assign(Interpreter& in, Value value) const
-{
-    LRef r = ref(in);
-    *r.value = std::move(value);
+void Expr::assign(Interpreter& in, Value value) const {
+  LRef r = ref(in);
+  *r.value = std::move(value);
 }
 
-Value VarExpr::eval(Interpreter& in) const
-{
-    return in.display[level][slot];
+Value VarExpr::eval(Interpreter& in) const { return in.display[level][slot]; }
+
+LRef VarExpr::ref(Interpreter& in) const { return LRef{&in.display[level][slot], nullptr}; }
+
+Value RefVarExpr::eval(Interpreter& in) const { return *in.display[level][slot].refTarget(); }
+
+LRef RefVarExpr::ref(Interpreter& in) const {
+  const Value& r = in.display[level][slot];
+  return LRef{r.refTarget(), r.refOwner()};
 }
 
-LRef VarExpr::ref(Interpreter& in) const
-{
-    return LRef{&in.display[level][slot], nullptr};
+Value HostVarExpr::eval(Interpreter& in) const {
+  try {
+    return Convert::coerce(type, variable->get());
+  } catch (ScriptException& e) {
+    in.annotate(e, pos);
+    throw;
+  }
 }
 
-Value RefVarExpr::eval(Interpreter& in) const
-{
-    return *in.display[level][slot].refTarget();
+bool HostVarExpr::isAssignable() const { return bool(variable->set); }
+
+void HostVarExpr::assign(Interpreter& in, Value value) const {
+  try {
+    variable->set(value);
+  } catch (ScriptException& e) {
+    in.annotate(e, pos);
+    throw;
+  }
 }
 
-LRef RefVarExpr::ref(Interpreter& in) const
-{
-    const Value& r = in.display[level][slot];
-    return LRef{r.refTarget(), r.refOwner()};
+Value* IndexExpr::item(Interpreter& in, const Value& array) const {
+  const Value& a = array.deref();
+  const Value i = index->eval(in);
+  const qint64 n = Convert::toOrdinal(i);
+  ValueList* list = a.kind() == ValueKind::Array ? a.list() : nullptr;
+  if (!list) rangeError(in, pos);
+  const qint64 k = n - list->low;
+  if (k < 0 || k >= qint64(list->items.size())) rangeError(in, pos);
+  return &list->items[size_t(k)];
 }
 
-Value HostVarExpr::eval(Interpreter& in) const
-{
-    try {
-        return Convert::coerce(type, variable->get());
-    } catch (ScriptException& e) {
-        in.annotate(e, pos);
-        throw;
-    }
-}
-
-bool HostVarExpr::isAssignable() const
-{
-    return bool(variable->set);
-}
-
-void HostVarExpr::assign(Interpreter& in, Value value) const
-{
-    try {
-        variable->set(value);
-    } catch (ScriptException& e) {
-        in.annotate(e, pos);
-        throw;
-    }
-}
-
-Value* IndexExpr::item(Interpreter& in, const Value& array) const
-{
-    const Value& a = array.deref();
-    const Value i = index->eval(in);
-    const qint64 n = Convert::toOrdinal(i);
-    ValueList* list = a.kind() == ValueKind::Array ? a.list() : nullptr;
-    if (!list)
-        rangeError(in, pos);
-    const qint64 k = n - list->low;
-    if (k < 0 || k >= qint64(list->items.size()))
-        rangeError(in, pos);
-    return &list->items[size_t(k)];
-}
-
-Value IndexExpr::eval(Interpreter& in) const
-{
-    if (base->isAddressable()) {
-        const LRef r = base->ref(in);
-        return *item(in, *r.value);
-    }
-    const Value array = base->eval(in);
-    return *item(in, array);
-}
-
-LRef IndexExpr::ref(Interpreter& in) const
-{
+Value IndexExpr::eval(Interpreter& in) const {
+  if (base->isAddressable()) {
     const LRef r = base->ref(in);
-    Value* v = item(in, *r.value);
-    return LRef{v, r.value->deref().list()};
+    return *item(in, *r.value);
+  }
+  const Value array = base->eval(in);
+  return *item(in, array);
 }
 
-Value StringIndexExpr::eval(Interpreter& in) const
-{
-    const Value s = base->eval(in);
-    const qint64 i = Convert::toInt(index->eval(in));
-    const Value& str = s.deref();
-    if (str.isChar()) {
-        if (i != 1)
-            rangeError(in, pos);
-        return str;
-    }
-    const QString& text = str.asString();
-    if (i < 1 || i > text.size())
-        rangeError(in, pos);
-    return Value::fromChar(text.at(i - 1).unicode());
+LRef IndexExpr::ref(Interpreter& in) const {
+  const LRef r = base->ref(in);
+  Value* v = item(in, *r.value);
+  return LRef{v, r.value->deref().list()};
 }
 
-void StringIndexExpr::assign(Interpreter& in, Value value) const
-{
-    const qint64 i = Convert::toInt(index->eval(in));
+Value StringIndexExpr::eval(Interpreter& in) const {
+  const Value s = base->eval(in);
+  const qint64 i = Convert::toInt(index->eval(in));
+  const Value& str = s.deref();
+  if (str.isChar()) {
+    if (i != 1) rangeError(in, pos);
+    return str;
+  }
+  const QString& text = str.asString();
+  if (i < 1 || i > text.size()) rangeError(in, pos);
+  return Value::fromChar(text.at(i - 1).unicode());
+}
+
+void StringIndexExpr::assign(Interpreter& in, Value value) const {
+  const qint64 i = Convert::toInt(index->eval(in));
+  const LRef r = base->ref(in);
+  Value& target = r.value->deref();
+  if (!target.isString()) target = Value::fromString(Convert::toString(target));
+  QString& text = target.stringRef();
+  if (i < 1 || i > text.size()) rangeError(in, pos);
+  text[i - 1] = QChar(Convert::toChar(value));
+}
+
+Value FieldExpr::eval(Interpreter& in) const {
+  if (base->isAddressable()) {
     const LRef r = base->ref(in);
-    Value& target = r.value->deref();
-    if (!target.isString())
-        target = Value::fromString(Convert::toString(target));
-    QString& text = target.stringRef();
-    if (i < 1 || i > text.size())
-        rangeError(in, pos);
-    text[i - 1] = QChar(Convert::toChar(value));
+    return r.value->deref().list()->items[size_t(field)];
+  }
+  const Value record = base->eval(in);
+  return record.deref().list()->items[size_t(field)];
 }
 
-Value FieldExpr::eval(Interpreter& in) const
-{
-    if (base->isAddressable()) {
-        const LRef r = base->ref(in);
-        return r.value->deref().list()->items[size_t(field)];
+LRef FieldExpr::ref(Interpreter& in) const {
+  const LRef r = base->ref(in);
+  ValueList* list = r.value->deref().list();
+  return LRef{&list->items[size_t(field)], list};
+}
+
+Value UnaryExpr::eval(Interpreter& in) const {
+  Value v = operand->eval(in);
+  if (op == UnaryOp::Negate && v.isInt()) return Value::fromInt(Operators::subInt(0, v.asInt()));
+  if (op == UnaryOp::Not && v.isBool()) return Value::fromBool(!v.asBool());
+  try {
+    return Operators::unary(op, v);
+  } catch (ScriptException& e) {
+    in.annotate(e, pos);
+    throw;
+  }
+}
+
+Value BinaryExpr::eval(Interpreter& in) const {
+  const Value a = left->eval(in);
+  const Value b = right->eval(in);
+  if (a.isInt() && b.isInt()) {
+    const qint64 x = a.asInt();
+    const qint64 y = b.asInt();
+    switch (op) {
+      case BinaryOp::Add: return Value::fromInt(Operators::addInt(x, y));
+      case BinaryOp::Sub: return Value::fromInt(Operators::subInt(x, y));
+      case BinaryOp::Mul: return Value::fromInt(Operators::mulInt(x, y));
+      case BinaryOp::Equal: return Value::fromBool(x == y);
+      case BinaryOp::NotEqual: return Value::fromBool(x != y);
+      case BinaryOp::Less: return Value::fromBool(x < y);
+      case BinaryOp::Greater: return Value::fromBool(x > y);
+      case BinaryOp::LessEqual: return Value::fromBool(x <= y);
+      case BinaryOp::GreaterEqual: return Value::fromBool(x >= y);
+      default: break;
     }
-    const Value record = base->eval(in);
-    return record.deref().list()->items[size_t(field)];
-}
-
-LRef FieldExpr::ref(Interpreter& in) const
-{
-    const LRef r = base->ref(in);
-    ValueList* list = r.value->deref().list();
-    return LRef{&list->items[size_t(field)], list};
-}
-
-Value UnaryExpr::eval(Interpreter& in) const
-{
-    Value v = operand->eval(in);
-    if (op == UnaryOp::Negate && v.isInt())
-        return Value::fromInt(Operators::subInt(0, v.asInt()));
-    if (op == UnaryOp::Not && v.isBool())
-        return Value::fromBool(!v.asBool());
-    try {
-        return Operators::unary(op, v);
-    } catch (ScriptException& e) {
-        in.annotate(e, pos);
-        throw;
+  } else if (a.isBool() && b.isBool()) {
+    switch (op) {
+      case BinaryOp::And: return Value::fromBool(a.asBool() && b.asBool());
+      case BinaryOp::Or: return Value::fromBool(a.asBool() || b.asBool());
+      default: break;
     }
+  }
+  try {
+    return Operators::binary(op, a, b);
+  } catch (ScriptException& e) {
+    in.annotate(e, pos);
+    throw;
+  }
 }
 
-Value BinaryExpr::eval(Interpreter& in) const
-{
-    const Value a = left->eval(in);
-    const Value b = right->eval(in);
-    if (a.isInt() && b.isInt()) {
-        const qint64 x = a.asInt();
-        const qint64 y = b.asInt();
-        switch (op) {
-        case BinaryOp::Add: return Value::fromInt(Operators::addInt(x, y));
-        case BinaryOp::Sub: return Value::fromInt(Operators::subInt(x, y));
-        case BinaryOp::Mul: return Value::fromInt(Operators::mulInt(x, y));
-        case BinaryOp::Equal: return Value::fromBool(x == y);
-        case BinaryOp::NotEqual: return Value::fromBool(x != y);
-        case BinaryOp::Less: return Value::fromBool(x < y);
-        case BinaryOp::Greater: return Value::fromBool(x > y);
-        case BinaryOp::LessEqual: return Value::fromBool(x <= y);
-        case BinaryOp::GreaterEqual: return Value::fromBool(x >= y);
-        default: break;
+Value InConstSetExpr::eval(Interpreter& in) const {
+  const Value v = element->eval(in);
+  qint64 n = 0;
+  if (v.isChar())
+    n = v.asChar();
+  else if (v.isInt())
+    n = v.asInt();
+  else
+    n = Convert::toOrdinal(v);
+  const bool member = n >= 0 && n < SetData::Capacity && (set.bits[n >> 6] >> (n & 63)) & 1;
+  return Value::fromBool(member);
+}
+
+bool SetConstructorExpr::isConstant() const {
+  for (const Element& e : elements) {
+    if (!e.low->isConstant() || (e.high && !e.high->isConstant())) return false;
+  }
+  return true;
+}
+
+Value SetConstructorExpr::eval(Interpreter& in) const {
+  if (elements.empty()) return Value::fromSet(nullptr);
+  auto* set = new SetData;
+  Value result = Value::fromSet(set);
+  for (const Element& e : elements) {
+    const qint64 low = Convert::toOrdinal(e.low->eval(in));
+    const qint64 high = e.high ? Convert::toOrdinal(e.high->eval(in)) : low;
+    for (qint64 i = low; i <= high; ++i) {
+      if (i < 0 || i >= SetData::Capacity)
+        in.raise(QStringLiteral("ERangeError"), QStringLiteral("Set element out of range 0..255"), pos);
+      set->insert(i);
+    }
+  }
+  return result;
+}
+
+Value ArrayConstructorExpr::eval(Interpreter& in) const {
+  auto* list = new ValueList(qsizetype(elements.size()), false);
+  Value result = Value::fromList(ValueKind::Array, list);
+  for (size_t i = 0; i < elements.size(); ++i) list->items[i] = Convert::coerce(type->element, elements[i]->eval(in));
+  return result;
+}
+
+Value CastExpr::eval(Interpreter& in) const {
+  Value v = operand->eval(in);
+  const Value& x = v.deref();
+  try {
+    switch (type->kind) {
+      case TypeKind::Integer:
+      case TypeKind::Enum:
+        if (x.isDouble()) return Value::fromInt(Convert::wrap(qint64(x.asDouble()), type->intSize));
+        if (x.isObject()) return Value::fromInt(qint64(reinterpret_cast<quintptr>(x.object())));
+        return Value::fromInt(Convert::wrap(Convert::toOrdinal(x), type->intSize));
+      case TypeKind::Char: return Value::fromChar(char16_t(Convert::toOrdinal(x)));
+      case TypeKind::Boolean: return Value::fromBool(Convert::toOrdinal(x) != 0);
+      case TypeKind::Class: {
+        if (!x.isObject()) return Convert::coerce(type, x);
+        Object* o = x.object();
+        if (o && !o->classInfo()->inheritsFrom(type->classInfo))
+          in.raise(QStringLiteral("EInvalidCast"), QStringLiteral("Invalid class typecast"), pos);
+        return x;
+      }
+      default: return Convert::coerce(type, x);
+    }
+  } catch (ScriptException& e) {
+    in.annotate(e, pos);
+    throw;
+  }
+}
+
+Value IsExpr::eval(Interpreter& in) const {
+  const Value v = operand->eval(in);
+  const Value& x = v.deref();
+  return Value::fromBool(x.isObject() && x.object() && x.object()->classInfo()->inheritsFrom(cls));
+}
+
+Value BuiltinExpr::eval(Interpreter& in) const {
+  const Value v = operand->eval(in);
+  const Value& x = v.deref();
+  try {
+    switch (kind) {
+      case Kind::Ord: return Value::fromInt(Convert::toOrdinal(x));
+      case Kind::Succ: return Convert::fromOrdinal(type, Convert::toOrdinal(x) + 1);
+      case Kind::Pred: return Convert::fromOrdinal(type, Convert::toOrdinal(x) - 1);
+      case Kind::Length:
+        if (x.isString()) return Value::fromInt(x.asString().size());
+        if (x.isChar()) return Value::fromInt(1);
+        if (x.kind() == ValueKind::Array) return Value::fromInt(x.list() ? qint64(x.list()->items.size()) : 0);
+        if (x.isEmpty()) return Value::fromInt(0);
+        return Value::fromInt(Convert::toString(x).size());
+      case Kind::Abs:
+        if (x.isInt()) return Value::fromInt(x.asInt() < 0 ? Operators::subInt(0, x.asInt()) : x.asInt());
+        return Value::fromDouble(std::fabs(Convert::toDouble(x)));
+      case Kind::Sqr:
+        if (x.isInt()) return Value::fromInt(Operators::mulInt(x.asInt(), x.asInt()));
+        return Value::fromDouble(Convert::toDouble(x) * Convert::toDouble(x));
+      case Kind::Low:
+      case Kind::High:
+        if (x.kind() == ValueKind::Array) {
+          const ValueList* list = x.list();
+          const qint64 low = list ? list->low : 0;
+          const qint64 size = list ? qint64(list->items.size()) : 0;
+          return Value::fromInt(kind == Kind::Low ? low : low + size - 1);
         }
-    } else if (a.isBool() && b.isBool()) {
-        switch (op) {
-        case BinaryOp::And: return Value::fromBool(a.asBool() && b.asBool());
-        case BinaryOp::Or: return Value::fromBool(a.asBool() || b.asBool());
-        default: break;
-        }
+        if (x.isString()) return Value::fromInt(kind == Kind::Low ? 1 : x.asString().size());
+        break;
     }
-    try {
-        return Operators::binary(op, a, b);
-    } catch (ScriptException& e) {
-        in.annotate(e, pos);
-        throw;
-    }
+  } catch (ScriptException& e) {
+    in.annotate(e, pos);
+    throw;
+  }
+  in.raise(QStringLiteral("EInvalidCast"), QStringLiteral("Array or string expected"), pos);
 }
 
-Value InConstSetExpr::eval(Interpreter& in) const
-{
-    const Value v = element->eval(in);
-    qint64 n = 0;
-    if (v.isChar())
-        n = v.asChar();
-    else if (v.isInt())
-        n = v.asInt();
-    else
-        n = Convert::toOrdinal(v);
-    const bool member = n >= 0 && n < SetData::Capacity && (set.bits[n >> 6] >> (n & 63)) & 1;
-    return Value::fromBool(member);
-}
-
-bool SetConstructorExpr::isConstant() const
-{
-    for (const Element& e : elements) {
-        if (!e.low->isConstant() || (e.high && !e.high->isConstant()))
-            return false;
-    }
-    return true;
-}
-
-Value SetConstructorExpr::eval(Interpreter& in) const
-{
-    if (elements.empty())
-        return Value::fromSet(nullptr);
-    auto* set = new SetData;
-    Value result = Value::fromSet(set);
-    for (const Element& e : elements) {
-        const qint64 low = Convert::toOrdinal(e.low->eval(in));
-        const qint64 high = e.high ? Convert::toOrdinal(e.high->eval(in)) : low;
-        for (qint64 i = low; i <= high; ++i) {
-            if (i < 0 || i >= SetData::Capacity)
-                in.raise(QStringLiteral("ERangeError"), QStringLiteral("Set element out of range 0..255"), pos);
-            set->insert(i);
-        }
-    }
-    return result;
-}
-
-Value ArrayConstructorExpr::eval(Interpreter& in) const
-{
-    auto* list = new ValueList(qsizetype(elements.size()), false);
-    Value result = Value::fromList(ValueKind::Array, list);
-    for (size_t i = 0; i < elements.size(); ++i)
-        list->items[i] = Convert::coerce(type->element, elements[i]->eval(in));
-    return result;
-}
-
-Value CastExpr::eval(Interpreter& in) const
-{
-    Value v = operand->eval(in);
-    const Value& x = v.deref();
-    try {
-        switch (type->kind) {
-        case TypeKind::Integer:
-        case TypeKind::Enum:
-            if (x.isDouble())
-                return Value::fromInt(Convert::wrap(qint64(x.asDouble()), type->intSize));
-            if (x.isObject())
-                return Value::fromInt(qint64(reinterpret_cast<quintptr>(x.object())));
-            return Value::fromInt(Convert::wrap(Convert::toOrdinal(x), type->intSize));
-        case TypeKind::Char:
-            return Value::fromChar(char16_t(Convert::toOrdinal(x)));
-        case TypeKind::Boolean:
-            return Value::fromBool(Convert::toOrdinal(x) != 0);
-        case TypeKind::Class: {
-            if (!x.isObject())
-                return Convert::coerce(type, x);
-            Object* o = x.object();
-            if (o && !o->classInfo()->inheritsFrom(type->classInfo))
-                in.raise(QStringLiteral("EInvalidCast"), QStringLiteral("Invalid class typecast"), pos);
-            return x;
-        }
-        default:
-            return Convert::coerce(type, x);
-        }
-    } catch (ScriptException& e) {
-        in.annotate(e, pos);
-        throw;
-    }
-}
-
-Value IsExpr::eval(Interpreter& in) const
-{
-    const Value v = operand->eval(in);
-    const Value& x = v.deref();
-    return Value::fromBool(x.isObject() && x.object() && x.object()->classInfo()->inheritsFrom(cls));
-}
-
-Value BuiltinExpr::eval(Interpreter& in) const
-{
-    const Value v = operand->eval(in);
-    const Value& x = v.deref();
-    try {
-        switch (kind) {
-        case Kind::Ord:
-            return Value::fromInt(Convert::toOrdinal(x));
-        case Kind::Succ:
-            return Convert::fromOrdinal(type, Convert::toOrdinal(x) + 1);
-        case Kind::Pred:
-            return Convert::fromOrdinal(type, Convert::toOrdinal(x) - 1);
-        case Kind::Length:
-            if (x.isString())
-                return Value::fromInt(x.asString().size());
-            if (x.isChar())
-                return Value::fromInt(1);
-            if (x.kind() == ValueKind::Array)
-                return Value::fromInt(x.list() ? qint64(x.list()->items.size()) : 0);
-            if (x.isEmpty())
-                return Value::fromInt(0);
-            return Value::fromInt(Convert::toString(x).size());
-        case Kind::Abs:
-            if (x.isInt())
-                return Value::fromInt(x.asInt() < 0 ? Operators::subInt(0, x.asInt()) : x.asInt());
-            return Value::fromDouble(std::fabs(Convert::toDouble(x)));
-        case Kind::Sqr:
-            if (x.isInt())
-                return Value::fromInt(Operators::mulInt(x.asInt(), x.asInt()));
-            return Value::fromDouble(Convert::toDouble(x) * Convert::toDouble(x));
-        case Kind::Low:
-        case Kind::High:
-            if (x.kind() == ValueKind::Array) {
-                const ValueList* list = x.list();
-                const qint64 low = list ? list->low : 0;
-                const qint64 size = list ? qint64(list->items.size()) : 0;
-                return Value::fromInt(kind == Kind::Low ? low : low + size - 1);
-            }
-            if (x.isString())
-                return Value::fromInt(kind == Kind::Low ? 1 : x.asString().size());
-            break;
-        }
-    } catch (ScriptException& e) {
-        in.annotate(e, pos);
-        throw;
-    }
-    in.raise(QStringLiteral("EInvalidCast"), QStringLiteral("Array or string expected"), pos);
-}
-
-} // namespace vd::script
+}  // namespace vd::script

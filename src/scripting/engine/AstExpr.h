@@ -15,171 +15,169 @@ struct HostVariable;
 using ExprPtr = std::unique_ptr<Expr>;
 
 class ConstExpr : public Expr {
-public:
-    ConstExpr(SourcePos pos, const TypeInfo* type, Value value)
-        : Expr(pos, type), value(std::move(value)) {}
-    Value eval(Interpreter&) const override { return value; }
-    bool isConstant() const override { return true; }
-    Value value;
+ public:
+  ConstExpr(SourcePos pos, const TypeInfo* type, Value value) : Expr(pos, type), value(std::move(value)) {}
+  Value eval(Interpreter&) const override { return value; }
+  bool isConstant() const override { return true; }
+  Value value;
 };
 
 // A variable in a frame: level selects the frame, slot the variable.
 class VarExpr : public Expr {
-public:
-    VarExpr(SourcePos pos, const TypeInfo* type, int level, int slot)
-        : Expr(pos, type), level(level), slot(slot) {}
-    Value eval(Interpreter& in) const override;
-    bool isAddressable() const override { return true; }
-    LRef ref(Interpreter& in) const override;
-    int level;
-    int slot;
+ public:
+  VarExpr(SourcePos pos, const TypeInfo* type, int level, int slot) : Expr(pos, type), level(level), slot(slot) {}
+  Value eval(Interpreter& in) const override;
+  bool isAddressable() const override { return true; }
+  LRef ref(Interpreter& in) const override;
+  int level;
+  int slot;
 };
 
 // A slot holding a reference: var parameters and the targets of with.
 class RefVarExpr : public VarExpr {
-public:
-    using VarExpr::VarExpr;
-    Value eval(Interpreter& in) const override;
-    LRef ref(Interpreter& in) const override;
+ public:
+  using VarExpr::VarExpr;
+  Value eval(Interpreter& in) const override;
+  LRef ref(Interpreter& in) const override;
 };
 
 class HostVarExpr : public Expr {
-public:
-    HostVarExpr(SourcePos pos, const TypeInfo* type, const HostVariable* variable)
-        : Expr(pos, type), variable(variable) {}
-    Value eval(Interpreter& in) const override;
-    bool isAssignable() const override;
-    void assign(Interpreter& in, Value value) const override;
-    const HostVariable* variable;
+ public:
+  HostVarExpr(SourcePos pos, const TypeInfo* type, const HostVariable* variable)
+      : Expr(pos, type), variable(variable) {}
+  Value eval(Interpreter& in) const override;
+  bool isAssignable() const override;
+  void assign(Interpreter& in, Value value) const override;
+  const HostVariable* variable;
 };
 
 // An item of a static or dynamic array.
 class IndexExpr : public Expr {
-public:
-    IndexExpr(SourcePos pos, const TypeInfo* type, ExprPtr base, ExprPtr index)
-        : Expr(pos, type), base(std::move(base)), index(std::move(index)) {}
-    Value eval(Interpreter& in) const override;
-    bool isAddressable() const override { return base->isAddressable(); }
-    LRef ref(Interpreter& in) const override;
-    ExprPtr base;
-    ExprPtr index;
+ public:
+  IndexExpr(SourcePos pos, const TypeInfo* type, ExprPtr base, ExprPtr index)
+      : Expr(pos, type), base(std::move(base)), index(std::move(index)) {}
+  Value eval(Interpreter& in) const override;
+  bool isAddressable() const override { return base->isAddressable(); }
+  LRef ref(Interpreter& in) const override;
+  ExprPtr base;
+  ExprPtr index;
 
-private:
-    Value* item(Interpreter& in, const Value& array) const;
+ private:
+  Value* item(Interpreter& in, const Value& array) const;
 };
 
 // A character of a string, counted from 1.
 class StringIndexExpr : public Expr {
-public:
-    StringIndexExpr(SourcePos pos, const TypeInfo* type, ExprPtr base, ExprPtr index)
-        : Expr(pos, type), base(std::move(base)), index(std::move(index)) {}
-    Value eval(Interpreter& in) const override;
-    bool isAssignable() const override { return base->isAddressable(); }
-    void assign(Interpreter& in, Value value) const override;
-    ExprPtr base;
-    ExprPtr index;
+ public:
+  StringIndexExpr(SourcePos pos, const TypeInfo* type, ExprPtr base, ExprPtr index)
+      : Expr(pos, type), base(std::move(base)), index(std::move(index)) {}
+  Value eval(Interpreter& in) const override;
+  bool isAssignable() const override { return base->isAddressable(); }
+  void assign(Interpreter& in, Value value) const override;
+  ExprPtr base;
+  ExprPtr index;
 };
 
 class FieldExpr : public Expr {
-public:
-    FieldExpr(SourcePos pos, const TypeInfo* type, ExprPtr base, int field)
-        : Expr(pos, type), base(std::move(base)), field(field) {}
-    Value eval(Interpreter& in) const override;
-    bool isAddressable() const override { return base->isAddressable(); }
-    LRef ref(Interpreter& in) const override;
-    ExprPtr base;
-    int field;
+ public:
+  FieldExpr(SourcePos pos, const TypeInfo* type, ExprPtr base, int field)
+      : Expr(pos, type), base(std::move(base)), field(field) {}
+  Value eval(Interpreter& in) const override;
+  bool isAddressable() const override { return base->isAddressable(); }
+  LRef ref(Interpreter& in) const override;
+  ExprPtr base;
+  int field;
 };
 
 class UnaryExpr : public Expr {
-public:
-    UnaryExpr(SourcePos pos, const TypeInfo* type, UnaryOp op, ExprPtr operand)
-        : Expr(pos, type), op(op), operand(std::move(operand)) {}
-    Value eval(Interpreter& in) const override;
-    bool isConstant() const override { return operand->isConstant(); }
-    UnaryOp op;
-    ExprPtr operand;
+ public:
+  UnaryExpr(SourcePos pos, const TypeInfo* type, UnaryOp op, ExprPtr operand)
+      : Expr(pos, type), op(op), operand(std::move(operand)) {}
+  Value eval(Interpreter& in) const override;
+  bool isConstant() const override { return operand->isConstant(); }
+  UnaryOp op;
+  ExprPtr operand;
 };
 
 // Both operands are always evaluated: boolean expressions are evaluated
 // completely, as the scripts were written for.
 class BinaryExpr : public Expr {
-public:
-    BinaryExpr(SourcePos pos, const TypeInfo* type, BinaryOp op, ExprPtr left, ExprPtr right)
-        : Expr(pos, type), op(op), left(std::move(left)), right(std::move(right)) {}
-    Value eval(Interpreter& in) const override;
-    bool isConstant() const override { return left->isConstant() && right->isConstant(); }
-    BinaryOp op;
-    ExprPtr left;
-    ExprPtr right;
+ public:
+  BinaryExpr(SourcePos pos, const TypeInfo* type, BinaryOp op, ExprPtr left, ExprPtr right)
+      : Expr(pos, type), op(op), left(std::move(left)), right(std::move(right)) {}
+  Value eval(Interpreter& in) const override;
+  bool isConstant() const override { return left->isConstant() && right->isConstant(); }
+  BinaryOp op;
+  ExprPtr left;
+  ExprPtr right;
 };
 
 // "x in [constant set]", the common test of characters and enumerations.
 class InConstSetExpr : public Expr {
-public:
-    InConstSetExpr(SourcePos pos, const TypeInfo* type, ExprPtr element, const SetData& set)
-        : Expr(pos, type), element(std::move(element)), set(set.bits) {}
-    Value eval(Interpreter& in) const override;
-    bool isConstant() const override { return element->isConstant(); }
-    ExprPtr element;
-    struct Bits {
-        explicit Bits(const quint64* b) : bits{b[0], b[1], b[2], b[3]} {}
-        quint64 bits[4];
-    } set;
+ public:
+  InConstSetExpr(SourcePos pos, const TypeInfo* type, ExprPtr element, const SetData& set)
+      : Expr(pos, type), element(std::move(element)), set(set.bits) {}
+  Value eval(Interpreter& in) const override;
+  bool isConstant() const override { return element->isConstant(); }
+  ExprPtr element;
+  struct Bits {
+    explicit Bits(const quint64* b) : bits{b[0], b[1], b[2], b[3]} {}
+    quint64 bits[4];
+  } set;
 };
 
 // "[a, b..c]" as a set.
 class SetConstructorExpr : public Expr {
-public:
-    struct Element {
-        ExprPtr low;
-        ExprPtr high; // null for a single value
-    };
-    SetConstructorExpr(SourcePos pos, const TypeInfo* type) : Expr(pos, type) {}
-    Value eval(Interpreter& in) const override;
-    bool isConstant() const override;
-    std::vector<Element> elements;
+ public:
+  struct Element {
+    ExprPtr low;
+    ExprPtr high;  // null for a single value
+  };
+  SetConstructorExpr(SourcePos pos, const TypeInfo* type) : Expr(pos, type) {}
+  Value eval(Interpreter& in) const override;
+  bool isConstant() const override;
+  std::vector<Element> elements;
 };
 
 // "[a, b, c]" as an open or dynamic array.
 class ArrayConstructorExpr : public Expr {
-public:
-    ArrayConstructorExpr(SourcePos pos, const TypeInfo* type) : Expr(pos, type) {}
-    Value eval(Interpreter& in) const override;
-    std::vector<ExprPtr> elements;
+ public:
+  ArrayConstructorExpr(SourcePos pos, const TypeInfo* type) : Expr(pos, type) {}
+  Value eval(Interpreter& in) const override;
+  std::vector<ExprPtr> elements;
 };
 
 // Type(expression): value casts between ordinal types, strings and classes.
 class CastExpr : public Expr {
-public:
-    CastExpr(SourcePos pos, const TypeInfo* type, ExprPtr operand, bool checked)
-        : Expr(pos, type), operand(std::move(operand)), checked(checked) {}
-    Value eval(Interpreter& in) const override;
-    bool isConstant() const override { return operand->isConstant(); }
-    ExprPtr operand;
-    bool checked; // "as": raise EInvalidCast on a mismatch
+ public:
+  CastExpr(SourcePos pos, const TypeInfo* type, ExprPtr operand, bool checked)
+      : Expr(pos, type), operand(std::move(operand)), checked(checked) {}
+  Value eval(Interpreter& in) const override;
+  bool isConstant() const override { return operand->isConstant(); }
+  ExprPtr operand;
+  bool checked;  // "as": raise EInvalidCast on a mismatch
 };
 
 class IsExpr : public Expr {
-public:
-    IsExpr(SourcePos pos, const TypeInfo* type, ExprPtr operand, const ClassInfo* cls)
-        : Expr(pos, type), operand(std::move(operand)), cls(cls) {}
-    Value eval(Interpreter& in) const override;
-    ExprPtr operand;
-    const ClassInfo* cls;
+ public:
+  IsExpr(SourcePos pos, const TypeInfo* type, ExprPtr operand, const ClassInfo* cls)
+      : Expr(pos, type), operand(std::move(operand)), cls(cls) {}
+  Value eval(Interpreter& in) const override;
+  ExprPtr operand;
+  const ClassInfo* cls;
 };
 
 // Built-in functions whose result type follows the argument: Succ, Pred,
 // Low, High, Length, Ord, Abs and Sqr.
 class BuiltinExpr : public Expr {
-public:
-    enum class Kind { Succ, Pred, Ord, Low, High, Length, Abs, Sqr };
-    BuiltinExpr(SourcePos pos, const TypeInfo* type, Kind kind, ExprPtr operand)
-        : Expr(pos, type), kind(kind), operand(std::move(operand)) {}
-    Value eval(Interpreter& in) const override;
-    bool isConstant() const override { return kind != Kind::Low && kind != Kind::High && operand->isConstant(); }
-    Kind kind;
-    ExprPtr operand;
+ public:
+  enum class Kind { Succ, Pred, Ord, Low, High, Length, Abs, Sqr };
+  BuiltinExpr(SourcePos pos, const TypeInfo* type, Kind kind, ExprPtr operand)
+      : Expr(pos, type), kind(kind), operand(std::move(operand)) {}
+  Value eval(Interpreter& in) const override;
+  bool isConstant() const override { return kind != Kind::Low && kind != Kind::High && operand->isConstant(); }
+  Kind kind;
+  ExprPtr operand;
 };
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -15,378 +15,337 @@ namespace vd::script {
 
 namespace {
 
-bool truth(Interpreter& in, const Expr& condition)
-{
-    const Value v = condition.eval(in);
-    if (v.isBool())
-        return v.asBool();
-    try {
-        return Convert::toBool(v);
-    } catch (ScriptException& e) {
-        in.annotate(e, condition.pos);
-        throw;
-    }
+bool truth(Interpreter& in, const Expr& condition) {
+  const Value v = condition.eval(in);
+  if (v.isBool()) return v.asBool();
+  try {
+    return Convert::toBool(v);
+  } catch (ScriptException& e) {
+    in.annotate(e, condition.pos);
+    throw;
+  }
 }
 
 // Keeps an exception on the handling stack while its handler runs.
 struct Handling {
-    Interpreter& in;
-    Handling(Interpreter& in, ScriptException* e) : in(in) { in.handling().push_back(e); }
-    ~Handling() { in.handling().pop_back(); }
+  Interpreter& in;
+  Handling(Interpreter& in, ScriptException* e) : in(in) { in.handling().push_back(e); }
+  ~Handling() { in.handling().pop_back(); }
 };
 
-} // namespace
+}  // namespace
 
-Flow BlockStmt::exec(Interpreter& in) const
-{
-    for (const StmtPtr& s : statements) {
-        in.tick();
-        try {
-            const Flow f = s->exec(in);
-            if (f != Flow::Normal)
-                return f;
-        } catch (ScriptException& e) {
-            in.annotate(e, s->pos);
-            throw;
-        }
-    }
-    return Flow::Normal;
-}
-
-Flow AssignStmt::exec(Interpreter& in) const
-{
+Flow BlockStmt::exec(Interpreter& in) const {
+  for (const StmtPtr& s : statements) {
+    in.tick();
     try {
-        target->assign(in, Convert::coerce(target->type, value->eval(in)));
+      const Flow f = s->exec(in);
+      if (f != Flow::Normal) return f;
     } catch (ScriptException& e) {
-        in.annotate(e, pos);
-        throw;
+      in.annotate(e, s->pos);
+      throw;
     }
-    return Flow::Normal;
+  }
+  return Flow::Normal;
 }
 
-Flow AppendStmt::exec(Interpreter& in) const
-{
-    const Value v = value->eval(in);
-    const LRef r = target->ref(in);
-    Value& t = r.value->deref();
-    if (!t.isString())
-        t = Value::fromString(Convert::toString(t));
-    if (t.asString().size() + (v.isString() ? v.asString().size() : 1) > Limits::MaxTextLength) {
-        ScriptException e(QStringLiteral("EOutOfMemory"), QStringLiteral("Out of memory"));
-        in.annotate(e, pos);
-        throw e;
+Flow AssignStmt::exec(Interpreter& in) const {
+  try {
+    target->assign(in, Convert::coerce(target->type, value->eval(in)));
+  } catch (ScriptException& e) {
+    in.annotate(e, pos);
+    throw;
+  }
+  return Flow::Normal;
+}
+
+Flow AppendStmt::exec(Interpreter& in) const {
+  const Value v = value->eval(in);
+  const LRef r = target->ref(in);
+  Value& t = r.value->deref();
+  if (!t.isString()) t = Value::fromString(Convert::toString(t));
+  if (t.asString().size() + (v.isString() ? v.asString().size() : 1) > Limits::MaxTextLength) {
+    ScriptException e(QStringLiteral("EOutOfMemory"), QStringLiteral("Out of memory"));
+    in.annotate(e, pos);
+    throw e;
+  }
+  if (v.isString())
+    t.stringRef().append(v.asString());
+  else if (v.isChar())
+    t.stringRef().append(QChar(v.asChar()));
+  else
+    t.stringRef().append(Convert::toString(v));
+  return Flow::Normal;
+}
+
+Flow ExprStmt::exec(Interpreter& in) const {
+  expr->eval(in);
+  return Flow::Normal;
+}
+
+Flow IfStmt::exec(Interpreter& in) const {
+  for (const Branch& b : branches) {
+    if (truth(in, *b.condition)) return b.body->exec(in);
+  }
+  if (elseBranch) return elseBranch->exec(in);
+  return Flow::Normal;
+}
+
+Flow CaseStmt::exec(Interpreter& in) const {
+  const Value v = selector->eval(in);
+  if (ordinal) {
+    qint64 n = 0;
+    try {
+      n = Convert::toOrdinal(v);
+    } catch (ScriptException& e) {
+      in.annotate(e, selector->pos);
+      throw;
     }
-    if (v.isString())
-        t.stringRef().append(v.asString());
-    else if (v.isChar())
-        t.stringRef().append(QChar(v.asChar()));
-    else
-        t.stringRef().append(Convert::toString(v));
-    return Flow::Normal;
-}
-
-Flow ExprStmt::exec(Interpreter& in) const
-{
-    expr->eval(in);
-    return Flow::Normal;
-}
-
-Flow IfStmt::exec(Interpreter& in) const
-{
     for (const Branch& b : branches) {
-        if (truth(in, *b.condition))
-            return b.body->exec(in);
+      for (const Label& l : b.labels) {
+        if (n >= l.lowOrdinal && n <= l.highOrdinal) return b.body->exec(in);
+      }
     }
-    if (elseBranch)
-        return elseBranch->exec(in);
-    return Flow::Normal;
+  } else {
+    for (const Branch& b : branches) {
+      for (const Label& l : b.labels) {
+        if (l.high.isEmpty() ? Operators::equals(v, l.low)
+                             : Operators::compare(v, l.low) >= 0 && Operators::compare(v, l.high) <= 0)
+          return b.body->exec(in);
+      }
+    }
+  }
+  return elseBranch ? elseBranch->exec(in) : Flow::Normal;
 }
 
-Flow CaseStmt::exec(Interpreter& in) const
-{
-    const Value v = selector->eval(in);
-    if (ordinal) {
-        qint64 n = 0;
-        try {
-            n = Convert::toOrdinal(v);
-        } catch (ScriptException& e) {
-            in.annotate(e, selector->pos);
-            throw;
-        }
-        for (const Branch& b : branches) {
-            for (const Label& l : b.labels) {
-                if (n >= l.lowOrdinal && n <= l.highOrdinal)
-                    return b.body->exec(in);
-            }
-        }
-    } else {
-        for (const Branch& b : branches) {
-            for (const Label& l : b.labels) {
-                if (l.high.isEmpty() ? Operators::equals(v, l.low)
-                                     : Operators::compare(v, l.low) >= 0 && Operators::compare(v, l.high) <= 0)
-                    return b.body->exec(in);
-            }
-        }
-    }
-    return elseBranch ? elseBranch->exec(in) : Flow::Normal;
+Flow ForStmt::exec(Interpreter& in) const {
+  qint64 first = 0;
+  qint64 last = 0;
+  try {
+    first = Convert::toOrdinal(start->eval(in));
+    last = Convert::toOrdinal(finish->eval(in));
+  } catch (ScriptException& e) {
+    in.annotate(e, pos);
+    throw;
+  }
+  if (downto ? first < last : first > last) return Flow::Normal;
+  const TypeInfo* t = variable->type;
+  const bool plainInt = t->kind == TypeKind::Integer || t->kind == TypeKind::Enum;
+  for (qint64 k = first;; k += downto ? -1 : 1) {
+    Value* p = variable->ref(in).value;
+    if (plainInt)
+      p->setInt(k);
+    else
+      *p = Convert::fromOrdinal(t, k);
+    in.tick();
+    const Flow f = body->exec(in);
+    if (f == Flow::Break) break;
+    if (f == Flow::Exit) return f;
+    if (k == last) break;
+  }
+  return Flow::Normal;
 }
 
-Flow ForStmt::exec(Interpreter& in) const
-{
-    qint64 first = 0;
-    qint64 last = 0;
-    try {
-        first = Convert::toOrdinal(start->eval(in));
-        last = Convert::toOrdinal(finish->eval(in));
-    } catch (ScriptException& e) {
-        in.annotate(e, pos);
-        throw;
-    }
-    if (downto ? first < last : first > last)
-        return Flow::Normal;
-    const TypeInfo* t = variable->type;
-    const bool plainInt = t->kind == TypeKind::Integer || t->kind == TypeKind::Enum;
-    for (qint64 k = first;; k += downto ? -1 : 1) {
-        Value* p = variable->ref(in).value;
-        if (plainInt)
-            p->setInt(k);
-        else
-            *p = Convert::fromOrdinal(t, k);
-        in.tick();
-        const Flow f = body->exec(in);
-        if (f == Flow::Break)
-            break;
-        if (f == Flow::Exit)
-            return f;
-        if (k == last)
-            break;
-    }
-    return Flow::Normal;
+Flow WhileStmt::exec(Interpreter& in) const {
+  while (truth(in, *condition)) {
+    in.tick();
+    const Flow f = body->exec(in);
+    if (f == Flow::Break) break;
+    if (f == Flow::Exit) return f;
+  }
+  return Flow::Normal;
 }
 
-Flow WhileStmt::exec(Interpreter& in) const
-{
-    while (truth(in, *condition)) {
-        in.tick();
-        const Flow f = body->exec(in);
-        if (f == Flow::Break)
-            break;
-        if (f == Flow::Exit)
-            return f;
-    }
-    return Flow::Normal;
+Flow RepeatStmt::exec(Interpreter& in) const {
+  do {
+    in.tick();
+    const Flow f = body->exec(in);
+    if (f == Flow::Break) break;
+    if (f == Flow::Exit) return f;
+  } while (!truth(in, *condition));
+  return Flow::Normal;
 }
 
-Flow RepeatStmt::exec(Interpreter& in) const
-{
-    do {
-        in.tick();
-        const Flow f = body->exec(in);
-        if (f == Flow::Break)
-            break;
-        if (f == Flow::Exit)
-            return f;
-    } while (!truth(in, *condition));
-    return Flow::Normal;
-}
-
-Flow TryExceptStmt::exec(Interpreter& in) const
-{
-    try {
-        return body->exec(in);
-    } catch (ScriptException& e) {
-        if (catchAll) {
-            Handling h(in, &e);
-            return catchAll->exec(in);
-        }
-        const Value object = in.exceptionObject(e);
-        const ClassInfo* cls = object.object()->classInfo();
-        for (const Handler& handler : handlers) {
-            if (!cls->inheritsFrom(handler.cls))
-                continue;
-            if (handler.slot >= 0)
-                in.display[handler.level][handler.slot] = object;
-            Handling h(in, &e);
-            return handler.body->exec(in);
-        }
-        if (elseBranch) {
-            Handling h(in, &e);
-            return elseBranch->exec(in);
-        }
-        throw;
-    }
-}
-
-Flow TryFinallyStmt::exec(Interpreter& in) const
-{
-    Flow f = Flow::Normal;
-    try {
-        f = body->exec(in);
-    } catch (...) {
-        finallyBody->exec(in);
-        throw;
-    }
-    const Flow g = finallyBody->exec(in);
-    return g != Flow::Normal ? g : f;
-}
-
-Flow RaiseStmt::exec(Interpreter& in) const
-{
-    if (!exception) {
-        if (in.handling().empty())
-            in.raise(QStringLiteral("EScriptError"), QStringLiteral("Re-raising an exception only allowed in an exception handler"), pos);
-        throw ScriptException(*in.handling().back());
-    }
-    const Value v = exception->eval(in);
-    const Value& x = v.deref();
-    if (!x.isObject() || !x.object())
-        in.raise(QStringLiteral("EAccessViolation"), QStringLiteral("Access violation: raise of nil"), pos);
-    auto* e = dynamic_cast<ExceptionObject*>(x.object());
-    ScriptException thrown(x, x.object()->classInfo()->name(), e ? e->message : QString());
-    thrown.setPosition(pos, in.routineName());
-    throw thrown;
-}
-
-Flow WithStmt::exec(Interpreter& in) const
-{
-    struct Clear {
-        Interpreter& in;
-        const std::vector<Target>& targets;
-        ~Clear()
-        {
-            for (const Target& t : targets)
-                in.display[t.level][t.slot] = Value();
-        }
-    } clear{in, targets};
-    for (const Target& t : targets) {
-        if (t.byReference) {
-            const LRef r = t.expr->ref(in);
-            in.display[t.level][t.slot] = Value::makeRef(&r.value->deref(), r.owner);
-        } else {
-            in.display[t.level][t.slot] = t.expr->eval(in);
-        }
-    }
+Flow TryExceptStmt::exec(Interpreter& in) const {
+  try {
     return body->exec(in);
-}
-
-Flow ExitStmt::exec(Interpreter& in) const
-{
-    result->assign(in, Convert::coerce(result->type, value->eval(in)));
-    return Flow::Exit;
-}
-
-Flow IncDecStmt::exec(Interpreter& in) const
-{
-    qint64 delta = amount ? Convert::toInt(amount->eval(in)) : 1;
-    if (!increment)
-        delta = -delta;
-    const TypeInfo* t = target->type;
-    if (target->isAddressable()) {
-        Value& v = target->ref(in).value->deref();
-        if (v.isInt() && t->kind == TypeKind::Integer) {
-            v.setInt(Convert::wrap(Operators::addInt(v.asInt(), delta), t->intSize));
-            return Flow::Normal;
-        }
-        // a Variant keeps the kind of ordinal it holds
-        const TypeInfo* ordinalType = t->kind == TypeKind::Variant && v.isChar() ? in.registry().charType() : t;
-        v = Convert::fromOrdinal(ordinalType, Convert::toOrdinal(v) + delta);
-        return Flow::Normal;
+  } catch (ScriptException& e) {
+    if (catchAll) {
+      Handling h(in, &e);
+      return catchAll->exec(in);
     }
-    const Value v = target->eval(in);
-    target->assign(in, Convert::coerce(t, Value::fromInt(Convert::toOrdinal(v) + delta)));
+    const Value object = in.exceptionObject(e);
+    const ClassInfo* cls = object.object()->classInfo();
+    for (const Handler& handler : handlers) {
+      if (!cls->inheritsFrom(handler.cls)) continue;
+      if (handler.slot >= 0) in.display[handler.level][handler.slot] = object;
+      Handling h(in, &e);
+      return handler.body->exec(in);
+    }
+    if (elseBranch) {
+      Handling h(in, &e);
+      return elseBranch->exec(in);
+    }
+    throw;
+  }
+}
+
+Flow TryFinallyStmt::exec(Interpreter& in) const {
+  Flow f = Flow::Normal;
+  try {
+    f = body->exec(in);
+  } catch (...) {
+    finallyBody->exec(in);
+    throw;
+  }
+  const Flow g = finallyBody->exec(in);
+  return g != Flow::Normal ? g : f;
+}
+
+Flow RaiseStmt::exec(Interpreter& in) const {
+  if (!exception) {
+    if (in.handling().empty())
+      in.raise(QStringLiteral("EScriptError"),
+               QStringLiteral("Re-raising an exception only allowed in an exception handler"), pos);
+    throw ScriptException(*in.handling().back());
+  }
+  const Value v = exception->eval(in);
+  const Value& x = v.deref();
+  if (!x.isObject() || !x.object())
+    in.raise(QStringLiteral("EAccessViolation"), QStringLiteral("Access violation: raise of nil"), pos);
+  auto* e = dynamic_cast<ExceptionObject*>(x.object());
+  ScriptException thrown(x, x.object()->classInfo()->name(), e ? e->message : QString());
+  thrown.setPosition(pos, in.routineName());
+  throw thrown;
+}
+
+Flow WithStmt::exec(Interpreter& in) const {
+  struct Clear {
+    Interpreter& in;
+    const std::vector<Target>& targets;
+    ~Clear() {
+      for (const Target& t : targets) in.display[t.level][t.slot] = Value();
+    }
+  } clear{in, targets};
+  for (const Target& t : targets) {
+    if (t.byReference) {
+      const LRef r = t.expr->ref(in);
+      in.display[t.level][t.slot] = Value::makeRef(&r.value->deref(), r.owner);
+    } else {
+      in.display[t.level][t.slot] = t.expr->eval(in);
+    }
+  }
+  return body->exec(in);
+}
+
+Flow ExitStmt::exec(Interpreter& in) const {
+  result->assign(in, Convert::coerce(result->type, value->eval(in)));
+  return Flow::Exit;
+}
+
+Flow IncDecStmt::exec(Interpreter& in) const {
+  qint64 delta = amount ? Convert::toInt(amount->eval(in)) : 1;
+  if (!increment) delta = -delta;
+  const TypeInfo* t = target->type;
+  if (target->isAddressable()) {
+    Value& v = target->ref(in).value->deref();
+    if (v.isInt() && t->kind == TypeKind::Integer) {
+      v.setInt(Convert::wrap(Operators::addInt(v.asInt(), delta), t->intSize));
+      return Flow::Normal;
+    }
+    // a Variant keeps the kind of ordinal it holds
+    const TypeInfo* ordinalType = t->kind == TypeKind::Variant && v.isChar() ? in.registry().charType() : t;
+    v = Convert::fromOrdinal(ordinalType, Convert::toOrdinal(v) + delta);
     return Flow::Normal;
+  }
+  const Value v = target->eval(in);
+  target->assign(in, Convert::coerce(t, Value::fromInt(Convert::toOrdinal(v) + delta)));
+  return Flow::Normal;
 }
 
 namespace {
 
-Value resized(const Value& current, const TypeInfo* arrayType, const std::vector<qint64>& lengths, size_t dim)
-{
-    const qint64 n = lengths[dim];
-    if (n <= 0)
-        return Value::fromList(ValueKind::Array, nullptr);
-    const ValueList* old = current.kind() == ValueKind::Array ? current.list() : nullptr;
-    auto* list = new ValueList(qsizetype(n), false);
-    Value result = Value::fromList(ValueKind::Array, list);
-    const size_t keep = old ? qMin(old->items.size(), size_t(n)) : 0;
-    for (size_t i = 0; i < size_t(n); ++i) {
-        Value item = i < keep ? old->items[i] : arrayType->element->defaultValue();
-        if (dim + 1 < lengths.size() && arrayType->element->kind == TypeKind::DynArray)
-            item = resized(item, arrayType->element, lengths, dim + 1);
-        list->items[i] = std::move(item);
-    }
-    return result;
+Value resized(const Value& current, const TypeInfo* arrayType, const std::vector<qint64>& lengths, size_t dim) {
+  const qint64 n = lengths[dim];
+  if (n <= 0) return Value::fromList(ValueKind::Array, nullptr);
+  const ValueList* old = current.kind() == ValueKind::Array ? current.list() : nullptr;
+  auto* list = new ValueList(qsizetype(n), false);
+  Value result = Value::fromList(ValueKind::Array, list);
+  const size_t keep = old ? qMin(old->items.size(), size_t(n)) : 0;
+  for (size_t i = 0; i < size_t(n); ++i) {
+    Value item = i < keep ? old->items[i] : arrayType->element->defaultValue();
+    if (dim + 1 < lengths.size() && arrayType->element->kind == TypeKind::DynArray)
+      item = resized(item, arrayType->element, lengths, dim + 1);
+    list->items[i] = std::move(item);
+  }
+  return result;
 }
 
-} // namespace
+}  // namespace
 
-Flow SetLengthStmt::exec(Interpreter& in) const
-{
-    std::vector<qint64> n;
-    qint64 total = 1;
-    for (const ExprPtr& e : lengths) {
-        n.push_back(Convert::toInt(e->eval(in)));
-        total *= qMax<qint64>(1, qMin(n.back(), Limits::MaxArrayLength + 1));
-        try {
-            Limits::checkArray(total);
-        } catch (ScriptException& ex) {
-            in.annotate(ex, pos);
-            throw;
-        }
+Flow SetLengthStmt::exec(Interpreter& in) const {
+  std::vector<qint64> n;
+  qint64 total = 1;
+  for (const ExprPtr& e : lengths) {
+    n.push_back(Convert::toInt(e->eval(in)));
+    total *= qMax<qint64>(1, qMin(n.back(), Limits::MaxArrayLength + 1));
+    try {
+      Limits::checkArray(total);
+    } catch (ScriptException& ex) {
+      in.annotate(ex, pos);
+      throw;
     }
-    Value& v = target->ref(in).value->deref();
-    if (target->type->kind == TypeKind::String || v.isString()) {
-        QString& s = v.stringRef();
-        const qint64 size = qMax<qint64>(0, n[0]);
-        if (size > Limits::MaxTextLength) {
-            ScriptException ex(QStringLiteral("EOutOfMemory"), QStringLiteral("Out of memory"));
-            in.annotate(ex, pos);
-            throw ex;
-        }
-        if (size < s.size())
-            s.truncate(size);
-        else
-            s.append(QString(size - s.size(), QChar(u' ')));
-        return Flow::Normal;
+  }
+  Value& v = target->ref(in).value->deref();
+  if (target->type->kind == TypeKind::String || v.isString()) {
+    QString& s = v.stringRef();
+    const qint64 size = qMax<qint64>(0, n[0]);
+    if (size > Limits::MaxTextLength) {
+      ScriptException ex(QStringLiteral("EOutOfMemory"), QStringLiteral("Out of memory"));
+      in.annotate(ex, pos);
+      throw ex;
     }
-    // a new list every time, so addresses taken into the old one stay valid
-    v = resized(v, target->type, n, 0);
+    if (size < s.size())
+      s.truncate(size);
+    else
+      s.append(QString(size - s.size(), QChar(u' ')));
     return Flow::Normal;
+  }
+  // a new list every time, so addresses taken into the old one stay valid
+  v = resized(v, target->type, n, 0);
+  return Flow::Normal;
 }
 
-Flow WriteStmt::exec(Interpreter& in) const
-{
-    if (target) {
-        const Item& item = items.front();
-        const Value v = item.value->eval(in);
-        const int width = item.width ? int(Convert::toInt(item.width->eval(in))) : -1;
-        const int decimals = item.decimals ? int(Convert::toInt(item.decimals->eval(in))) : -1;
-        QString text = Convert::writeText(v, item.value->type, width, decimals, in.formats());
-        if (v.deref().isBool())
-            text = v.deref().asBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        target->assign(in, Convert::coerce(target->type, Value::fromString(text)));
-        return Flow::Normal;
-    }
-    // each item is written as soon as it is evaluated: a routine called by a
-    // later item may write too, as in the compiled language
-    for (size_t i = 0; i < items.size(); ++i) {
-        const Item& item = items[i];
-        const Value v = item.value->eval(in);
-        const int width = item.width ? int(Convert::toInt(item.width->eval(in))) : -1;
-        const int decimals = item.decimals ? int(Convert::toInt(item.decimals->eval(in))) : -1;
-        QString text;
-        try {
-            text = Convert::writeText(v, item.value->type, width, decimals, in.formats());
-        } catch (ScriptException& e) {
-            in.annotate(e, item.value->pos);
-            throw;
-        }
-        if (newLine && i + 1 == items.size())
-            text += QLatin1Char('\n');
-        in.ui().write(text);
-    }
-    if (newLine && items.empty())
-        in.ui().write(QStringLiteral("\n"));
+Flow WriteStmt::exec(Interpreter& in) const {
+  if (target) {
+    const Item& item = items.front();
+    const Value v = item.value->eval(in);
+    const int width = item.width ? int(Convert::toInt(item.width->eval(in))) : -1;
+    const int decimals = item.decimals ? int(Convert::toInt(item.decimals->eval(in))) : -1;
+    QString text = Convert::writeText(v, item.value->type, width, decimals, in.formats());
+    if (v.deref().isBool()) text = v.deref().asBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    target->assign(in, Convert::coerce(target->type, Value::fromString(text)));
     return Flow::Normal;
+  }
+  // each item is written as soon as it is evaluated: a routine called by a
+  // later item may write too, as in the compiled language
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Item& item = items[i];
+    const Value v = item.value->eval(in);
+    const int width = item.width ? int(Convert::toInt(item.width->eval(in))) : -1;
+    const int decimals = item.decimals ? int(Convert::toInt(item.decimals->eval(in))) : -1;
+    QString text;
+    try {
+      text = Convert::writeText(v, item.value->type, width, decimals, in.formats());
+    } catch (ScriptException& e) {
+      in.annotate(e, item.value->pos);
+      throw;
+    }
+    if (newLine && i + 1 == items.size()) text += QLatin1Char('\n');
+    in.ui().write(text);
+  }
+  if (newLine && items.empty()) in.ui().write(QStringLiteral("\n"));
+  return Flow::Normal;
 }
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -13,29 +13,28 @@ struct FormatSettings;
 // passing (coerce) and the Variant conversions the library relies on.
 // Failures raise script exceptions (EVariantError, EConvertError, EInvalidCast).
 class Convert {
-public:
-    // The value as stored in a variable of type t: integers wrapped to their
-    // width, numbers and text converted, records and static arrays copied.
-    static Value coerce(const TypeInfo* t, Value v);
-    static qint64 wrap(qint64 value, IntSize size);
+ public:
+  // The value as stored in a variable of type t: integers wrapped to their
+  // width, numbers and text converted, records and static arrays copied.
+  static Value coerce(const TypeInfo* t, Value v);
+  static qint64 wrap(qint64 value, IntSize size);
 
-    static QString toString(const Value& v);
-    static qint64 toInt(const Value& v);
-    static double toDouble(const Value& v);
-    static bool toBool(const Value& v);
-    static char16_t toChar(const Value& v);
-    // Ordinal number of an Integer, Char, Boolean or enumeration value.
-    static qint64 toOrdinal(const Value& v);
-    // A value of an ordinal type from its number.
-    static Value fromOrdinal(const TypeInfo* t, qint64 ordinal);
-    // A record or static array that nobody else refers to.
-    static Value unshared(Value v);
+  static QString toString(const Value& v);
+  static qint64 toInt(const Value& v);
+  static double toDouble(const Value& v);
+  static bool toBool(const Value& v);
+  static char16_t toChar(const Value& v);
+  // Ordinal number of an Integer, Char, Boolean or enumeration value.
+  static qint64 toOrdinal(const Value& v);
+  // A value of an ordinal type from its number.
+  static Value fromOrdinal(const TypeInfo* t, qint64 ordinal);
+  // A record or static array that nobody else refers to.
+  static Value unshared(Value v);
 
-    // Text of a value for Write/WriteLn, by its static type.
-    static QString writeText(const Value& v, const TypeInfo* t, int width, int decimals,
-                             const FormatSettings& fs);
+  // Text of a value for Write/WriteLn, by its static type.
+  static QString writeText(const Value& v, const TypeInfo* t, int width, int decimals, const FormatSettings& fs);
 
-    [[noreturn]] static void conversionError(const Value& v, const QString& target);
+  [[noreturn]] static void conversionError(const Value& v, const QString& target);
 };
 
-} // namespace vd::script
+}  // namespace vd::script

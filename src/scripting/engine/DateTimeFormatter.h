@@ -8,19 +8,19 @@ struct FormatSettings;
 
 // FormatDateTime and the parsing behind StrToDate, StrToTime and StrToDateTime.
 class DateTimeFormatter {
-public:
-    // Specifiers: c d dd ddd dddd ddddd dddddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz
-    // t tt am/pm a/p ampm / : and quoted literals; "m" right after an hour is minutes.
-    static QString format(const QString& pattern, double value, const FormatSettings& fs);
-    // The date and time as DateTimeToStr writes them (no time at midnight).
-    static QString dateTimeToStr(double value, const FormatSettings& fs);
+ public:
+  // Specifiers: c d dd ddd dddd ddddd dddddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz
+  // t tt am/pm a/p ampm / : and quoted literals; "m" right after an hour is minutes.
+  static QString format(const QString& pattern, double value, const FormatSettings& fs);
+  // The date and time as DateTimeToStr writes them (no time at midnight).
+  static QString dateTimeToStr(double value, const FormatSettings& fs);
 
-    // Day, month and year in the order of the short date format; false when not a date.
-    // invalidParts tells a date written well but not existing (31/02) from other text.
-    static bool parseDate(const QString& text, const FormatSettings& fs, double& value, bool* invalidParts = nullptr);
-    // "h:n[:s[.z]] [AM|PM]"
-    static bool parseTime(const QString& text, const FormatSettings& fs, double& value);
-    static bool parseDateTime(const QString& text, const FormatSettings& fs, double& value);
+  // Day, month and year in the order of the short date format; false when not a date.
+  // invalidParts tells a date written well but not existing (31/02) from other text.
+  static bool parseDate(const QString& text, const FormatSettings& fs, double& value, bool* invalidParts = nullptr);
+  // "h:n[:s[.z]] [AM|PM]"
+  static bool parseTime(const QString& text, const FormatSettings& fs, double& value);
+  static bool parseDateTime(const QString& text, const FormatSettings& fs, double& value);
 };
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -30,74 +30,75 @@ class ScriptUi;
 // Numbers are always formatted with "." while scripts run; nothing here
 // touches the process locale.
 class Engine {
-public:
-    Engine();
-    ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
 
-    // fileName appears in error positions ("FILE:LINE:COLUMN: message").
-    // Not allowed while a run of this engine is in progress (throws ScriptError).
-    void setSource(const QString& source, const QString& fileName = QString());
-    const QString& source() const { return source_; }
-    const QString& fileName() const { return fileName_; }
+  // fileName appears in error positions ("FILE:LINE:COLUMN: message").
+  // Not allowed while a run of this engine is in progress (throws ScriptError).
+  void setSource(const QString& source, const QString& fileName = QString());
+  const QString& source() const { return source_; }
+  const QString& fileName() const { return fileName_; }
 
-    // Compiles now if needed; throws ScriptError on a compile error.
-    void compile();
-    bool hasMainBlock();
-    // Whether the script declares a top-level routine of that name (any letter case).
-    bool hasRoutine(const QString& name);
-    QStringList routineNames();
+  // Compiles now if needed; throws ScriptError on a compile error.
+  void compile();
+  bool hasMainBlock();
+  // Whether the script declares a top-level routine of that name (any letter case).
+  bool hasRoutine(const QString& name);
+  QStringList routineNames();
 
-    // Runs the main block (nothing when the script has none).
-    void run();
-    // Runs a top-level routine; QVariant arguments are converted to the parameter types.
-    QVariant call(const QString& routine, const QVariantList& args = {});
-    // The same with interpreter values, for hosts that have them.
-    Value callValue(const QString& routine, const std::vector<Value>& args);
-    // The result type of a routine (void for procedures); null when there is no such routine.
-    const TypeInfo* routineResultType(const QString& routine);
+  // Runs the main block (nothing when the script has none).
+  void run();
+  // Runs a top-level routine; QVariant arguments are converted to the parameter types.
+  QVariant call(const QString& routine, const QVariantList& args = {});
+  // The same with interpreter values, for hosts that have them.
+  Value callValue(const QString& routine, const std::vector<Value>& args);
+  // The result type of a routine (void for procedures); null when there is no such routine.
+  const TypeInfo* routineResultType(const QString& routine);
 
-    // Global variables of the script, by name.
-    QVariant variable(const QString& name);
-    void setVariable(const QString& name, const QVariant& value);
+  // Global variables of the script, by name.
+  QVariant variable(const QString& name);
+  void setVariable(const QString& name, const QVariant& value);
 
-    // Host entries; see HostRegistry for the declaration syntax.
-    HostRegistry& registry() { return registry_; }
-    HostFunction& registerFunction(const QString& declaration, NativeFunction fn);
-    HostVariable& registerVariable(const QString& declaration, std::function<Value()> get,
-                                   std::function<void(const Value&)> set = {});
-    ClassInfo& registerClass(const QString& name, const QString& parent = QStringLiteral("TObject"));
+  // Host entries; see HostRegistry for the declaration syntax.
+  HostRegistry& registry() { return registry_; }
+  HostFunction& registerFunction(const QString& declaration, NativeFunction fn);
+  HostVariable& registerVariable(const QString& declaration, std::function<Value()> get,
+                                 std::function<void(const Value&)> set = {});
+  ClassInfo& registerClass(const QString& name, const QString& parent = QStringLiteral("TObject"));
 
-    // Output and dialogs; without a UI output is dropped and dialogs take their default.
-    void setUi(ScriptUi* ui);
-    // Called every interval statements of a run, so that a window stays
-    // responsive. The callback may throw ScriptException (EAbort) to stop the script.
-    void setYieldCallback(std::function<void()> callback, int interval = 10000);
-    void setMaxCallDepth(int depth);
-    FormatSettings& formatSettings() { return interpreter_.formats(); }
-    Interpreter& interpreter() { return interpreter_; }
+  // Output and dialogs; without a UI output is dropped and dialogs take their default.
+  void setUi(ScriptUi* ui);
+  // Called every interval statements of a run, so that a window stays
+  // responsive. The callback may throw ScriptException (EAbort) to stop the script.
+  void setYieldCallback(std::function<void()> callback, int interval = 10000);
+  void setMaxCallDepth(int depth);
+  FormatSettings& formatSettings() { return interpreter_.formats(); }
+  Interpreter& interpreter() { return interpreter_; }
 
-    static QVariant toVariant(const Value& value, const TypeInfo* type);
-    static Value fromVariant(const QVariant& value);
+  static QVariant toVariant(const Value& value, const TypeInfo* type);
+  static Value fromVariant(const QVariant& value);
 
-private:
-    void ensureCompiled();
-    void prepareGlobals();
-    Value* globals() { return globals_.get(); }
-    template <class F> auto guarded(F&& body) -> decltype(body());
-    ScriptError runtimeError(const ScriptException& e) const;
-    const Program::Global* findGlobal(const QString& name);
+ private:
+  void ensureCompiled();
+  void prepareGlobals();
+  Value* globals() { return globals_.get(); }
+  template <class F>
+  auto guarded(F&& body) -> decltype(body());
+  ScriptError runtimeError(const ScriptException& e) const;
+  const Program::Global* findGlobal(const QString& name);
 
-    HostRegistry registry_;
-    Interpreter interpreter_;
-    QString source_;
-    QString fileName_;
-    std::unique_ptr<Program> program_;
-    int compiledGeneration_ = -1;
-    std::unique_ptr<Value[]> globals_;
-    bool globalsReady_ = false;
-    int running_ = 0; // runs in progress (a host callback may start another)
+  HostRegistry registry_;
+  Interpreter interpreter_;
+  QString source_;
+  QString fileName_;
+  std::unique_ptr<Program> program_;
+  int compiledGeneration_ = -1;
+  std::unique_ptr<Value[]> globals_;
+  bool globalsReady_ = false;
+  int running_ = 0;  // runs in progress (a host callback may start another)
 };
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -8,13 +8,10 @@ namespace vd::script {
 
 // An instance of Exception or one of its subclasses.
 class ExceptionObject : public Object {
-public:
-    ExceptionObject(const ClassInfo* classInfo, const QString& message)
-        : Object(classInfo), message(message)
-    {
-    }
+ public:
+  ExceptionObject(const ClassInfo* classInfo, const QString& message) : Object(classInfo), message(message) {}
 
-    QString message;
+  QString message;
 };
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -20,70 +20,68 @@ struct Routine;
 // code (a display: one frame per nesting level), the call depth, the user
 // interface and the exceptions being handled.
 class Interpreter {
-public:
-    static constexpr int MaxLevels = 32;
-    static constexpr int DefaultMaxCallDepth = 1000;
+ public:
+  static constexpr int MaxLevels = 32;
+  static constexpr int DefaultMaxCallDepth = 1000;
 
-    explicit Interpreter(HostRegistry& registry);
-    ~Interpreter();
+  explicit Interpreter(HostRegistry& registry);
+  ~Interpreter();
 
-    HostRegistry& registry() const { return registry_; }
-    ScriptUi& ui() const { return *ui_; }
-    void setUi(ScriptUi* ui);
-    FormatSettings& formats() { return formats_; }
+  HostRegistry& registry() const { return registry_; }
+  ScriptUi& ui() const { return *ui_; }
+  void setUi(ScriptUi* ui);
+  FormatSettings& formats() { return formats_; }
 
-    // Runs a routine on a frame whose parameters are set; returns the result.
-    Value invoke(const Routine& routine, Value* frame);
-    // Runs a routine with argument values (calls from the host); var parameters get temporaries.
-    Value call(const Routine& routine, const std::vector<Value>& args);
+  // Runs a routine on a frame whose parameters are set; returns the result.
+  Value invoke(const Routine& routine, Value* frame);
+  // Runs a routine with argument values (calls from the host); var parameters get temporaries.
+  Value call(const Routine& routine, const std::vector<Value>& args);
 
-    // Notes how much C++ stack the running thread has left, so that calls stop
-    // with EStackOverflow before it runs out; hosts call it when a run starts.
-    void measureStack();
+  // Notes how much C++ stack the running thread has left, so that calls stop
+  // with EStackOverflow before it runs out; hosts call it when a run starts.
+  void measureStack();
 
-    int maxCallDepth() const { return maxCallDepth_; }
-    void setMaxCallDepth(int depth) { maxCallDepth_ = depth; }
-    int callDepth() const { return callDepth_; }
+  int maxCallDepth() const { return maxCallDepth_; }
+  void setMaxCallDepth(int depth) { maxCallDepth_ = depth; }
+  int callDepth() const { return callDepth_; }
 
-    // Called every interval statements while scripts run (lets window messages run).
-    void setYieldCallback(std::function<void()> callback, int interval);
-    void tick()
-    {
-        if (yieldInterval_ > 0 && --countdown_ <= 0)
-            runYield();
-    }
+  // Called every interval statements while scripts run (lets window messages run).
+  void setYieldCallback(std::function<void()> callback, int interval);
+  void tick() {
+    if (yieldInterval_ > 0 && --countdown_ <= 0) runYield();
+  }
 
-    // Gives an exception that has no place yet this one and the running routine.
-    void annotate(ScriptException& e, SourcePos pos) const;
-    [[noreturn]] void raise(const QString& className, const QString& message, SourcePos pos) const;
-    // The script object of an exception, made from its class name and message on first need.
-    Value exceptionObject(ScriptException& e);
-    // Exceptions whose handlers are running, innermost last ("raise;" re-raises it).
-    std::vector<ScriptException*>& handling() { return handling_; }
+  // Gives an exception that has no place yet this one and the running routine.
+  void annotate(ScriptException& e, SourcePos pos) const;
+  [[noreturn]] void raise(const QString& className, const QString& message, SourcePos pos) const;
+  // The script object of an exception, made from its class name and message on first need.
+  Value exceptionObject(ScriptException& e);
+  // Exceptions whose handlers are running, innermost last ("raise;" re-raises it).
+  std::vector<ScriptException*>& handling() { return handling_; }
 
-    // Name of the running routine; empty in the main block.
-    QString routineName() const;
-    std::mt19937_64& random() { return random_; }
+  // Name of the running routine; empty in the main block.
+  QString routineName() const;
+  std::mt19937_64& random() { return random_; }
 
-    Value* display[MaxLevels] = {};
+  Value* display[MaxLevels] = {};
 
-private:
-    void runYield();
+ private:
+  void runYield();
 
-    HostRegistry& registry_;
-    SilentScriptUi silentUi_;
-    ScriptUi* ui_;
-    FormatSettings formats_;
-    int maxCallDepth_ = DefaultMaxCallDepth;
-    int callDepth_ = 0;
-    std::function<void()> yield_;
-    int yieldInterval_ = 0;
-    int countdown_ = 0;
-    std::vector<ScriptException*> handling_;
-    const Routine* current_ = nullptr;
-    std::mt19937_64 random_;
-    const char* stackLimit_ = nullptr;
-    unsigned long stackThread_ = 0; // the thread stackLimit_ was measured on
+  HostRegistry& registry_;
+  SilentScriptUi silentUi_;
+  ScriptUi* ui_;
+  FormatSettings formats_;
+  int maxCallDepth_ = DefaultMaxCallDepth;
+  int callDepth_ = 0;
+  std::function<void()> yield_;
+  int yieldInterval_ = 0;
+  int countdown_ = 0;
+  std::vector<ScriptException*> handling_;
+  const Routine* current_ = nullptr;
+  std::mt19937_64 random_;
+  const char* stackLimit_ = nullptr;
+  unsigned long stackThread_ = 0;  // the thread stackLimit_ was measured on
 };
 
-} // namespace vd::script
+}  // namespace vd::script

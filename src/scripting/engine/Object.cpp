@@ -4,12 +4,10 @@ namespace vd::script {
 
 Object::~Object() = default;
 
-void Object::destroy()
-{
-    if (destroyed_)
-        return;
-    destroyed_ = true;
-    onDestroy();
+void Object::destroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  onDestroy();
 }
 
-} // namespace vd::script
+}  // namespace vd::script

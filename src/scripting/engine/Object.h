@@ -11,24 +11,24 @@ class ClassInfo;
 // when the last value that refers to it does, so a script that uses an object
 // after freeing it gets an error, never a dangling pointer.
 class Object : public RefCounted {
-public:
-    explicit Object(const ClassInfo* classInfo) : class_(classInfo) {}
-    ~Object() override;
+ public:
+  explicit Object(const ClassInfo* classInfo) : class_(classInfo) {}
+  ~Object() override;
 
-    const ClassInfo* classInfo() const { return class_; }
-    void setClassInfo(const ClassInfo* classInfo) { class_ = classInfo; }
+  const ClassInfo* classInfo() const { return class_; }
+  void setClassInfo(const ClassInfo* classInfo) { class_ = classInfo; }
 
-    bool isDestroyed() const { return destroyed_; }
-    // Free/Destroy: releases what the object holds; later use raises an error.
-    void destroy();
+  bool isDestroyed() const { return destroyed_; }
+  // Free/Destroy: releases what the object holds; later use raises an error.
+  void destroy();
 
-protected:
-    // Releases native resources; called once, by destroy() or on deletion.
-    virtual void onDestroy() {}
+ protected:
+  // Releases native resources; called once, by destroy() or on deletion.
+  virtual void onDestroy() {}
 
-private:
-    const ClassInfo* class_;
-    bool destroyed_ = false;
+ private:
+  const ClassInfo* class_;
+  bool destroyed_ = false;
 };
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -12,44 +12,38 @@ namespace vd::script {
 // standard library or by host code. Host code throws it with a class name
 // and a message; the exception object is made when a script handler needs it.
 class ScriptException : public std::exception {
-public:
-    ScriptException(const QString& className, const QString& message)
-        : className_(className), message_(message)
-    {
-    }
-    // A raised script object (an instance of Exception or a subclass).
-    ScriptException(const Value& object, const QString& className, const QString& message)
-        : object_(object), className_(className), message_(message)
-    {
-    }
+ public:
+  ScriptException(const QString& className, const QString& message) : className_(className), message_(message) {}
+  // A raised script object (an instance of Exception or a subclass).
+  ScriptException(const Value& object, const QString& className, const QString& message)
+      : object_(object), className_(className), message_(message) {}
 
-    const QString& className() const { return className_; }
-    const QString& message() const { return message_; }
-    const Value& object() const { return object_; }
-    void setObject(const Value& object) { object_ = object; }
+  const QString& className() const { return className_; }
+  const QString& message() const { return message_; }
+  const Value& object() const { return object_; }
+  void setObject(const Value& object) { object_ = object; }
 
-    bool hasPosition() const { return pos_.isValid(); }
-    SourcePos pos() const { return pos_; }
-    const QString& routine() const { return routine_; }
-    void setPosition(SourcePos pos, const QString& routine)
-    {
-        pos_ = pos;
-        routine_ = routine;
-    }
+  bool hasPosition() const { return pos_.isValid(); }
+  SourcePos pos() const { return pos_; }
+  const QString& routine() const { return routine_; }
+  void setPosition(SourcePos pos, const QString& routine) {
+    pos_ = pos;
+    routine_ = routine;
+  }
 
-    const char* what() const noexcept override { return "script exception"; }
+  const char* what() const noexcept override { return "script exception"; }
 
-private:
-    Value object_;
-    QString className_;
-    QString message_;
-    SourcePos pos_;
-    QString routine_;
+ private:
+  Value object_;
+  QString className_;
+  QString message_;
+  SourcePos pos_;
+  QString routine_;
 };
 
 // Halt: ends the whole run without an error.
 struct HaltRequest {
-    int exitCode = 0;
+  int exitCode = 0;
 };
 
-} // namespace vd::script
+}  // namespace vd::script

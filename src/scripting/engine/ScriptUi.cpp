@@ -4,9 +4,8 @@ namespace vd::script {
 
 ScriptUi::~ScriptUi() = default;
 
-int ScriptUi::resultOf(Button button)
-{
-    switch (button) {
+int ScriptUi::resultOf(Button button) {
+  switch (button) {
     case Yes: return ResultYes;
     case No: return ResultNo;
     case Ok: return ResultOk;
@@ -19,8 +18,8 @@ int ScriptUi::resultOf(Button button)
     case YesToAll: return ResultYesToAll;
     case Help: return None;
     case Close: return ResultClose;
-    }
-    return None;
+  }
+  return None;
 }
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -6,8 +6,8 @@ class HostRegistry;
 
 // TStrings and TStringList.
 class StdLibClasses {
-public:
-    static void registerIn(HostRegistry& registry);
+ public:
+  static void registerIn(HostRegistry& registry);
 };
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -6,8 +6,8 @@ class HostRegistry;
 
 // Date and time routines of SysUtils and DateUtils over TDateTime values.
 class StdLibDates {
-public:
-    static void registerIn(HostRegistry& registry);
+ public:
+  static void registerIn(HostRegistry& registry);
 };
 
-} // namespace vd::script
+}  // namespace vd::script

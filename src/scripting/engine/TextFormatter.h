@@ -13,10 +13,10 @@ struct FormatSettings;
 // d, u, x, e, f, g, n, m and s; "*" takes a width or precision from the
 // arguments. A mismatch raises EConvertError.
 class TextFormatter {
-public:
-    static QString format(const QString& pattern, const std::vector<Value>& args, const FormatSettings& fs);
-    // General format with a precision (FloatToStrF ffGeneral, %g).
-    static QString general(double value, int precision, const FormatSettings& fs);
+ public:
+  static QString format(const QString& pattern, const std::vector<Value>& args, const FormatSettings& fs);
+  // General format with a precision (FloatToStrF ffGeneral, %g).
+  static QString general(double value, int precision, const FormatSettings& fs);
 };
 
-} // namespace vd::script
+}  // namespace vd::script

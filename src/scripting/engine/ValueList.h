@@ -10,18 +10,16 @@ namespace vd::script {
 // The items of an array or the fields of a record. Static arrays and records
 // copy on assignment (valueSemantics); dynamic arrays are shared references.
 class ValueList : public RefCounted {
-public:
-    ValueList(qsizetype size, bool valueSemantics, qint64 low = 0)
-        : items(size), low(low), valueSemantics(valueSemantics)
-    {
-    }
+ public:
+  ValueList(qsizetype size, bool valueSemantics, qint64 low = 0)
+      : items(size), low(low), valueSemantics(valueSemantics) {}
 
-    // A copy that shares no static array or record with this one.
-    ValueList* deepCopy() const;
+  // A copy that shares no static array or record with this one.
+  ValueList* deepCopy() const;
 
-    std::vector<Value> items;
-    qint64 low;            // index of the first item (static arrays)
-    bool valueSemantics;
+  std::vector<Value> items;
+  qint64 low;  // index of the first item (static arrays)
+  bool valueSemantics;
 };
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -8,23 +8,21 @@ namespace vd::script {
 
 namespace {
 
-ComponentObject* component(CallArgs& a)
-{
-    // every class registered under TComponent is made of ComponentObject
-    return static_cast<ComponentObject*>(a.self());
+ComponentObject* component(CallArgs& a) {
+  // every class registered under TComponent is made of ComponentObject
+  return static_cast<ComponentObject*>(a.self());
 }
 
-} // namespace
+}  // namespace
 
-void ComponentObject::registerClass(HostRegistry& registry)
-{
-    ClassInfo& c = registry.addClass(QStringLiteral("TComponent"));
-    registry.addProperty(
-        c, QStringLiteral("property Name: string"), [](CallArgs& a) { return Value::fromString(component(a)->name()); },
-        [](CallArgs& a, const Value& v) { component(a)->setName(Convert::toString(v)); });
-    registry.addProperty(
-        c, QStringLiteral("property Tag: Integer"), [](CallArgs& a) { return Value::fromInt(component(a)->tag()); },
-        [](CallArgs& a, const Value& v) { component(a)->setTag(Convert::toInt(v)); });
+void ComponentObject::registerClass(HostRegistry& registry) {
+  ClassInfo& c = registry.addClass(QStringLiteral("TComponent"));
+  registry.addProperty(
+      c, QStringLiteral("property Name: string"), [](CallArgs& a) { return Value::fromString(component(a)->name()); },
+      [](CallArgs& a, const Value& v) { component(a)->setName(Convert::toString(v)); });
+  registry.addProperty(
+      c, QStringLiteral("property Tag: Integer"), [](CallArgs& a) { return Value::fromInt(component(a)->tag()); },
+      [](CallArgs& a, const Value& v) { component(a)->setTag(Convert::toInt(v)); });
 }
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -14,11 +14,11 @@ class ScriptHost;
 //   vdObtenerParametrosDeConexion  the connection parameters record of a data source
 //   vdCopiarAConjuntoDeDatos(Q)    the query's fields and rows into the host's in-memory table
 class DataFunctions {
-public:
-    static void registerIn(ScriptHost& host);
+ public:
+  static void registerIn(ScriptHost& host);
 
-    // Replaces the fields and rows of one dataset with a copy of another's.
-    static void copyDataSet(const vd::data::TMemDataSet& from, vd::data::TMemDataSet& to);
+  // Replaces the fields and rows of one dataset with a copy of another's.
+  static void copyDataSet(const vd::data::TMemDataSet& from, vd::data::TMemDataSet& to);
 };
 
-} // namespace vd::script
+}  // namespace vd::script

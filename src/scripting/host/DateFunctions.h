@@ -8,8 +8,8 @@ class ScriptHost;
 // "SQLITE", "ACCESS"), as the statement builders write them:
 //   vdFecha2SQLString(Fecha, TipoBaseDatos), vdFechaHora2SQLString(FechaHora, TipoBaseDatos)
 class DateFunctions {
-public:
-    static void registerIn(ScriptHost& host);
+ public:
+  static void registerIn(ScriptHost& host);
 };
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -11,11 +11,11 @@ class ScriptHost;
 // new temporary file and opens it with the desktop's application. It never
 // raises: a failed transfer or file ends it without a word.
 class DocumentFunctions {
-public:
-    static void registerIn(ScriptHost& host);
+ public:
+  static void registerIn(ScriptHost& host);
 
-    // The whole behaviour, for hosts and tests.
-    static void mostrarDocumento(ScriptHost& host, const QString& serie, const QString& numero);
+  // The whole behaviour, for hosts and tests.
+  static void mostrarDocumento(ScriptHost& host, const QString& serie, const QString& numero);
 };
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -18,19 +18,19 @@ class HostRegistry;
 // across a new Open or LoadFromString reads the new rows (or fails cleanly
 // when the column is gone) and never points at a freed field.
 class FieldObject : public Object {
-public:
-    FieldObject(const ClassInfo* classInfo, DataSetObject* owner, const QString& fieldName);
-    ~FieldObject() override;
+ public:
+  FieldObject(const ClassInfo* classInfo, DataSetObject* owner, const QString& fieldName);
+  ~FieldObject() override;
 
-    vd::data::TField& field() const;
-    // Raises when the field's values may not be changed.
-    vd::data::TField& writableField() const;
+  vd::data::TField& field() const;
+  // Raises when the field's values may not be changed.
+  vd::data::TField& writableField() const;
 
-    static void registerClass(HostRegistry& registry);
+  static void registerClass(HostRegistry& registry);
 
-private:
-    DataSetObject* owner_;
-    QString fieldName_;
+ private:
+  DataSetObject* owner_;
+  QString fieldName_;
 };
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -4,4 +4,4 @@ namespace vd::script {
 
 HostDialogs::~HostDialogs() = default;
 
-} // namespace vd::script
+}  // namespace vd::script

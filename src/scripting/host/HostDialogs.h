@@ -9,13 +9,13 @@ namespace vd::script {
 // vdSeleccionarRegistro and opening a file with the desktop's default
 // application. The client implements it with widgets; vdtool with the console.
 class HostDialogs {
-public:
-    virtual ~HostDialogs();
+ public:
+  virtual ~HostDialogs();
 
-    // Lets the user pick a record of the statement's rows; answers its Id, 0 for none.
-    virtual int selectRecord(const QString& statement) = 0;
-    // Opens a file with the application the desktop has for it; false when none could.
-    virtual bool openDocument(const QString& path) = 0;
+  // Lets the user pick a record of the statement's rows; answers its Id, 0 for none.
+  virtual int selectRecord(const QString& statement) = 0;
+  // Opens a file with the application the desktop has for it; false when none could.
+  virtual bool openDocument(const QString& path) = 0;
 };
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -4,13 +4,12 @@
 
 namespace vd::script {
 
-HostSettings HostSettings::load(const QString& settingsFile)
-{
-    HostSettings settings;
-    const vd::data::RegistrySettings stored(settingsFile);
-    settings.documentServiceUrl = stored.read(QStringLiteral("Software\\Vendimar\\Scripts"),
-                                              QStringLiteral("ServicioDocumentos"));
-    return settings;
+HostSettings HostSettings::load(const QString& settingsFile) {
+  HostSettings settings;
+  const vd::data::RegistrySettings stored(settingsFile);
+  settings.documentServiceUrl =
+      stored.read(QStringLiteral("Software\\Vendimar\\Scripts"), QStringLiteral("ServicioDocumentos"));
+  return settings;
 }
 
-} // namespace vd::script
+}  // namespace vd::script

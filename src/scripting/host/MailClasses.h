@@ -11,8 +11,8 @@ class ScriptHost;
 //   S := TIdSMTP.Create(nil); S.Host := 'smtp.acme.cl'; S.Connect; S.Send(M); S.Disconnect;
 // TIdPOP3 carries its connection properties. SMTP failures raise EIdException.
 class MailClasses {
-public:
-    static void registerIn(ScriptHost& host);
+ public:
+  static void registerIn(ScriptHost& host);
 };
 
-} // namespace vd::script
+}  // namespace vd::script

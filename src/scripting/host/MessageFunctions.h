@@ -9,8 +9,8 @@ class ScriptHost;
 //   vdMostrarMensaje(Mensaje)      command message "accion=MostrarMensaje;Mensaje=%s"
 //   vdSeleccionarRegistro(S)       the record picker (the statement is shown; 0 answers)
 class MessageFunctions {
-public:
-    static void registerIn(ScriptHost& host);
+ public:
+  static void registerIn(ScriptHost& host);
 };
 
-} // namespace vd::script
+}  // namespace vd::script

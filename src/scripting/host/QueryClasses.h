@@ -9,8 +9,8 @@ class ScriptHost;
 //   while not Q.Eof do begin ... Q.FieldByName('Nombre').AsString ...; Q.Next; end;
 //   Q.Free;
 class QueryClasses {
-public:
-    static void registerIn(ScriptHost& host);
+ public:
+  static void registerIn(ScriptHost& host);
 };
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -4,4 +4,4 @@ namespace vd::script {
 
 ScriptPage::~ScriptPage() = default;
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -8,8 +8,8 @@ class ScriptHost;
 // like a query:
 //   T := TvdTable.Create; T.LoadFromString(Texto); ... T.SaveToString(Texto); T.Free;
 class TableClass {
-public:
-    static void registerIn(ScriptHost& host);
+ public:
+  static void registerIn(ScriptHost& host);
 };
 
-} // namespace vd::script
+}  // namespace vd::script

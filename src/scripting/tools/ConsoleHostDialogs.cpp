@@ -2,18 +2,16 @@
 
 namespace vd::script {
 
-int ConsoleHostDialogs::selectRecord(const QString& statement)
-{
-    out_ << "Sentencia:[" << statement << "]\n";
-    out_.flush();
-    return 0;
+int ConsoleHostDialogs::selectRecord(const QString& statement) {
+  out_ << "Sentencia:[" << statement << "]\n";
+  out_.flush();
+  return 0;
 }
 
-bool ConsoleHostDialogs::openDocument(const QString& path)
-{
-    out_ << "Documento: " << path << '\n';
-    out_.flush();
-    return true;
+bool ConsoleHostDialogs::openDocument(const QString& path) {
+  out_ << "Documento: " << path << '\n';
+  out_.flush();
+  return true;
 }
 
-} // namespace vd::script
+}  // namespace vd::script

@@ -23,4 +23,4 @@ int runScriptCommand(const QStringList& args, QTextStream& in, QTextStream& out,
 int runScriptCommand(const QStringList& args, vd::data::Process& process, QTextStream& in, QTextStream& out,
                      QTextStream& err);
 
-} // namespace vd::script
+}  // namespace vd::script

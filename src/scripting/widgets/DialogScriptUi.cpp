@@ -14,7 +14,9 @@ void DialogScriptUi::write(const QString& text) {
   std::fflush(stdout);
 }
 
-void DialogScriptUi::showMessage(const QString& text) { QMessageBox::information(parent_, QStringLiteral("Vendimar"), text); }
+void DialogScriptUi::showMessage(const QString& text) {
+  QMessageBox::information(parent_, QStringLiteral("Vendimar"), text);
+}
 
 int DialogScriptUi::messageDialog(const QString& text, MessageType type, unsigned buttons) {
   QMessageBox box(parent_);
@@ -30,10 +32,10 @@ int DialogScriptUi::messageDialog(const QString& text, MessageType type, unsigne
   const struct {
     Button button;
     QMessageBox::StandardButton standard;
-  } map[] = {{Yes, QMessageBox::Yes},       {No, QMessageBox::No},         {Ok, QMessageBox::Ok},
-             {Cancel, QMessageBox::Cancel}, {Abort, QMessageBox::Abort},   {Retry, QMessageBox::Retry},
-             {Ignore, QMessageBox::Ignore}, {All, QMessageBox::YesToAll},  {NoToAll, QMessageBox::NoToAll},
-             {YesToAll, QMessageBox::YesToAll}, {Help, QMessageBox::Help}, {Close, QMessageBox::Close}};
+  } map[] = {{Yes, QMessageBox::Yes},           {No, QMessageBox::No},        {Ok, QMessageBox::Ok},
+             {Cancel, QMessageBox::Cancel},     {Abort, QMessageBox::Abort},  {Retry, QMessageBox::Retry},
+             {Ignore, QMessageBox::Ignore},     {All, QMessageBox::YesToAll}, {NoToAll, QMessageBox::NoToAll},
+             {YesToAll, QMessageBox::YesToAll}, {Help, QMessageBox::Help},    {Close, QMessageBox::Close}};
   for (const auto& m : map)
     if (buttons & (1u << unsigned(m.button))) box.addButton(m.standard);
   if (box.buttons().isEmpty()) box.addButton(QMessageBox::Ok);

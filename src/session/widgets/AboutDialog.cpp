@@ -49,11 +49,11 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   auto* version = new QLabel(versionText(), this);
   version->setObjectName(QStringLiteral("lblVersion"));
   version->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  auto* descripcion = new QLabel(
-      QStringLiteral("Cliente de escritorio de la plataforma de negocios Vendimar: conjuntos de datos, "
-                     "formularios, cubos y páginas web de cada espacio de trabajo, con sus diseñadores, "
-                     "en una sola ventana."),
-      this);
+  auto* descripcion =
+      new QLabel(QStringLiteral("Cliente de escritorio de la plataforma de negocios Vendimar: conjuntos de datos, "
+                                "formularios, cubos y páginas web de cada espacio de trabajo, con sus diseñadores, "
+                                "en una sola ventana."),
+                 this);
   descripcion->setObjectName(QStringLiteral("lblDescripcion"));
   descripcion->setWordWrap(true);
   descripcion->setFixedWidth(340);

@@ -12,20 +12,19 @@ QString FormTranslator::key(const QString& windowName, const QString& objectName
   return QStringLiteral("%1.%2").arg(windowName, objectName);
 }
 
-QString FormTranslator::text(const Lookup& lookup, const QString& language, const QString& key, const QString& fallback) {
+QString FormTranslator::text(const Lookup& lookup, const QString& language, const QString& key,
+                             const QString& fallback) {
   const QString found = lookup ? lookup(language, key) : QString();
   return found.isEmpty() ? fallback : found;
 }
 
 void FormTranslator::translate(QWidget* root, const QString& windowName, const QString& language, const Lookup& lookup,
                                const QSet<QString>& skip) {
-  if (!root || !lookup)
-    return;
+  if (!root || !lookup) return;
   const auto widgets = root->findChildren<QWidget*>();
   for (QWidget* w : widgets) {
     const QString name = w->objectName();
-    if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || skip.contains(name))
-      continue;
+    if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || skip.contains(name)) continue;
     // The widget's own (Spanish) text is kept aside the first time, so a language without
     // a row for it goes back to that text instead of keeping the previous language's.
     const char* kOriginal = "vdTextoOriginal";
@@ -35,8 +34,7 @@ void FormTranslator::translate(QWidget* root, const QString& windowName, const Q
     };
     const QString found = lookup(language, key(windowName, name));
     if (auto* label = qobject_cast<QLabel*>(w)) {
-      if (!label->pixmap().isNull())
-        continue;
+      if (!label->pixmap().isNull()) continue;
       const QString own = original(label->text());
       label->setText(found.isEmpty() ? own : found);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {

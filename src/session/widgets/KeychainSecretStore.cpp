@@ -1,7 +1,7 @@
 #include "KeychainSecretStore.h"
 
-#include <QEventLoop>
 #include <qt6keychain/keychain.h>
+#include <QEventLoop>
 
 namespace vd::session {
 
@@ -19,8 +19,7 @@ void runJob(QKeychain::Job& job) {
     loop.quit();
   });
   job.start();
-  if (!done)
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace
@@ -29,10 +28,8 @@ std::optional<QString> KeychainSecretStore::read(const QString& key) {
   QKeychain::ReadPasswordJob job(service_);
   job.setKey(key);
   runJob(job);
-  if (job.error() == QKeychain::NoError)
-    return job.textData();
-  if (job.error() == QKeychain::EntryNotFound)
-    return QString();
+  if (job.error() == QKeychain::NoError) return job.textData();
+  if (job.error() == QKeychain::EntryNotFound) return QString();
   return std::nullopt;
 }
 

@@ -25,8 +25,8 @@
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QSpinBox>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace vd::session {
 
@@ -272,8 +272,8 @@ void LoginDialog::construir() {
   grpProxy_ = static_cast<QGroupBox*>(construirProxy());
   column->addWidget(grpProxy_);
   column->addSpacing(14);
-  lblVersion_ = caption(QStringLiteral("lblVersion"),
-                        QStringLiteral("Version: %1").arg(vd::data::programVersion()), columna_);
+  lblVersion_ =
+      caption(QStringLiteral("lblVersion"), QStringLiteral("Version: %1").arg(vd::data::programVersion()), columna_);
   lblVersion_->setAlignment(Qt::AlignHCenter);
   column->addWidget(lblVersion_);
 
@@ -287,8 +287,7 @@ void LoginDialog::construir() {
   setTabOrder(btnAceptar_, btnOpcionesAvanzadas_);
   QWidget* previous = btnOpcionesAvanzadas_;
   for (QWidget* w : grpProxy_->findChildren<QWidget*>()) {
-    if (w->focusPolicy() == Qt::NoFocus)
-      continue;
+    if (w->focusPolicy() == Qt::NoFocus) continue;
     setTabOrder(previous, w);
     previous = w;
   }
@@ -296,16 +295,14 @@ void LoginDialog::construir() {
   for (QWidget* w : QList<QWidget*>{cmbTipoSeguridad_, txtEspacio_, txtUsuario_, txtDominioUsuario_, txtClave_,
                                     txtDominio_, cmbIdioma_, btnAceptar_, btnOpcionesAvanzadas_})
     w->installEventFilter(this);
-  for (QWidget* w : grpProxy_->findChildren<QWidget*>())
-    w->installEventFilter(this);
+  for (QWidget* w : grpProxy_->findChildren<QWidget*>()) w->installEventFilter(this);
 
   connect(cmbTipoSeguridad_, &QComboBox::currentIndexChanged, this, [this] { aplicarTipo(); });
   connect(cmbIdioma_, &QComboBox::activated, this, [this](int index) { SetIdioma(cmbIdioma_->itemText(index)); });
   connect(btnAceptar_, &QPushButton::clicked, this, &LoginDialog::Aceptar);
   connect(btnCancelar_, &QPushButton::clicked, this, [this] {
     Q_EMIT cancelado();
-    if (isWindow())
-      close();
+    if (isWindow()) close();
   });
   connect(btnOpcionesAvanzadas_, &QPushButton::clicked, this, [this] { SetOpcionesAvanzadas(!FOpcionesAvanzadas); });
 }
@@ -406,9 +403,11 @@ void LoginDialog::SetOpcionesAvanzadas(bool value) {
   FOpcionesAvanzadas = value;
   grpProxy_->setVisible(value);
   btnOpcionesAvanzadas_->setText(
-      value ? FormTranslator::text(FLookup, Idioma(), FormTranslator::key(kWindowName, QStringLiteral("OcultarOpcionesAvanzadas")),
+      value ? FormTranslator::text(FLookup, Idioma(),
+                                   FormTranslator::key(kWindowName, QStringLiteral("OcultarOpcionesAvanzadas")),
                                    QStringLiteral("Ocultar Opciones Avanzadas"))
-            : FormTranslator::text(FLookup, Idioma(), FormTranslator::key(kWindowName, QStringLiteral("MostrarOpcionesAvanzadas")),
+            : FormTranslator::text(FLookup, Idioma(),
+                                   FormTranslator::key(kWindowName, QStringLiteral("MostrarOpcionesAvanzadas")),
                                    QStringLiteral("Mostrar Opciones Avanzadas")));
 }
 
@@ -423,16 +422,14 @@ QString LoginDialog::Idioma() const { return cmbIdioma_->currentText(); }
 void LoginDialog::SetIdioma(const QString& value) {
   const QString idioma = LoginRules::idiomaNormalizado(value);
   FEntorno.process.session.language = idioma;
-  if (cmbIdioma_->findText(idioma) < 0)
-    cmbIdioma_->addItem(idioma);
+  if (cmbIdioma_->findText(idioma) < 0) cmbIdioma_->addItem(idioma);
   cmbIdioma_->setCurrentText(idioma);
   traducir();
 }
 
 void LoginDialog::SetProxyTipo(int value) {
   FProxyTipo = value >= 1 && value <= 3 ? value : 2;
-  if (QAbstractButton* radio = proxyModos_->button(FProxyTipo))
-    radio->setChecked(true);
+  if (QAbstractButton* radio = proxyModos_->button(FProxyTipo)) radio->setChecked(true);
   aplicarProxyTipo();
 }
 
@@ -442,8 +439,7 @@ void LoginDialog::aplicarProxyTipo() {
   for (QWidget* w : QList<QWidget*>{txtProxyServidor_, spnProxyPuerto_, txtProxyUsuario_, txtProxyClave_})
     w->setEnabled(manual);
   for (const char* name : {"lblProxyServidor", "lblProxyPuerto", "lblProxyUsuario", "lblProxyClave"})
-    if (auto* label = grpProxy_->findChild<QLabel*>(QString::fromLatin1(name)))
-      label->setEnabled(manual);
+    if (auto* label = grpProxy_->findChild<QLabel*>(QString::fromLatin1(name))) label->setEnabled(manual);
 }
 
 void LoginDialog::setLookup(FormTranslator::Lookup lookup) {
@@ -460,8 +456,9 @@ void LoginDialog::traducir() {
 }
 
 void LoginDialog::actualizarImagenError() {
-  const QString text = FormTranslator::text(FLookup, Idioma(), FormTranslator::key(kWindowName, QStringLiteral("imgError")),
-                                            QStringLiteral("Revise sus datos de acceso"));
+  const QString text =
+      FormTranslator::text(FLookup, Idioma(), FormTranslator::key(kWindowName, QStringLiteral("imgError")),
+                           QStringLiteral("Revise sus datos de acceso"));
   QFont font = imgError_->font();
   font.setPointSize(FCompacto ? 10 : 11);
   imgError_->setPixmap(SessionArtwork::errorPicture(text, font, devicePixelRatioF()));
@@ -477,17 +474,15 @@ void LoginDialog::aplicarCompacto() {
   // the style sheet: fonts set on the column would not reach children it has polished.
   setStyleSheet(QString::fromUtf8(kStyle).arg(FCompacto ? 10 : 11));
   const int boxHeight = FCompacto ? 28 : 34;
-  for (QWidget* w : boxes_)
-    w->setFixedHeight(boxHeight);
+  for (QWidget* w : boxes_) w->setFixedHeight(boxHeight);
   cmbTipoSeguridad_->setFixedHeight(boxHeight);
   cmbIdioma_->setFixedHeight(boxHeight);
-  for (QSpacerItem* gap : captionGaps_)
-    gap->changeSize(0, FCompacto ? 5 : 6, QSizePolicy::Minimum, QSizePolicy::Fixed);
-  for (QSpacerItem* gap : boxGaps_)
-    gap->changeSize(0, FCompacto ? 5 : 14, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  for (QSpacerItem* gap : captionGaps_) gap->changeSize(0, FCompacto ? 5 : 6, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  for (QSpacerItem* gap : boxGaps_) gap->changeSize(0, FCompacto ? 5 : 14, QSizePolicy::Minimum, QSizePolicy::Fixed);
   buttonGap_->changeSize(0, FCompacto ? 15 : 24, QSizePolicy::Minimum, QSizePolicy::Fixed);
   imgError_->setContentsMargins(0, 15, 0, 0);
-  tarjetaLayout_->setContentsMargins(FCompacto ? 24 : 36, FCompacto ? 18 : 30, FCompacto ? 24 : 36, FCompacto ? 14 : 22);
+  tarjetaLayout_->setContentsMargins(FCompacto ? 24 : 36, FCompacto ? 18 : 30, FCompacto ? 24 : 36,
+                                     FCompacto ? 14 : 22);
   tarjetaLayout_->invalidate();
   actualizarImagenError();
 }
@@ -534,16 +529,13 @@ void LoginDialog::iniciarSesion() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const LoginExchange::Result result = FExchange.run(request);
   QApplication::restoreOverrideCursor();
-  if (!self)
-    return;
+  if (!self) return;
   switch (result.outcome) {
     case LoginExchange::Outcome::Accepted:
       // There is no logout: the password is not needed again, so it is not kept.
       txtClave_->clear();
       break;
-    case LoginExchange::Outcome::UserError:
-      SetError(result.message);
-      break;
+    case LoginExchange::Outcome::UserError: SetError(result.message); break;
     case LoginExchange::Outcome::Exception:
       QMessageBox::critical(this, QStringLiteral("Vendimar"), result.message);
       break;
@@ -554,12 +546,10 @@ bool LoginDialog::manejarTecla(QKeyEvent* event, QObject* target) {
   const int key = event->key();
   if (key == Qt::Key_Escape) {
     Q_EMIT cancelado();
-    if (isWindow())
-      close();
+    if (isWindow()) close();
     return true;
   }
-  if (key != Qt::Key_Return && key != Qt::Key_Enter)
-    return false;
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
   // A focused button does what it says; anywhere else Enter logs in straight away.
   if (auto* button = qobject_cast<QAbstractButton*>(target)) {
     button->click();
@@ -570,14 +560,12 @@ bool LoginDialog::manejarTecla(QKeyEvent* event, QObject* target) {
 }
 
 bool LoginDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && manejarTecla(static_cast<QKeyEvent*>(event), watched))
-    return true;
+  if (event->type() == QEvent::KeyPress && manejarTecla(static_cast<QKeyEvent*>(event), watched)) return true;
   return QWidget::eventFilter(watched, event);
 }
 
 void LoginDialog::keyPressEvent(QKeyEvent* event) {
-  if (!manejarTecla(event, nullptr))
-    QWidget::keyPressEvent(event);
+  if (!manejarTecla(event, nullptr)) QWidget::keyPressEvent(event);
 }
 
 void LoginDialog::showEvent(QShowEvent* event) {
@@ -587,10 +575,10 @@ void LoginDialog::showEvent(QShowEvent* event) {
 
 void LoginDialog::enfocarPrimerVacio() {
   // The first box still to be filled, so the user can start typing at once.
-  const QList<QWidget*> order = {cmbTipoSeguridad_, txtEspacio_, txtUsuario_, txtDominioUsuario_, txtClave_, txtDominio_};
+  const QList<QWidget*> order = {cmbTipoSeguridad_,  txtEspacio_, txtUsuario_,
+                                 txtDominioUsuario_, txtClave_,   txtDominio_};
   for (QWidget* w : order) {
-    if (!w->isVisibleTo(this) || !w->isEnabled())
-      continue;
+    if (!w->isVisibleTo(this) || !w->isEnabled()) continue;
     const auto* edit = qobject_cast<QLineEdit*>(w);
     const auto* combo = qobject_cast<QComboBox*>(w);
     const bool empty = edit ? edit->text().isEmpty() : combo && combo->currentText().isEmpty();

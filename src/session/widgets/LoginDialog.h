@@ -50,8 +50,8 @@ class LoginDialog : public QWidget {
   struct Entorno {
     vd::data::Process& process;
     StoredAccessSettings& settings;
-    ProxyValues& proxy;          // the process-wide proxy values, set at every save
-    DirectoryAccount account;    // shown for the login by the system account
+    ProxyValues& proxy;        // the process-wide proxy values, set at every save
+    DirectoryAccount account;  // shown for the login by the system account
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   };
   using CallBack = std::function<void(const QString&)>;

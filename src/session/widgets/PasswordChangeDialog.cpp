@@ -120,7 +120,8 @@ void PasswordChangeDialog::mostrar(const QString& message, bool error) {
 void PasswordChangeDialog::Aceptar() {
   PasswordChange::Outcome outcome;
   try {
-    outcome = PasswordChange(process_).Cambiar(txtClaveActual_->text(), txtNuevaClave_->text(), txtRepetirClave_->text());
+    outcome =
+        PasswordChange(process_).Cambiar(txtClaveActual_->text(), txtNuevaClave_->text(), txtRepetirClave_->text());
   } catch (const vd::data::EDatabaseError& e) {
     // The dialog stays open so the user can try again once the database answers.
     QMessageBox::critical(this, windowTitle(), e.message());
@@ -132,8 +133,7 @@ void PasswordChangeDialog::Aceptar() {
     txtNuevaClave_->setFocus();
     txtNuevaClave_->selectAll();
   }
-  if (!outcome.finished)
-    return;
+  if (!outcome.finished) return;
   // A refused current password closes the dialog too, but not as a success.
   if (changed)
     accept();

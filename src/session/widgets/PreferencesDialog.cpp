@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -82,8 +82,8 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent) {
   lblMuestra_->setText(QStringLiteral("Vendimar · Aa Ññ 0123456789"));
   lblMuestra_->setAlignment(Qt::AlignCenter);
   lblMuestra_->setMinimumHeight(64);
-  lblMuestra_->setStyleSheet(QStringLiteral(
-      "QLabel#lblMuestra { background: %1; border: 1px solid #e6dce2; border-radius: 6px; color: #3a3340; padding: 8px; }")
+  lblMuestra_->setStyleSheet(QStringLiteral("QLabel#lblMuestra { background: %1; border: 1px solid #e6dce2; "
+                                            "border-radius: 6px; color: #3a3340; padding: 8px; }")
                                  .arg(SessionArtwork::accentLight().name()));
   body->addWidget(lblMuestra_);
 
@@ -93,8 +93,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent) {
   aceptar->setDefault(true);
   auto* cancelar = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
   cancelar->setObjectName(QStringLiteral("btnCancelar"));
-  for (QPushButton* b : {aceptar, cancelar})
-    b->setMinimumSize(96, 30);
+  for (QPushButton* b : {aceptar, cancelar}) b->setMinimumSize(96, 30);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   body->addWidget(buttons);
@@ -116,8 +115,7 @@ QString PreferencesDialog::NombreLetra() const { return cmbFuente_->currentText(
 void PreferencesDialog::SetNombreLetra(const QString& value) {
   // An empty name means the interface keeps its own font: show that one.
   const QString name = value.isEmpty() ? font().family() : value;
-  if (cmbFuente_->findText(name) < 0)
-    cmbFuente_->insertItem(0, name);
+  if (cmbFuente_->findText(name) < 0) cmbFuente_->insertItem(0, name);
   cmbFuente_->setCurrentText(name);
 }
 
@@ -127,8 +125,7 @@ void PreferencesDialog::SetTamanoLetra(int value) { spnTamano_->setValue(value);
 QString PreferencesDialog::Idioma() const { return cmbIdioma_->currentText(); }
 
 void PreferencesDialog::SetIdioma(const QString& value) {
-  if (cmbIdioma_->findText(value) < 0)
-    cmbIdioma_->addItem(value);
+  if (cmbIdioma_->findText(value) < 0) cmbIdioma_->addItem(value);
   cmbIdioma_->setCurrentText(value);
 }
 

@@ -57,11 +57,13 @@ QPixmap SessionArtwork::logo(int size, qreal dpr) {
 
   // The cluster, row by row from the top.
   const qreal r = 10.5;
-  const struct { int count; qreal y; } rows[] = {{4, 32}, {3, 50}, {2, 68}, {1, 86}};
+  const struct {
+    int count;
+    qreal y;
+  } rows[] = {{4, 32}, {3, 50}, {2, 68}, {1, 86}};
   for (const auto& row : rows) {
     const qreal width = (row.count - 1) * 2 * r;
-    for (int i = 0; i < row.count; ++i)
-      grape(p, QPointF(50 - width / 2 + i * 2 * r, row.y), r);
+    for (int i = 0; i < row.count; ++i) grape(p, QPointF(50 - width / 2 + i * 2 * r, row.y), r);
   }
   return pixmap;
 }
@@ -146,8 +148,7 @@ QPixmap SessionArtwork::onDisc(const QPixmap& picture, int size, qreal dpr) {
 
 QIcon SessionArtwork::windowIcon() {
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128})
-    icon.addPixmap(logo(size));
+  for (int size : {16, 24, 32, 48, 64, 128}) icon.addPixmap(logo(size));
   return icon;
 }
 

@@ -11,7 +11,7 @@ namespace vd::session {
 // picture of a refused login and the key of the password dialog.
 class SessionArtwork {
  public:
-  static QColor accent();       // the wine colour of the product
+  static QColor accent();  // the wine colour of the product
   static QColor accentDark();
   static QColor accentLight();  // a pale tint for bands and hover
 

@@ -33,7 +33,8 @@ int runCache(ToolContext& ctx, QStringList args) {
 
   // As the session start does: the local-model flag is set before the copy.
   process.modeloLocal = true;
-  vd::app::LocalModelCache cache(process, folder, vd::app::LocalModelCache::claveConfigurada(vd::data::RegistrySettings()));
+  vd::app::LocalModelCache cache(process, folder,
+                                 vd::app::LocalModelCache::claveConfigurada(vd::data::RegistrySettings()));
   QElapsedTimer timer;
   timer.start();
   const auto resultado = cache.DescargarModeloLocal();
@@ -53,8 +54,8 @@ int runCache(ToolContext& ctx, QStringList args) {
     for (const QString& tabla : vd::app::LocalModelCache::tablas()) {
       query.SetSQL(QStringLiteral("select count(*) as Filas from %1").arg(tabla));
       query.Open();
-      ctx.out << tabla.leftJustified(22) << QStringLiteral("%1").arg(query.FieldByName(QStringLiteral("Filas")).AsLargeInt(), 10)
-              << "\n";
+      ctx.out << tabla.leftJustified(22)
+              << QStringLiteral("%1").arg(query.FieldByName(QStringLiteral("Filas")).AsLargeInt(), 10) << "\n";
     }
   } catch (const vd::data::EClientError& e) {
     ctx.err << vd::data::enmascararSecretos(e.message()) << "\n";

@@ -18,7 +18,8 @@ namespace {
 QString usage() {
   return QStringLiteral(
              "vdtool dataset rows   --workspace W --user U --id N [--buscar TEXT] [options]\n"
-             "vdtool dataset export --workspace W --user U --id N [--buscar TEXT] (--csv FILE | --xlsx FILE) [options]\n"
+             "vdtool dataset export --workspace W --user U --id N [--buscar TEXT] (--csv FILE | --xlsx FILE) "
+             "[options]\n"
              "Runs a dataset as its viewer does (the search text in @Buscar, the table prefix, the user's\n"
              "saved view of the grid: filter, order, grouping, totalizers) and prints how many rows the\n"
              "grid shows, or writes the viewer's CSV or Excel export of them.\n"
@@ -45,8 +46,10 @@ int runDataset(ToolContext& ctx, QStringList args) {
   const QString buscar = takeOption(args, QStringLiteral("--buscar"));
   const QString csv = takeOption(args, QStringLiteral("--csv"));
   const QString xlsx = takeOption(args, QStringLiteral("--xlsx"));
-  if (exportar && csv.isEmpty() == xlsx.isEmpty()) throw UsageError{QStringLiteral("export needs one of --csv FILE or --xlsx FILE")};
-  if (!exportar && !(csv.isEmpty() && xlsx.isEmpty())) throw UsageError{QStringLiteral("--csv and --xlsx belong to export")};
+  if (exportar && csv.isEmpty() == xlsx.isEmpty())
+    throw UsageError{QStringLiteral("export needs one of --csv FILE or --xlsx FILE")};
+  if (!exportar && !(csv.isEmpty() && xlsx.isEmpty()))
+    throw UsageError{QStringLiteral("--csv and --xlsx belong to export")};
 
   vd::data::Process process;
   if (!loginFromOptions(ctx, args, process)) return 1;
@@ -72,8 +75,10 @@ int runDataset(ToolContext& ctx, QStringList args) {
     }
     QElapsedTimer timer;
     timer.start();
-    if (!csv.isEmpty()) vd::viewers::CsvExport::ExportarCSV(model, csv);
-    else vd::viewers::XlsxExport::Exportar(model, xlsx, grid.conjunto().Nombre());
+    if (!csv.isEmpty())
+      vd::viewers::CsvExport::ExportarCSV(model, csv);
+    else
+      vd::viewers::XlsxExport::Exportar(model, xlsx, grid.conjunto().Nombre());
     ctx.out << QStringLiteral("%1: %2 filas en %3 s\n")
                    .arg(csv.isEmpty() ? xlsx : csv)
                    .arg(model.dataRowCount())

@@ -6,7 +6,6 @@
 #include "data/TvdQuery.h"
 #include "data/VariableSubstitution.h"
 
-
 namespace vd::tool {
 
 namespace {
@@ -87,11 +86,14 @@ int runQuery(ToolContext& ctx, QStringList args) {
       ctx.err << QStringLiteral("El origen de datos %1 no existe\n").arg(source);
       return 1;
     }
-    const QString sql = vd::data::sustituirVariables(args.first(), process.parametros, process.session, query.TipoBaseDatos());
+    const QString sql =
+        vd::data::sustituirVariables(args.first(), process.parametros, process.session, query.TipoBaseDatos());
     query.SetSQL(vd::data::ponerPrefijoTablas(sql, query.PrefijoTablas()));
     query.Open();
-    if (format == QLatin1String("table")) printTable(ctx, query.DataSet());
-    else printDelimited(ctx, query.DataSet(), separator[0]);
+    if (format == QLatin1String("table"))
+      printTable(ctx, query.DataSet());
+    else
+      printDelimited(ctx, query.DataSet(), separator[0]);
   } catch (const vd::data::EClientError& e) {
     ctx.err << vd::data::enmascararSecretos(e.message()) << "\n";
     return 1;

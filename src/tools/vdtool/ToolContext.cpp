@@ -3,12 +3,12 @@
 #include "session/ClientPaths.h"
 #include "session/LoginExchange.h"
 
+#include <termios.h>
+#include <unistd.h>
 #include <QFile>
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <termios.h>
-#include <unistd.h>
 
 namespace vd::tool {
 
@@ -67,15 +67,16 @@ bool loginFromOptions(ToolContext& ctx, QStringList& args, vd::data::Process& pr
   request.language = takeOption(args, QStringLiteral("--language"));
   const QString tableFile = takeOption(args, QStringLiteral("--workspaces"));
   const QString logFile = takeOption(args, QStringLiteral("--log"));
-  if (request.workspace.isEmpty() || request.user.isEmpty()) throw UsageError{QStringLiteral("--workspace and --user are required")};
+  if (request.workspace.isEmpty() || request.user.isEmpty())
+    throw UsageError{QStringLiteral("--workspace and --user are required")};
   if (!logFile.isEmpty()) {
     process.runLog().setFileName(logFile);
     process.runLog().setEnabled(true);
   }
   QString error;
-  const auto table = vd::session::WorkspaceTable::load(
-      tableFile.isEmpty() ? vd::session::ClientPaths::workspacesFile() : tableFile,
-      vd::session::ClientPaths::demoDataDir(), &error);
+  const auto table =
+      vd::session::WorkspaceTable::load(tableFile.isEmpty() ? vd::session::ClientPaths::workspacesFile() : tableFile,
+                                        vd::session::ClientPaths::demoDataDir(), &error);
   if (!error.isEmpty()) {
     ctx.err << error << "\n";
     return false;

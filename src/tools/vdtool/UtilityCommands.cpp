@@ -1,30 +1,32 @@
 #include "ToolContext.h"
 
 #include "data/EClientError.h"
+#include "data/EDatabaseError.h"
 #include "data/Md5.h"
 #include "data/Rut.h"
 #include "session/ClientPaths.h"
 #include "session/DemoWorkspace.h"
-#include "data/EDatabaseError.h"
 
 namespace vd::tool {
 
 int runRut(ToolContext& ctx, QStringList args) {
-  if (wantsHelp(args) || args.size() != 2 ||
-      (args[0] != QLatin1String("check") && args[0] != QLatin1String("valid"))) {
+  if (wantsHelp(args) || args.size() != 2 || (args[0] != QLatin1String("check") && args[0] != QLatin1String("valid"))) {
     (wantsHelp(args) ? ctx.out : ctx.err)
         << "vdtool rut check NUMBER   prints the check digit of a RUT number (a blank when it is not a number)\n"
            "vdtool rut valid TEXT     prints true or false for a RUT written NUMBER-DIGIT\n";
     return wantsHelp(args) ? 0 : 2;
   }
-  if (args[0] == QLatin1String("check")) ctx.out << vd::data::rutCheckDigit(args[1]) << "\n";
-  else ctx.out << (vd::data::rutIsValid(args[1]) ? "true" : "false") << "\n";
+  if (args[0] == QLatin1String("check"))
+    ctx.out << vd::data::rutCheckDigit(args[1]) << "\n";
+  else
+    ctx.out << (vd::data::rutIsValid(args[1]) ? "true" : "false") << "\n";
   return 0;
 }
 
 int runMd5(ToolContext& ctx, QStringList args) {
   if (wantsHelp(args) || args.size() != 1) {
-    (wantsHelp(args) ? ctx.out : ctx.err) << "vdtool md5 TEXT   prints the MD5 digest of TEXT as 32 lower-case hex digits\n";
+    (wantsHelp(args) ? ctx.out : ctx.err)
+        << "vdtool md5 TEXT   prints the MD5 digest of TEXT as 32 lower-case hex digits\n";
     return wantsHelp(args) ? 0 : 2;
   }
   ctx.out << vd::data::md5Hex(args[0]) << "\n";

@@ -42,11 +42,10 @@ int main(int argc, char** argv) {
     return args.isEmpty() ? 2 : 0;
   }
   const std::map<QString, std::function<int(ToolContext&, QStringList)>> commands = {
-      {QStringLiteral("login"), runLogin}, {QStringLiteral("query"), runQuery}, {QStringLiteral("rut"), runRut},
-      {QStringLiteral("md5"), runMd5},     {QStringLiteral("demo"), runDemo},
-      {QStringLiteral("cache"), runCache},
-      {QStringLiteral("script"), runScript},
-      {QStringLiteral("dataset"), runDataset},
+      {QStringLiteral("login"), runLogin},   {QStringLiteral("query"), runQuery},
+      {QStringLiteral("rut"), runRut},       {QStringLiteral("md5"), runMd5},
+      {QStringLiteral("demo"), runDemo},     {QStringLiteral("cache"), runCache},
+      {QStringLiteral("script"), runScript}, {QStringLiteral("dataset"), runDataset},
   };
   const QString name = args.takeFirst();
   const auto command = commands.find(name);

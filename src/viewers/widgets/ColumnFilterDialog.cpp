@@ -22,7 +22,8 @@ constexpr int kShown = 5000;
 QString kindHint(ValueKind kind) {
   switch (kind) {
     case ValueKind::Numero: return QStringLiteral("un número");
-    case ValueKind::Fecha: case ValueKind::FechaHora: return QStringLiteral("una fecha (dd-mm-aaaa)");
+    case ValueKind::Fecha:
+    case ValueKind::FechaHora: return QStringLiteral("una fecha (dd-mm-aaaa)");
     case ValueKind::Hora: return QStringLiteral("una hora (hh:mm)");
     case ValueKind::Logico: return QStringLiteral("Sí o No");
     default: return QStringLiteral("un texto");
@@ -75,11 +76,11 @@ ColumnFilterDialog::ColumnFilterDialog(const GridModel& model, int column, QWidg
   op_ = new QComboBox(conditionPage);
   op_->setObjectName(QStringLiteral("cmbCondicion"));
   const QList<QPair<QString, FilterOp>> ops = {
-      {QStringLiteral("igual a"), FilterOp::Igual},        {QStringLiteral("distinto de"), FilterOp::Distinto},
-      {QStringLiteral("menor que"), FilterOp::Menor},      {QStringLiteral("menor o igual que"), FilterOp::MenorIgual},
-      {QStringLiteral("mayor que"), FilterOp::Mayor},      {QStringLiteral("mayor o igual que"), FilterOp::MayorIgual},
-      {QStringLiteral("contiene"), FilterOp::Contiene},    {QStringLiteral("comienza con"), FilterOp::ComienzaCon},
-      {QStringLiteral("está vacío"), FilterOp::Vacio},     {QStringLiteral("no está vacío"), FilterOp::NoVacio},
+      {QStringLiteral("igual a"), FilterOp::Igual},     {QStringLiteral("distinto de"), FilterOp::Distinto},
+      {QStringLiteral("menor que"), FilterOp::Menor},   {QStringLiteral("menor o igual que"), FilterOp::MenorIgual},
+      {QStringLiteral("mayor que"), FilterOp::Mayor},   {QStringLiteral("mayor o igual que"), FilterOp::MayorIgual},
+      {QStringLiteral("contiene"), FilterOp::Contiene}, {QStringLiteral("comienza con"), FilterOp::ComienzaCon},
+      {QStringLiteral("está vacío"), FilterOp::Vacio},  {QStringLiteral("no está vacío"), FilterOp::NoVacio},
       {QStringLiteral("entre"), FilterOp::Entre}};
   for (const auto& o : ops) op_->addItem(o.first, int(o.second));
   first_ = new QLineEdit(conditionPage);
@@ -141,7 +142,9 @@ void ColumnFilterDialog::fillList() {
   }
   all_->setChecked(list_->count() > 0 && allPicked);
   more_->setVisible(matching > kShown);
-  more_->setText(QStringLiteral("Se muestran %L1 de %L2 valores; escriba en Buscar para ver los demás.").arg(kShown).arg(matching));
+  more_->setText(QStringLiteral("Se muestran %L1 de %L2 valores; escriba en Buscar para ver los demás.")
+                     .arg(kShown)
+                     .arg(matching));
 }
 
 void ColumnFilterDialog::operationChanged() {

@@ -7,18 +7,13 @@
 #include "data/TvdQuery.h"
 #include "viewers/GridModel.h"
 #include "viewers/RowDesigner.h"
-#include "viewers/widgets/GridView.h"
 #include "viewers/widgets/ActivityFilterPanel.h"
 #include "viewers/widgets/FormChooserDialog.h"
+#include "viewers/widgets/GridView.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include "scripting/engine/CallArgs.h"
-#include "scripting/host/ScriptHost.h"
-#include "scripting/widgets/DialogScriptUi.h"
-#include "viewers/CsvExport.h"
-#include "viewers/XlsxExport.h"
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +24,11 @@
 #include <QShortcut>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include "scripting/engine/CallArgs.h"
+#include "scripting/host/ScriptHost.h"
+#include "scripting/widgets/DialogScriptUi.h"
+#include "viewers/CsvExport.h"
+#include "viewers/XlsxExport.h"
 
 namespace vd::viewers {
 
@@ -73,7 +73,8 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, const SharedFormRecords
   auto button = [this, bar](const char* name, const QString& caption, auto action) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(QLatin1String(name));
-    connect(b, &QPushButton::clicked, this, [this, action] { vd::app::reportErrors(this, [this, action] { (this->*action)(); }); });
+    connect(b, &QPushButton::clicked, this,
+            [this, action] { vd::app::reportErrors(this, [this, action] { (this->*action)(); }); });
     bar->addWidget(b);
     return b;
   };
@@ -93,7 +94,8 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, const SharedFormRecords
   label->setBuddy(filter_);
   auto* refresh = new QPushButton(QStringLiteral("&Actualizar"), this);
   refresh->setObjectName(QStringLiteral("btnActualizar"));
-  connect(refresh, &QPushButton::clicked, this, [this] { vd::app::reportErrors(this, [this] { EjecutarConsulta(); }); });
+  connect(refresh, &QPushButton::clicked, this,
+          [this] { vd::app::reportErrors(this, [this] { EjecutarConsulta(); }); });
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("lblFilas"));
   bar->addWidget(label);
@@ -104,7 +106,8 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, const SharedFormRecords
 
   actividades_ = new ActivityFilterPanel(this);
   actividades_->setVisible(false);
-  connect(actividades_, &ActivityFilterPanel::ejecutar, this, [this] { vd::app::reportErrors(this, [this] { Actualizar(); }); });
+  connect(actividades_, &ActivityFilterPanel::ejecutar, this,
+          [this] { vd::app::reportErrors(this, [this] { Actualizar(); }); });
   layout->addWidget(actividades_);
 
   grid_ = new GridView(this);
@@ -121,7 +124,9 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, const SharedFormRecords
   });
   layout->addWidget(grid_, 1);
   // Until the first run succeeds the place of the grid says how to get the rows.
-  esperando_ = new QLabel(QStringLiteral("Escriba en Filtro lo que busca, si quiere, y presione Enter o Actualizar para ver los datos."), this);
+  esperando_ = new QLabel(
+      QStringLiteral("Escriba en Filtro lo que busca, si quiere, y presione Enter o Actualizar para ver los datos."),
+      this);
   esperando_->setObjectName(QStringLiteral("lblSinEjecutar"));
   esperando_->setAlignment(Qt::AlignCenter);
   esperando_->setWordWrap(true);
@@ -137,7 +142,8 @@ void DatasetViewer::addShortcuts() {
   auto shortcut = [this](const QKeySequence& keys, auto action) {
     auto* s = new QShortcut(keys, this);
     s->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(s, &QShortcut::activated, this, [this, action] { vd::app::reportErrors(this, [this, action] { action(); }); });
+    connect(s, &QShortcut::activated, this,
+            [this, action] { vd::app::reportErrors(this, [this, action] { action(); }); });
   };
   shortcut(QKeySequence(Qt::Key_F5), [this] { Actualizar(); });
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
@@ -148,7 +154,8 @@ void DatasetViewer::addShortcuts() {
     if (!buttonPanel_->isHidden() && !SeleccionandoRegistro) Agregar();
   });
   shortcut(QKeySequence(Qt::Key_Delete), [this] {
-    if (!buttonPanel_->isHidden() && !SeleccionandoRegistro && grid_data_.abierto() && currentRecordId() != 0) Eliminar();
+    if (!buttonPanel_->isHidden() && !SeleccionandoRegistro && grid_data_.abierto() && currentRecordId() != 0)
+      Eliminar();
   });
 }
 
@@ -196,12 +203,15 @@ void DatasetViewer::seguirFilaActual() {
 
 DatasetViewer::~DatasetViewer() {
   // The arrangement of the grid is kept when the viewer closes.
-  if (grid_data_.abierto() && !grid_data_.GrabarConfiguracionVista()) grid_data_.conjunto().Query().process().runLog().write(grid_data_.errorVista(), true);
+  if (grid_data_.abierto() && !grid_data_.GrabarConfiguracionVista())
+    grid_data_.conjunto().Query().process().runLog().write(grid_data_.errorVista(), true);
 }
 
 void DatasetViewer::avisar(const QString& message) {
-  if (Avisar) Avisar(message);
-  else QMessageBox::warning(this, QStringLiteral("Vendimar"), message);
+  if (Avisar)
+    Avisar(message);
+  else
+    QMessageBox::warning(this, QStringLiteral("Vendimar"), message);
 }
 
 void DatasetViewer::SetActualId(int id) {
@@ -225,8 +235,9 @@ void DatasetViewer::EjecutarConsulta() {
   BusyCursor busy;
   grid_->setVisible(false);
   esperando_->setVisible(true);
-  grid_data_.conjunto().SetParametrosAdicionales(
-      panelActividades_ == workspace_rules::PanelActividades::Ninguno ? QString() : actividades_->filtro().parametros());
+  grid_data_.conjunto().SetParametrosAdicionales(panelActividades_ == workspace_rules::PanelActividades::Ninguno
+                                                     ? QString()
+                                                     : actividades_->filtro().parametros());
   grid_data_.EjecutarConsulta(filter_->text(), Idioma ? Idioma() : nullptr);
   esperando_->setVisible(false);
   grid_->setVisible(true);
@@ -252,8 +263,14 @@ void DatasetViewer::Actualizar() { EjecutarConsulta(); }
 bool DatasetViewer::offers(vd::app::DocumentOperation operation) const {
   using Op = vd::app::DocumentOperation;
   switch (operation) {
-    case Op::Actualizar: case Op::Agregar: case Op::Exportar: case Op::ExportarCSV: return true;
-    case Op::Configurar: case Op::Parametros: case Op::FormularioParametros: case Op::EditarScript:
+    case Op::Actualizar:
+    case Op::Agregar:
+    case Op::Exportar:
+    case Op::ExportarCSV: return true;
+    case Op::Configurar:
+    case Op::Parametros:
+    case Op::FormularioParametros:
+    case Op::EditarScript:
       return rowDesigner(operation, grid_data_.conjunto().IdTabla()).kind != RowDesigner::Kind::Ninguno;
     default: return false;
   }
@@ -267,8 +284,9 @@ void DatasetViewer::DisenarFila(vd::app::DocumentOperation operation) {
     if (CallBackPrincipal) CallBackPrincipal(mensajeDiseno(designer.tabla, id));
     return;
   }
-  throw vd::app::ENoViewerError(
-      QStringLiteral("La fila %1 de %2 se edita con %3, que este cliente aún no incluye.").arg(id).arg(designer.tabla, designer.nombre));
+  throw vd::app::ENoViewerError(QStringLiteral("La fila %1 de %2 se edita con %3, que este cliente aún no incluye.")
+                                    .arg(id)
+                                    .arg(designer.tabla, designer.nombre));
 }
 
 void DatasetViewer::perform(vd::app::DocumentOperation operation) {
@@ -278,7 +296,10 @@ void DatasetViewer::perform(vd::app::DocumentOperation operation) {
     case Op::Agregar: Agregar(); break;
     case Op::Exportar: Exportar(); break;
     case Op::ExportarCSV: ExportarCSV(); break;
-    case Op::Configurar: case Op::Parametros: case Op::FormularioParametros: case Op::EditarScript: DisenarFila(operation); break;
+    case Op::Configurar:
+    case Op::Parametros:
+    case Op::FormularioParametros:
+    case Op::EditarScript: DisenarFila(operation); break;
     default: break;
   }
 }
@@ -287,7 +308,8 @@ namespace {
 // The chosen file, after asking before an existing one is replaced; empty when the user
 // gives up.
 QString fileToWrite(QWidget* parent, const std::function<QString(const QString&, const QString&)>& choose,
-                    const std::function<bool(const QString&)>& confirm, const QString& filter, const QString& extension) {
+                    const std::function<bool(const QString&)>& confirm, const QString& filter,
+                    const QString& extension) {
   QString file = choose ? choose(filter, extension)
                         : QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar"), QString(), filter, nullptr,
                                                        QFileDialog::DontConfirmOverwrite);
@@ -295,9 +317,10 @@ QString fileToWrite(QWidget* parent, const std::function<QString(const QString&,
   if (QFileInfo(file).suffix().isEmpty()) file += QLatin1Char('.') + extension;
   if (QFileInfo::exists(file)) {
     const QString question = QStringLiteral("El archivo ya existe. ¿Desea sobreescribirlo?");
-    const bool yes = confirm ? confirm(question)
-                             : QMessageBox::question(parent, QStringLiteral("Vendimar"), question, QMessageBox::Yes | QMessageBox::No,
-                                                     QMessageBox::No) == QMessageBox::Yes;
+    const bool yes =
+        confirm ? confirm(question)
+                : QMessageBox::question(parent, QStringLiteral("Vendimar"), question,
+                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     if (!yes) return {};
     QFile::remove(file);
   }
@@ -307,8 +330,9 @@ QString fileToWrite(QWidget* parent, const std::function<QString(const QString&,
 
 void DatasetViewer::ExportarCSV() {
   if (!grid_data_.abierto()) return;
-  const QString file = fileToWrite(this, ElegirArchivo, Confirmar, QStringLiteral("Archivo CSV (*.csv);;Todos los Archivos (*)"),
-                                   QStringLiteral("csv"));
+  const QString file =
+      fileToWrite(this, ElegirArchivo, Confirmar, QStringLiteral("Archivo CSV (*.csv);;Todos los Archivos (*)"),
+                  QStringLiteral("csv"));
   if (!file.isEmpty()) exportarCsvA(file);
 }
 
@@ -332,8 +356,9 @@ void DatasetViewer::exportarCsvA(const QString& archivo) {
 
 void DatasetViewer::Exportar() {
   if (!grid_data_.abierto()) return;
-  const QString file = fileToWrite(this, ElegirArchivo, Confirmar,
-                                   QStringLiteral("Libro de Excel (*.xlsx);;Todos los Archivos (*)"), QStringLiteral("xlsx"));
+  const QString file =
+      fileToWrite(this, ElegirArchivo, Confirmar, QStringLiteral("Libro de Excel (*.xlsx);;Todos los Archivos (*)"),
+                  QStringLiteral("xlsx"));
   if (!file.isEmpty()) exportarXlsxA(file);
 }
 
@@ -353,7 +378,8 @@ int DatasetViewer::currentRecordId() const {
 
 void DatasetViewer::Modificar() {
   // A dataset whose script handles the click decides itself what opening a row means.
-  if (!script_->source().isEmpty() && script_->ExisteMetodo(QStringLiteral("ConjuntoDeDatos"), QStringLiteral("Click"))) {
+  if (!script_->source().isEmpty() &&
+      script_->ExisteMetodo(QStringLiteral("ConjuntoDeDatos"), QStringLiteral("Click"))) {
     script_->runRoutine(QStringLiteral("ClickConjuntoDeDatos"));
     return;
   }
@@ -398,9 +424,10 @@ void DatasetViewer::abrirEnFormulario(int form, int idRegistro) {
 void DatasetViewer::Eliminar() {
   if (grid_data_.conjunto().IdTabla() == 0) return;
   const QString question = QStringLiteral("¿Desea realmente eliminar este registro?");
-  const bool yes = Confirmar ? Confirmar(question)
-                             : QMessageBox::question(this, QStringLiteral("Vendimar"), question, QMessageBox::Yes | QMessageBox::No,
-                                                     QMessageBox::No) == QMessageBox::Yes;
+  const bool yes = Confirmar
+                       ? Confirmar(question)
+                       : QMessageBox::question(this, QStringLiteral("Vendimar"), question,
+                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
   if (yes) {
     const int id = currentRecordId();
     auto& process = grid_data_.conjunto().Query().process();
@@ -423,7 +450,6 @@ void DatasetViewer::Eliminar() {
 }
 
 bool DatasetViewer::eventFilter(QObject* watched, QEvent* event) {
-
   if (watched == filter_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

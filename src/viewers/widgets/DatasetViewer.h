@@ -17,7 +17,7 @@ class QMenu;
 namespace vd::script {
 class DialogScriptUi;
 class ScriptHost;
-}
+}  // namespace vd::script
 
 namespace vd::app {
 class LanguageTable;

@@ -23,8 +23,10 @@ FormChooserDialog::FormChooserDialog(const FormChooser& chooser, QWidget* parent
   }
   if (list_->count() > 0) list_->setCurrentRow(0);
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("btnAceptar"));
-  buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancelar"));
+  buttons->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole)
+      ->setObjectName(QStringLiteral("btnAceptar"));
+  buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole)
+      ->setObjectName(QStringLiteral("btnCancelar"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);

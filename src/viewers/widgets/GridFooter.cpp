@@ -17,10 +17,11 @@ GridFooter::GridFooter(QHeaderView* header, QWidget* parent) : QWidget(parent), 
 
 void GridFooter::setModel(GridModel* model) {
   model_ = model;
-  if (model_) connect(model_, &GridModel::rebuilt, this, [this] {
-    updateGeometry();
-    update();
-  });
+  if (model_)
+    connect(model_, &GridModel::rebuilt, this, [this] {
+      updateGeometry();
+      update();
+    });
   updateGeometry();
   update();
 }
@@ -51,7 +52,8 @@ void GridFooter::paintEvent(QPaintEvent*) {
     const int x = mapFromGlobal(header_->mapToGlobal(QPoint(header_->sectionViewportPosition(c), 0))).x();
     for (int i = 0; i < texts.size(); ++i) {
       const QRect cell(x + 4, 3 + i * lineHeight, header_->sectionSize(c) - 8, lineHeight);
-      p.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, fontMetrics().elidedText(texts[i], Qt::ElideLeft, cell.width()));
+      p.drawText(cell, Qt::AlignRight | Qt::AlignVCenter,
+                 fontMetrics().elidedText(texts[i], Qt::ElideLeft, cell.width()));
     }
   }
 }

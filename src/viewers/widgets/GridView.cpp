@@ -12,7 +12,6 @@
 #include "data/TMemDataSet.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QClipboard>
 #include <QDialog>
 #include <QDrag>
@@ -27,6 +26,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vd::viewers {
 
@@ -62,8 +62,12 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
   QHeaderView* header = view_->header();
   view_->setItemDelegate(new GroupRowDelegate(header, view_));
   // The view's expanded groups and the model's stay the same.
-  connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& index) { if (model_) model_->setExpanded(index, true); });
-  connect(view_, &QTreeView::collapsed, this, [this](const QModelIndex& index) { if (model_) model_->setExpanded(index, false); });
+  connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+    if (model_) model_->setExpanded(index, true);
+  });
+  connect(view_, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+    if (model_) model_->setExpanded(index, false);
+  });
   header->setSectionsMovable(true);
   header->setSectionsClickable(true);
   header->setStretchLastSection(false);
@@ -105,7 +109,8 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
   connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
     if (!model_) return;
     const auto& keys = model_->sortKeys();
-    const bool ascending = !(keys.size() == 1 && keys.front().column == column && keys.front().order == Qt::AscendingOrder);
+    const bool ascending =
+        !(keys.size() == 1 && keys.front().column == column && keys.front().order == Qt::AscendingOrder);
     vd::app::reportErrors(this, [this, column, ascending] {
       model_->sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     });
@@ -129,8 +134,9 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
 // The session's grid texts once a session gives them (the language may have changed since
 // the last run); a grid outside a session keeps its own hint.
 void GridView::applyTexts() {
-  groupBy_->setHint(model_->interfaceTexts() ? model_->textoAgrupacion()
-                                             : QStringLiteral("Arrastre aquí el título de una columna para agrupar por ella"));
+  groupBy_->setHint(model_->interfaceTexts()
+                        ? model_->textoAgrupacion()
+                        : QStringLiteral("Arrastre aquí el título de una columna para agrupar por ella"));
 }
 
 void GridView::setModel(GridModel* model) {
@@ -236,13 +242,15 @@ int GridView::summaryWidth(int column) const {
   bold.setBold(true);
   const QFontMetrics footerMetrics(bold);
   int widest = 0;
-  for (const QString& text : model_->footerTexts(column)) widest = std::max(widest, footerMetrics.horizontalAdvance(text));
+  for (const QString& text : model_->footerTexts(column))
+    widest = std::max(widest, footerMetrics.horizontalAdvance(text));
   const QFontMetrics groupMetrics(view_->font());
   const int groups = std::min(model_->topGroupCount(), 1000);
   for (int r = 0; r < groups; ++r) {
     const QString text = model_->index(r, column).data(GridModel::GroupSummaryRole).toString();
     if (!text.isEmpty())
-      widest = std::max(widest, groupMetrics.horizontalAdvance(text.split(QLatin1Char('\n')).join(QStringLiteral("  "))));
+      widest =
+          std::max(widest, groupMetrics.horizontalAdvance(text.split(QLatin1Char('\n')).join(QStringLiteral("  "))));
   }
   return widest == 0 ? 0 : widest + 12;
 }
@@ -253,7 +261,9 @@ void GridView::fitSummaries() {
   std::vector<int> measured;  // a column with several totals is measured once
   for (const GridSummary& s : model_->summaries()) {
     const int c = s.column;
-    if (c < 0 || view_->header()->isSectionHidden(c) || std::find(measured.begin(), measured.end(), c) != measured.end()) continue;
+    if (c < 0 || view_->header()->isSectionHidden(c) ||
+        std::find(measured.begin(), measured.end(), c) != measured.end())
+      continue;
     measured.push_back(c);
     const int needed = summaryWidth(c);
     if (needed > view_->columnWidth(c)) view_->setColumnWidth(c, needed);
@@ -268,7 +278,8 @@ void GridView::bestFitAll() {
 void GridView::syncOrderFromHeader() {
   if (!model_ || syncing_) return;
   std::vector<int> order;
-  for (int position = 0; position < view_->header()->count(); ++position) order.push_back(view_->header()->logicalIndex(position));
+  for (int position = 0; position < view_->header()->count(); ++position)
+    order.push_back(view_->header()->logicalIndex(position));
   syncing_ = true;
   model_->setDisplayOrder(order);
   syncing_ = false;
@@ -298,21 +309,26 @@ void GridView::showHeaderMenu(const QPoint& position) {
       view_->header()->setSortIndicator(-1, Qt::AscendingOrder);
     });
     menu.addSeparator();
-    menu.addAction(text(int(T::AgruparPorCampo), "Agrupar Por Este Campo"), this, [this, column] { model_->groupByColumn(column); });
+    menu.addAction(text(int(T::AgruparPorCampo), "Agrupar Por Este Campo"), this,
+                   [this, column] { model_->groupByColumn(column); });
     if (!model_->groupColumns().empty())
-      menu.addAction(text(int(T::RemoverAgrupamiento), "Remover Desde Agrupamiento"), this, [this] { model_->setGrouping({}); });
+      menu.addAction(text(int(T::RemoverAgrupamiento), "Remover Desde Agrupamiento"), this,
+                     [this] { model_->setGrouping({}); });
     menu.addAction(QStringLiteral("Filtrar…"), this, [this, column, &menu] { showFilterMenu(column, menu.pos()); });
     if (model_->filter().conditionOf(column))
-      menu.addAction(QStringLiteral("Quitar el filtro de esta columna"), this, [this, column] { model_->clearFilter(column); });
+      menu.addAction(QStringLiteral("Quitar el filtro de esta columna"), this,
+                     [this, column] { model_->clearFilter(column); });
     menu.addSeparator();
-    menu.addAction(text(int(T::OcultarColumna), "Ocultar esta Columna"), this, [this, column] { model_->setColumnVisible(column, false); });
+    menu.addAction(text(int(T::OcultarColumna), "Ocultar esta Columna"), this,
+                   [this, column] { model_->setColumnVisible(column, false); });
   }
   QMenu* hidden = menu.addMenu(text(int(T::MostrarOcultos), "Mostrar Campos Ocultos"));
   for (int c = 0; c < model_->columnCount(); ++c)
     if (!model_->gridColumn(c).visible)
       hidden->addAction(model_->gridColumn(c).caption, this, [this, c] { model_->setColumnVisible(c, true); });
   hidden->setEnabled(!hidden->isEmpty());
-  if (column >= 0) menu.addAction(text(int(T::AjustarColumna), "Ajustar columna"), this, [this, column] { bestFit(column); });
+  if (column >= 0)
+    menu.addAction(text(int(T::AjustarColumna), "Ajustar columna"), this, [this, column] { bestFit(column); });
   menu.addAction(text(int(T::AjustarTodas), "Ajustar todas las columnas"), this, [this] { bestFitAll(); });
   if (column >= 0) {
     menu.addSeparator();
@@ -335,14 +351,16 @@ void GridView::showFooterMenu(int column, const QPoint& globalPosition) {
                {"Promedio", SummaryKind::Promedio}};
   const QStringList formats = {QStringLiteral("#,#"), QStringLiteral("#,#.00"), QStringLiteral("0.00"), QString()};
   for (SummaryPlace place : {SummaryPlace::General, SummaryPlace::Agrupamiento}) {
-    QMenu* sub = menu.addMenu(place == SummaryPlace::General ? text(int(T::TotalGeneral), "Total General")
-                                                             : text(int(T::TotalAgrupamiento), "Total de agrupamiento"));
+    QMenu* sub =
+        menu.addMenu(place == SummaryPlace::General ? text(int(T::TotalGeneral), "Total General")
+                                                    : text(int(T::TotalAgrupamiento), "Total de agrupamiento"));
     for (const auto& k : kinds) {
       QMenu* kindMenu = sub->addMenu(QString::fromLatin1(k.name));
       for (const QString& format : formats) {
-        kindMenu->addAction(format.isEmpty() ? QStringLiteral("(sin formato)") : format, this, [this, place, k, format, column] {
-          model_->addSummary(GridSummary{place, k.kind, format, column});
-        });
+        kindMenu->addAction(format.isEmpty() ? QStringLiteral("(sin formato)") : format, this,
+                            [this, place, k, format, column] {
+                              model_->addSummary(GridSummary{place, k.kind, format, column});
+                            });
       }
     }
   }
@@ -360,8 +378,10 @@ void GridView::showFilterMenu(int column, const QPoint& globalPosition) {
   Q_UNUSED(globalPosition);
   ColumnFilterDialog dialog(*model_, column, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  if (const auto condition = dialog.condicion()) model_->setCondition(*condition);
-  else model_->clearFilter(column);
+  if (const auto condition = dialog.condicion())
+    model_->setCondition(*condition);
+  else
+    model_->clearFilter(column);
 }
 
 QString GridView::selectedText() const {
@@ -371,7 +391,8 @@ QString GridView::selectedText() const {
   // Rows in view order, cells in display order.
   std::sort(selected.begin(), selected.end(), [this](const QModelIndex& a, const QModelIndex& b) {
     const QRect ra = view_->visualRect(a), rb = view_->visualRect(b);
-    return ra.y() != rb.y() ? ra.y() < rb.y() : view_->header()->visualIndex(a.column()) < view_->header()->visualIndex(b.column());
+    return ra.y() != rb.y() ? ra.y() < rb.y()
+                            : view_->header()->visualIndex(a.column()) < view_->header()->visualIndex(b.column());
   });
   QStringList lines;
   QStringList current;
@@ -383,7 +404,10 @@ QString GridView::selectedText() const {
       current.clear();
     }
     lastY = y;
-    current << index.data(Qt::DisplayRole).toString().replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    current << index.data(Qt::DisplayRole)
+                   .toString()
+                   .replace(QLatin1Char('\t'), QLatin1Char(' '))
+                   .replace(QLatin1Char('\n'), QLatin1Char(' '));
   }
   if (!current.isEmpty()) lines << current.join(QLatin1Char('\t'));
   return lines.join(QLatin1Char('\n'));

@@ -53,9 +53,8 @@ void GroupByArea::refresh() {
     chip->setText(model_->gridColumn(column).caption + QStringLiteral("  ✕"));
     chip->setToolTip(QStringLiteral("Quitar %1 del agrupamiento").arg(model_->gridColumn(column).caption));
     chip->setAutoRaise(false);
-    connect(chip, &QToolButton::clicked, this, [this, column] {
-      vd::app::reportErrors(this, [this, column] { model_->ungroupColumn(column); });
-    });
+    connect(chip, &QToolButton::clicked, this,
+            [this, column] { vd::app::reportErrors(this, [this, column] { model_->ungroupColumn(column); }); });
     chips_->addWidget(chip);
   }
 }

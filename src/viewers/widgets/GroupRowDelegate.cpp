@@ -34,7 +34,8 @@ void GroupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const int x = header_->sectionViewportPosition(c);
     const QRect cell(x + 4, option.rect.top(), header_->sectionSize(c) - 8, option.rect.height());
     if (cell.left() < textEnd) continue;  // never over the group's own text
-    painter->drawText(cell, Qt::AlignRight | Qt::AlignVCenter, summary.split(QLatin1Char('\n')).join(QStringLiteral("  ")));
+    painter->drawText(cell, Qt::AlignRight | Qt::AlignVCenter,
+                      summary.split(QLatin1Char('\n')).join(QStringLiteral("  ")));
   }
   painter->restore();
 }

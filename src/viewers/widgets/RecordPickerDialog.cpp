@@ -28,7 +28,8 @@ RecordPickerDialog::RecordPickerDialog(vd::data::Process& process, const SharedF
   cancel->setObjectName(QStringLiteral("btnCancelar"));
   // "Aceptar" picks the current row, as a double click would; it does not close the dialog
   // on a row without an Id.
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] { vd::app::reportErrors(this, [this] { viewer_->Modificar(); }); });
+  connect(buttons, &QDialogButtonBox::accepted, this,
+          [this] { vd::app::reportErrors(this, [this] { viewer_->Modificar(); }); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   ok->setDefault(false);

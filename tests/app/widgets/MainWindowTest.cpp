@@ -1,8 +1,10 @@
 // The main window as a person uses it: the login in its centre, the session sequence for
 // the administrator and for an ordinary user, datasets opened from the quick-access panel
 // and by command messages, tabs closed by their documents.
+#include <QTreeView>
 #include "../../session/widgets/WidgetTestSupport.h"
 #include "app/ClientContext.h"
+#include "app/ENoViewerError.h"
 #include "app/LocalModelCache.h"
 #include "app/UserConfiguration.h"
 #include "app/widgets/MainWindow.h"
@@ -11,26 +13,24 @@
 #include "app/widgets/StatusPanels.h"
 #include "app/widgets/TabSheet.h"
 #include "app/widgets/ViewerRegistry.h"
-#include "app/ENoViewerError.h"
-#include "ui/StandardViewers.h"
 #include "session/widgets/LoginDialog.h"
+#include "ui/StandardViewers.h"
 #include "viewers/GridModel.h"
-#include "viewers/widgets/GridView.h"
-#include <QTreeView>
 #include "viewers/widgets/DatasetViewer.h"
+#include "viewers/widgets/GridView.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <QPushButton>
-#include <gtest/gtest.h>
 
 using namespace vd::app;
 
@@ -104,7 +104,8 @@ TEST_F(MainWindowTest, AdministratorWorksOnTheWorkspaceDatabasesAndSeesTheDesign
   EXPECT_FALSE(QFile::exists(context_.cacheFolder + QStringLiteral("/baselocal.db"))) << "user 1 gets no local cache";
   EXPECT_TRUE(window_->ribbonState().isVisible(QStringLiteral("tabDiseno")));
   EXPECT_TRUE(window_->navigationDock()->isVisible());
-  EXPECT_TRUE(navigationEntries().contains(QStringLiteral("Usuarios"))) << navigationEntries().join(QLatin1Char(',')).toStdString();
+  EXPECT_TRUE(navigationEntries().contains(QStringLiteral("Usuarios")))
+      << navigationEntries().join(QLatin1Char(',')).toStdString();
   EXPECT_TRUE(window_->status()->userPanel().contains(QLatin1String("DEMO")));
 
   // A fixed-dataset ribbon command and a command message open tabs numbered in order.
@@ -211,7 +212,8 @@ TEST_F(MainWindowTest, ObjectsOpenThroughTheViewerRegistryAndAKindWithoutOneSays
   login(QStringLiteral("admin"), QStringLiteral("admin"));
   // No form viewer is registered: the user hears so and no empty tab is left behind.
   try {
-    window_->ProcesarAccion(QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=5;Disenando=0;PaginaOrigen=0"));
+    window_->ProcesarAccion(
+        QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=5;Disenando=0;PaginaOrigen=0"));
     ADD_FAILURE() << "a form opened without a form viewer";
   } catch (const ENoViewerError& e) {
     EXPECT_EQ(e.kind(), ObjectKind::Form);
@@ -222,7 +224,8 @@ TEST_F(MainWindowTest, ObjectsOpenThroughTheViewerRegistryAndAKindWithoutOneSays
 
   // A registered viewer gets the request and fills the tab; form 1 is the permission editor.
   QList<DocumentRequest> requests;
-  const auto factory = [&requests](const DocumentRequest& request, const DocumentEnvironment& environment, TabSheet& sheet) {
+  const auto factory = [&requests](const DocumentRequest& request, const DocumentEnvironment& environment,
+                                   TabSheet& sheet) {
     requests << request;
     sheet.setDocument(new QLabel(QStringLiteral("documento")));
     EXPECT_TRUE(environment.callBackPrincipal && environment.progreso && environment.permisoOtorgado);

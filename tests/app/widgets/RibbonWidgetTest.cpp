@@ -7,6 +7,7 @@
 #include "app/widgets/RibbonTab.h"
 #include "app/widgets/RibbonTabBar.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace vd::app;
 
@@ -75,12 +75,8 @@ TEST(RibbonWidget, BuildsEveryItemOfTheLayoutAsANamedChild) {
     ASSERT_NE(child, nullptr) << qPrintable(item.id);
     EXPECT_EQ(host.ribbon->caption(item.id), item.caption) << qPrintable(item.id);
     switch (item.kind) {
-      case RibbonItem::Kind::Tab:
-        EXPECT_NE(qobject_cast<RibbonTab*>(child), nullptr) << qPrintable(item.id);
-        break;
-      case RibbonItem::Kind::Group:
-        EXPECT_NE(qobject_cast<RibbonGroup*>(child), nullptr) << qPrintable(item.id);
-        break;
+      case RibbonItem::Kind::Tab: EXPECT_NE(qobject_cast<RibbonTab*>(child), nullptr) << qPrintable(item.id); break;
+      case RibbonItem::Kind::Group: EXPECT_NE(qobject_cast<RibbonGroup*>(child), nullptr) << qPrintable(item.id); break;
       case RibbonItem::Kind::MenuEntry:
         EXPECT_TRUE(host.ribbon->applicationMenu()->actions().contains(qobject_cast<QAction*>(child)));
         break;
@@ -110,8 +106,8 @@ TEST(RibbonWidget, ShowsHidesEnablesAndDisablesAsTheStateSays) {
 
   // A customer administrator with a dataset open that grants refreshing but not saving,
   // and the budget sales entry and the copier placement sheet.
-  const RibbonState state = sessionState(host.layout, 1, QStringLiteral("ALDEBRA-CHILE"),
-                                         {{6, 10, 2}, {6, 3193, 1}, {6, 3171, 1}});
+  const RibbonState state =
+      sessionState(host.layout, 1, QStringLiteral("ALDEBRA-CHILE"), {{6, 10, 2}, {6, 3193, 1}, {6, 3171, 1}});
   host.ribbon->applyState(state);
   EXPECT_FALSE(host.button("btnActualizar")->isHidden());
   EXPECT_TRUE(host.button("btnActualizar")->isEnabled());
@@ -263,9 +259,8 @@ TEST(RibbonWidget, ColourSchemesFollowTheSkinNames) {
     const char* scheme;
     bool known;
   };
-  const Row rows[] = {{"Pink", "Pink", true},           {"Office2007Pink", "Pink", true},
-                      {"Office2007 Silver", "Silver", true}, {"black", "Black", true},
-                      {"Office2007Blue", "Blue", true}, {"Lilac", "Blue", false}};
+  const Row rows[] = {{"Pink", "Pink", true},   {"Office2007Pink", "Pink", true}, {"Office2007 Silver", "Silver", true},
+                      {"black", "Black", true}, {"Office2007Blue", "Blue", true}, {"Lilac", "Blue", false}};
   for (const Row& row : rows) {
     EXPECT_EQ(host.ribbon->setColorScheme(QString::fromLatin1(row.name)), row.known) << row.name;
     EXPECT_EQ(host.ribbon->colorScheme(), QString::fromLatin1(row.scheme)) << row.name;
@@ -303,7 +298,9 @@ TEST(RibbonWidget, AltShowsKeyTipsThatChooseTabsAndButtons) {
   QSet<int> columns;
   for (const auto& tip : tips->tips()) {
     ASSERT_NE(qobject_cast<RibbonButton*>(tip.target.data()), nullptr);
-    EXPECT_TRUE(tip.target->geometry().translated(tip.target->parentWidget()->mapTo(host.ribbon, QPoint())).contains(tip.anchor))
+    EXPECT_TRUE(tip.target->geometry()
+                    .translated(tip.target->parentWidget()->mapTo(host.ribbon, QPoint()))
+                    .contains(tip.anchor))
         << qPrintable(tip.target->objectName());
     columns.insert(tip.anchor.x());
   }
@@ -337,9 +334,9 @@ TEST(RibbonWidget, TabWalksThroughEveryButtonOfTheCurrentTab) {
     visited << QApplication::focusWidget()->objectName();
   }
   // Hidden and disabled buttons are passed over; the walk comes round to the tab row.
-  EXPECT_EQ(visited.mid(0, 9), (QStringList{"btnAplicacion", "btnActualizarVersion", "btnCambiarClave",
-                                            "btnPreferencias", "btnAgregar", "btnActualizar", "btnAcercaDe",
-                                            "btnExportar", "ribbonTabBar"}));
+  EXPECT_EQ(visited.mid(0, 9),
+            (QStringList{"btnAplicacion", "btnActualizarVersion", "btnCambiarClave", "btnPreferencias", "btnAgregar",
+                         "btnActualizar", "btnAcercaDe", "btnExportar", "ribbonTabBar"}));
 }
 
 TEST(RibbonWidget, KeyTipsAreUniqueAndPlain) {
@@ -354,15 +351,27 @@ TEST(RibbonWidget, KeyTipsAreUniqueAndPlain) {
 TEST(RibbonWidget, Screenshots) {
   Host host;
   host.ribbon->applyState(sessionState(host.layout, 1, QStringLiteral("ALDEBRA-CHILE"),
-                                       {{6, 10, 2}, {6, 10, 3}, {6, 10, 6}, {6, 10, 8}, {6, 3193, 1},
-                                        {6, 3168, 1}, {6, 3152, 1}, {6, 3192, 1}, {6, 3191, 1}, {6, 3154, 1},
-                                        {6, 3190, 1}, {6, 3199, 1}, {6, 3201, 1}, {6, 3202, 1}}));
+                                       {{6, 10, 2},
+                                        {6, 10, 3},
+                                        {6, 10, 6},
+                                        {6, 10, 8},
+                                        {6, 3193, 1},
+                                        {6, 3168, 1},
+                                        {6, 3152, 1},
+                                        {6, 3192, 1},
+                                        {6, 3191, 1},
+                                        {6, 3154, 1},
+                                        {6, 3190, 1},
+                                        {6, 3199, 1},
+                                        {6, 3201, 1},
+                                        {6, 3202, 1}}));
   host.window.show();
   QApplication::processEvents();
   EXPECT_TRUE(host.ribbon->grab().save(screenshotPath(QStringLiteral("ribbon.png"))));
 
-  const std::pair<const char*, const char*> pages[] = {
-      {"tabDiseno", "ribbon-diseno.png"}, {"tabBudget", "ribbon-budget.png"}, {"tabInventario", "ribbon-inventario.png"}};
+  const std::pair<const char*, const char*> pages[] = {{"tabDiseno", "ribbon-diseno.png"},
+                                                       {"tabBudget", "ribbon-budget.png"},
+                                                       {"tabInventario", "ribbon-inventario.png"}};
   for (const auto& [tab, file] : pages) {
     host.ribbon->setCurrentTab(QString::fromLatin1(tab));
     QApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "session/StoredAccessSettings.h"
 #include "session/widgets/LoginDialog.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <memory>
 
 using namespace vd::session;
@@ -188,7 +188,8 @@ TEST_F(LoginDialogTest, AceptarChecksTheBoxesButEnterGoesStraightToTheExchange) 
       QTest::mouseClick(child<QPushButton>(*dialog, "btnAceptar"), Qt::LeftButton);
     EXPECT_EQ(dialog->Error(), QString::fromUtf8(c.error)) << c.name;
     EXPECT_TRUE(child<QLabel>(*dialog, "imgError")->isVisible()) << c.name;
-    EXPECT_EQ(QFile::exists(settingsFile_), c.saved) << c.name << ": the settings are saved only when the exchange starts";
+    EXPECT_EQ(QFile::exists(settingsFile_), c.saved)
+        << c.name << ": the settings are saved only when the exchange starts";
     EXPECT_TRUE(messages_.isEmpty()) << c.name;
   }
 }

@@ -10,6 +10,7 @@
 #include "session/widgets/PasswordChangeDialog.h"
 #include "session/widgets/PreferencesDialog.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +22,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace vd::session;
 
@@ -35,7 +35,8 @@ class PasswordChangeDialogTest : public ::testing::Test {
     vd::test::widgetApp();
     ASSERT_TRUE(dir_.isValid());
     const auto table = WorkspaceTable::fromText(
-        QStringLiteral("<Espacios_de_trabajo><Espacio><Nombres>DEMO</Nombres><Demo>sqlite</Demo>%1</Espacio></Espacios_de_trabajo>")
+        QStringLiteral("<Espacios_de_trabajo><Espacio><Nombres>DEMO</Nombres><Demo>sqlite</Demo>%1</Espacio></"
+                       "Espacios_de_trabajo>")
             .arg(DemoWorkspace::sqliteRecord(dir_.filePath(QStringLiteral("metadatos.db")), QStringLiteral("mn_"))),
         dir_.path());
     LoginRequest r;
@@ -91,7 +92,8 @@ TEST_F(PasswordChangeDialogTest, RefusalsSayWhyAndKeepTheStoredPassword) {
     const char* message;
     bool staysOpen;
   } cases[] = {
-      {"different in case", "ventas", "Cosecha", "cosecha", "La nueva clave no coincide en los 2 campos de ingreso", true},
+      {"different in case", "ventas", "Cosecha", "cosecha", "La nueva clave no coincide en los 2 campos de ingreso",
+       true},
       {"empty", "ventas", "", "", "La nueva clave no puede estar en blanco", true},
       {"wrong current", "VENTAS", "cosecha", "cosecha", "La clave actual es incorrecta", false},
   };

@@ -5,13 +5,13 @@
 #include "viewers/GridModel.h"
 #include "viewers/widgets/ColumnFilterDialog.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
-#include <gtest/gtest.h>
 
 using namespace vd::viewers;
 using vd::data::TFieldType;

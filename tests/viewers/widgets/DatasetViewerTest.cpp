@@ -1,34 +1,34 @@
 // The dataset viewer on the demo workspace: opening, adding and deleting rows through
 // the forms of the dataset's table, with the user's rights.
+#include <QTreeView>
 #include "../../session/widgets/WidgetTestSupport.h"
+#include "app/ENoViewerError.h"
+#include "app/LanguageTable.h"
+#include "data/EDatabaseError.h"
 #include "data/Process.h"
+#include "data/TvdQuery.h"
+#include "scripting/host/ScriptHost.h"
 #include "session/DemoWorkspace.h"
 #include "viewers/GridModel.h"
-#include "viewers/widgets/GridView.h"
-#include <QTreeView>
-#include "scripting/host/ScriptHost.h"
-#include "app/LanguageTable.h"
-#include "app/ENoViewerError.h"
-#include "data/EDatabaseError.h"
-#include "data/TvdQuery.h"
 #include "viewers/widgets/ActivityFilterPanel.h"
 #include "viewers/widgets/DatasetViewer.h"
+#include "viewers/widgets/GridView.h"
 #include "viewers/widgets/RecordPickerDialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace vd::viewers;
 
@@ -39,7 +39,8 @@ class RecordingProgress : public vd::app::ProgressReporter {
  public:
   QStringList calls;
   void ActualizaProgreso(std::optional<bool> visible, int, int maximo, int progreso) override {
-    calls << (visible ? (*visible ? QStringLiteral("show") : QStringLiteral("hide")) : QStringLiteral("%1/%2").arg(progreso).arg(maximo));
+    calls << (visible ? (*visible ? QStringLiteral("show") : QStringLiteral("hide"))
+                      : QStringLiteral("%1/%2").arg(progreso).arg(maximo));
   }
 };
 
@@ -102,7 +103,8 @@ TEST_F(DatasetViewerTest, OneFormIsTakenWithoutAskingAndTheRecordTravelsInTheSha
   ASSERT_NE(id, 0);
   viewer_->Modificar();
   ASSERT_EQ(messages_.size(), 1);
-  EXPECT_EQ(messages_.first(), QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=1;Disenando=0;PaginaOrigen=3"));
+  EXPECT_EQ(messages_.first(),
+            QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=1;Disenando=0;PaginaOrigen=3"));
   EXPECT_EQ(process_.parametros.FieldByName(QStringLiteral("IdRegistro")).AsInteger(), id);
   viewer_->Agregar();
   EXPECT_EQ(process_.parametros.FieldByName(QStringLiteral("IdRegistro")).AsInteger(), 0);
@@ -165,9 +167,11 @@ TEST_F(DatasetViewerTest, GroupedGridWithSummariesLooksRight) {
   QFont bold = viewer_->grid()->font();
   bold.setBold(true);
   for (const QString& total : model->footerTexts(credit))
-    EXPECT_GE(viewer_->grid()->view()->columnWidth(credit), QFontMetrics(bold).horizontalAdvance(total)) << total.toStdString();
+    EXPECT_GE(viewer_->grid()->view()->columnWidth(credit), QFontMetrics(bold).horizontalAdvance(total))
+        << total.toStdString();
   const QString groupTotal = model->index(0, credit).data(GridModel::GroupSummaryRole).toString();
-  EXPECT_GE(viewer_->grid()->view()->columnWidth(credit), QFontMetrics(viewer_->grid()->view()->font()).horizontalAdvance(groupTotal));
+  EXPECT_GE(viewer_->grid()->view()->columnWidth(credit),
+            QFontMetrics(viewer_->grid()->view()->font()).horizontalAdvance(groupTotal));
 }
 
 TEST_F(DatasetViewerTest, TheArrangementComesBackWhenTheDatasetOpensAgain) {
@@ -211,24 +215,25 @@ TEST_F(DatasetViewerTest, ExportsAskBeforeReplacingAFileAndReportProgress) {
 
 TEST_F(DatasetViewerTest, TheDatasetScriptHandlesTheClickAndOpensRecordsInForms) {
   open(100);
-  viewer_->script().setSource(QStringLiteral(
-      "procedure ClickConjuntoDeDatos;\n"
-      "begin\n"
-      "  vdBuscadorGeneral(12, ConjuntoDeDatos.FieldByName('Id').AsInteger);\n"
-      "end;\n"));
+  viewer_->script().setSource(
+      QStringLiteral("procedure ClickConjuntoDeDatos;\n"
+                     "begin\n"
+                     "  vdBuscadorGeneral(12, ConjuntoDeDatos.FieldByName('Id').AsInteger);\n"
+                     "end;\n"));
   viewer_->Modificar();
   ASSERT_EQ(messages_.size(), 1);
-  EXPECT_EQ(messages_.first(), QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=12;Disenando=0;PaginaOrigen=3"));
+  EXPECT_EQ(messages_.first(),
+            QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=12;Disenando=0;PaginaOrigen=3"));
   EXPECT_GT(process_.parametros.FieldByName(QStringLiteral("IdRegistro")).AsInteger(), 0);
 }
 
 TEST_F(DatasetViewerTest, ScriptDialogsAreRealMessageBoxes) {
   open(100);
-  viewer_->script().setSource(QStringLiteral(
-      "procedure ClickConjuntoDeDatos;\n"
-      "begin\n"
-      "  ShowMessage('Cliente ' + ConjuntoDeDatos.FieldByName('Nombre').AsString);\n"
-      "end;\n"));
+  viewer_->script().setSource(
+      QStringLiteral("procedure ClickConjuntoDeDatos;\n"
+                     "begin\n"
+                     "  ShowMessage('Cliente ' + ConjuntoDeDatos.FieldByName('Nombre').AsString);\n"
+                     "end;\n"));
   // The script reads the row the user is on, not the first one.
   GridModel* model = viewer_->model();
   const QModelIndex fourth = model->index(3, model->columnOfFieldName(QStringLiteral("Nombre")));
@@ -240,17 +245,18 @@ TEST_F(DatasetViewerTest, ScriptDialogsAreRealMessageBoxes) {
 }
 
 TEST_F(DatasetViewerTest, ColumnCaptionsComeFromTheSessionLanguage) {
-  auto table = std::make_shared<vd::app::LanguageTable>(vd::app::LanguageTable::fromText(QStringLiteral(
-      "Idioma|Id_componente|Texto\n"
-      "English|ConjuntoDeDatoMN100.Campo2|Name\n"
-      "English|ConjuntoDeDatoMN100.Campo3|\n"
-      "English|ConjuntoDeDatoMN101.Campo2|Other dataset\n")));
+  auto table = std::make_shared<vd::app::LanguageTable>(
+      vd::app::LanguageTable::fromText(QStringLiteral("Idioma|Id_componente|Texto\n"
+                                                      "English|ConjuntoDeDatoMN100.Campo2|Name\n"
+                                                      "English|ConjuntoDeDatoMN100.Campo3|\n"
+                                                      "English|ConjuntoDeDatoMN101.Campo2|Other dataset\n")));
   table->SetIdioma(QStringLiteral("English"));
   viewer_->Idioma = [table]() -> const vd::app::LanguageTable* { return table.get(); };
   open(100);
   GridModel* model = viewer_->model();
   auto caption = [model](const char* field) {
-    return model->headerData(model->columnOfFieldName(QLatin1String(field)), Qt::Horizontal, Qt::DisplayRole).toString();
+    return model->headerData(model->columnOfFieldName(QLatin1String(field)), Qt::Horizontal, Qt::DisplayRole)
+        .toString();
   };
   EXPECT_EQ(caption("Nombre"), QStringLiteral("Name"));
   EXPECT_EQ(caption("Ciudad"), QStringLiteral("Ciudad")) << "an empty translation keeps the field name";
@@ -261,10 +267,12 @@ TEST_F(DatasetViewerTest, ColumnCaptionsComeFromTheSessionLanguage) {
 TEST_F(DatasetViewerTest, TheActivityFilterOfACustomerWorkspaceFeedsTheStatement) {
   vd::data::TvdQuery insert(process_);
   insert.EstablecerConexion(1);
-  insert.SetSQL(QStringLiteral(
-      "insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) values (2131, 1, 2, 0, "
-      "'Actividades', 'select Nombre, ''@Fecha_inicio-@Fecha_termino @Tipo_actividad'' as Periodo from <Prefijo_tablas>usuario "
-      "where Id_empleado_pivotal = @Id_empleado')"));
+  insert.SetSQL(
+      QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) "
+                     "values (2131, 1, 2, 0, "
+                     "'Actividades', 'select Nombre, ''@Fecha_inicio-@Fecha_termino @Tipo_actividad'' as Periodo from "
+                     "<Prefijo_tablas>usuario "
+                     "where Id_empleado_pivotal = @Id_empleado')"));
   insert.ExecSQL();
   process_.session.workspace = QStringLiteral("ALDEBRA-CHILE");
   process_.session.userName = QStringLiteral("Vendedor de prueba");
@@ -363,7 +371,8 @@ TEST_F(DatasetViewerTest, DesignCommandsOpenTheCurrentMetadataRowInItsDesigner) 
   open(3);
   EXPECT_THROW(viewer_->perform(Op::Configurar), vd::app::ENoViewerError);
   open(100);  // business rows have no designer
-  for (const Op op : {Op::Configurar, Op::Parametros, Op::FormularioParametros, Op::EditarScript}) EXPECT_FALSE(viewer_->offers(op));
+  for (const Op op : {Op::Configurar, Op::Parametros, Op::FormularioParametros, Op::EditarScript})
+    EXPECT_FALSE(viewer_->offers(op));
 }
 
 TEST_F(DatasetViewerTest, TheKeyboardRunsSearchesAndDeletes) {
@@ -393,7 +402,8 @@ TEST_F(DatasetViewerTest, LargeResultsShowTheHourglassWhileTheyRegroupAndItAlway
   open(112);  // 200,000 warehouse movements
   GridModel* model = viewer_->model();
   int busy = 0;
-  QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, [&busy] { busy += QApplication::overrideCursor() ? 1 : 0; });
+  QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset,
+                   [&busy] { busy += QApplication::overrideCursor() ? 1 : 0; });
   model->sort(model->columnOfFieldName(QStringLiteral("Producto")), Qt::DescendingOrder);
   model->groupByColumn(model->columnOfFieldName(QStringLiteral("Bodega")));
   EXPECT_EQ(busy, 2);
@@ -403,8 +413,9 @@ TEST_F(DatasetViewerTest, LargeResultsShowTheHourglassWhileTheyRegroupAndItAlway
 TEST_F(DatasetViewerTest, UntilARunSucceedsTheViewerSaysHowToGetTheRows) {
   vd::data::TvdQuery insert(process_);
   insert.EstablecerConexion(1);
-  insert.SetSQL(QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias, "
-                               "Cargar_inmediatamente) values (901, 1, 5, 0, 'Rota', 'select * from no_existe', 0)"));
+  insert.SetSQL(
+      QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias, "
+                     "Cargar_inmediatamente) values (901, 1, 5, 0, 'Rota', 'select * from no_existe', 0)"));
   insert.ExecSQL();
   viewer_->show();
   viewer_->SetActualId(901);
@@ -431,8 +442,10 @@ TEST_F(DatasetViewerTest, TheRowMenuOffersWhatTheDatasetAllows) {
   EXPECT_EQ(texts(), (QStringList{QStringLiteral("Abrir"), QStringLiteral("Copiar"), QStringLiteral("Agregar"),
                                   QStringLiteral("Eliminar"), QStringLiteral("Actualizar")}));
   open(101);  // counts per city: no table, no Id
-  EXPECT_EQ(texts(), (QStringList{QStringLiteral("Abrir (off)"), QStringLiteral("Copiar"), QStringLiteral("Actualizar")}));
+  EXPECT_EQ(texts(),
+            (QStringList{QStringLiteral("Abrir (off)"), QStringLiteral("Copiar"), QStringLiteral("Actualizar")}));
   viewer_->SeleccionandoRegistro = true;
   open(100);
-  EXPECT_EQ(texts(), (QStringList{QStringLiteral("Seleccionar"), QStringLiteral("Copiar"), QStringLiteral("Actualizar")}));
+  EXPECT_EQ(texts(),
+            (QStringList{QStringLiteral("Seleccionar"), QStringLiteral("Copiar"), QStringLiteral("Actualizar")}));
 }
