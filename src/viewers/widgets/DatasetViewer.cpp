@@ -78,9 +78,9 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, const SharedFormRecords
     bar->addWidget(b);
     return b;
   };
-  button("btnAgregar", QStringLiteral("A&gregar"), &DatasetViewer::Agregar);
-  button("btnModificar", QStringLiteral("&Modificar"), &DatasetViewer::Modificar);
-  button("btnEliminar", QStringLiteral("&Eliminar"), &DatasetViewer::Eliminar);
+  agregar_ = button("btnAgregar", QStringLiteral("A&gregar"), &DatasetViewer::Agregar);
+  modificar_ = button("btnModificar", QStringLiteral("&Modificar"), &DatasetViewer::Modificar);
+  eliminar_ = button("btnEliminar", QStringLiteral("&Eliminar"), &DatasetViewer::Eliminar);
   // CSV has no place on the ribbon: the viewer offers it to those who may export.
   csvButton_ = button("btnExportarCSV", QStringLiteral("Exportar &CSV"), &DatasetViewer::ExportarCSV);
   csvButton_->setVisible(false);
@@ -175,8 +175,12 @@ QMenu* DatasetViewer::menuDeFila() {
   add(QStringLiteral("Copiar"), QKeySequence::Copy, [this] { grid_->copySelection(); });
   menu->addSeparator();
   if (conTabla && !SeleccionandoRegistro) {
-    add(QStringLiteral("Agregar"), QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { Agregar(); });
-    add(QStringLiteral("Eliminar"), QKeySequence(Qt::Key_Delete), [this] { Eliminar(); })->setEnabled(hayFila);
+    add(QStringLiteral("Agregar"), QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] {
+      Agregar();
+    })->setEnabled(derecho(kAgregar));
+    add(QStringLiteral("Eliminar"), QKeySequence(Qt::Key_Delete), [this] {
+      Eliminar();
+    })->setEnabled(hayFila && derecho(kEliminar));
   }
   add(QStringLiteral("Actualizar"), QKeySequence(Qt::Key_F5), [this] { Actualizar(); });
   return menu;
@@ -227,7 +231,8 @@ void DatasetViewer::SetActualId(int id) {
     avisar(errorEmpleados_);
     errorEmpleados_.clear();
   }
-  csvButton_->setVisible(PermisoOtorgado && PermisoOtorgado(vd::app::ObjectKind::Dataset, id, 6));
+  csvButton_->setVisible(derecho(kExportar));
+  aplicarDerechos();
   if (grid_data_.conjunto().CargarInmediatamente()) EjecutarConsulta();
 }
 
@@ -389,7 +394,60 @@ void DatasetViewer::Modificar() {
     Q_EMIT registroSeleccionado(id);
     return;
   }
+  if (!puedeEditar(kModificar)) return;
   MostrarFormulario(id);
+}
+
+void DatasetViewer::Agregar() {
+  if (!puedeEditar(kAgregar)) return;
+  MostrarFormulario(0);
+}
+
+bool DatasetViewer::derecho(int codigo) const {
+  return PermisoOtorgado && PermisoOtorgado(vd::app::ObjectKind::Dataset, ActualId(), codigo);
+}
+
+bool DatasetViewer::puedeEditar(int codigo) {
+  if (grid_data_.conjunto().IdTabla() == 0) {
+    informar(
+        QStringLiteral("Las filas de «%1» no pertenecen a una tabla: no se agregan, modifican ni eliminan desde aquí.")
+            .arg(Nombre()));
+    return false;
+  }
+  if (derecho(codigo)) return true;
+  static const char* const verbos[] = {"", "", "", "agregar", "modificar", "eliminar"};
+  informar(QStringLiteral("No tiene permiso para %1 registros en «%2».").arg(QLatin1String(verbos[codigo]), Nombre()));
+  return false;
+}
+
+void DatasetViewer::informar(const QString& message) {
+  if (Informar)
+    Informar(message);
+  else
+    QMessageBox::information(this, QStringLiteral("Vendimar"), message);
+}
+
+// The buttons say at once what the session's rights allow on this dataset.
+void DatasetViewer::aplicarDerechos() {
+  const bool conTabla = grid_data_.conjunto().IdTabla() != 0;
+  const bool scriptAbre =
+      !script_->source().isEmpty() && script_->ExisteMetodo(QStringLiteral("ConjuntoDeDatos"), QStringLiteral("Click"));
+  const struct {
+    QPushButton* button;
+    bool enabled;
+    const char* why;
+  } states[] = {
+      {agregar_, conTabla && derecho(kAgregar), "agregar"},
+      {modificar_, scriptAbre || (conTabla && derecho(kModificar)), "modificar"},
+      {eliminar_, conTabla && derecho(kEliminar), "eliminar"},
+  };
+  for (const auto& s : states) {
+    s.button->setEnabled(s.enabled);
+    s.button->setToolTip(s.enabled ? QString()
+                         : conTabla
+                             ? QStringLiteral("No tiene permiso para %1 registros aquí").arg(QLatin1String(s.why))
+                             : QStringLiteral("Las filas de este conjunto de datos no pertenecen a una tabla"));
+  }
 }
 
 void DatasetViewer::MostrarFormulario(int idRegistro) {
@@ -399,6 +457,10 @@ void DatasetViewer::MostrarFormulario(int idRegistro) {
   chooser.SetListaFormularios(grid_data_.conjunto().ListaFormularios());
   chooser.SetIdTabla(grid_data_.conjunto().Query().process(), grid_data_.conjunto().IdTabla(), PermisoOtorgado);
   int form = 0;
+  if (chooser.FormulariosDisponibles() == 0) {
+    informar(QStringLiteral("No hay formularios disponibles para esta tabla"));
+    return;
+  }
   if (chooser.FormulariosDisponibles() == 1) {
     form = chooser.forms().first().id;
   } else if (ElegirFormulario) {
@@ -422,7 +484,7 @@ void DatasetViewer::abrirEnFormulario(int form, int idRegistro) {
 }
 
 void DatasetViewer::Eliminar() {
-  if (grid_data_.conjunto().IdTabla() == 0) return;
+  if (!puedeEditar(kEliminar)) return;
   const QString question = QStringLiteral("¿Desea realmente eliminar este registro?");
   const bool yes = Confirmar
                        ? Confirmar(question)

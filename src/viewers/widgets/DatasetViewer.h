@@ -13,6 +13,7 @@
 class QLineEdit;
 class QLabel;
 class QMenu;
+class QPushButton;
 
 namespace vd::script {
 class DialogScriptUi;
@@ -54,6 +55,9 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   // The session's language table, set to its language: column captions are looked up as
   // "ConjuntoDeDatoMN<id>.Campo<n>" after every run. None keeps the field names.
   std::function<const vd::app::LanguageTable*()> Idioma;
+  // Tells why an action was refused (a right missing, a dataset without a table); an
+  // information box unless a caller (a test) listens instead.
+  std::function<void(const QString&)> Informar;
   // As a record picker the viewer only tells which row was chosen.
   bool SeleccionandoRegistro = false;
 
@@ -63,7 +67,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   static QString Funcionalidades() { return ConjuntoDeDatos::Funcionalidades(); }
   void Actualizar();
   void EjecutarConsulta();
-  void Agregar() { MostrarFormulario(0); }
+  void Agregar();
   void Modificar();
   void Eliminar();
   void MostrarFormulario(int idRegistro);
@@ -107,6 +111,13 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The dataset functionalities that govern the viewer's actions.
+  static constexpr int kAgregar = 3, kModificar = 4, kEliminar = 5, kExportar = 6;
+  bool derecho(int codigo) const;
+  // Whether the rows may be added, opened or deleted (codigo 3, 4, 5); says why not.
+  bool puedeEditar(int codigo);
+  void aplicarDerechos();
+  void informar(const QString& message);
   void avisar(const QString& message);
   void addShortcuts();
   void abrirEnFormulario(int form, int idRegistro);
@@ -124,6 +135,9 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   QLabel* esperando_;
   QWidget* buttonPanel_;
   QWidget* csvButton_ = nullptr;
+  QPushButton* agregar_ = nullptr;
+  QPushButton* modificar_ = nullptr;
+  QPushButton* eliminar_ = nullptr;
   ActivityFilterPanel* actividades_;
   workspace_rules::PanelActividades panelActividades_ = workspace_rules::PanelActividades::Ninguno;
   QString errorEmpleados_;

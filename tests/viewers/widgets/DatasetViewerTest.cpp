@@ -4,6 +4,7 @@
 #include "../../session/widgets/WidgetTestSupport.h"
 #include "app/ENoViewerError.h"
 #include "app/LanguageTable.h"
+#include "app/PermissionTable.h"
 #include "data/EDatabaseError.h"
 #include "data/Process.h"
 #include "data/TvdQuery.h"
@@ -66,6 +67,7 @@ class DatasetViewerTest : public ::testing::Test {
     };
     viewer_->TagPagina = 3;
     viewer_->Progreso = &progress_;
+    viewer_->Informar = [this](const QString& m) { notices_ << m; };
     viewer_->resize(900, 500);
   }
 
@@ -79,7 +81,7 @@ class DatasetViewerTest : public ::testing::Test {
   vd::data::Process process_;
   SharedFormRecords compartidos_;
   std::unique_ptr<DatasetViewer> viewer_;
-  QStringList messages_, questions_;
+  QStringList messages_, questions_, notices_;
   RecordingProgress progress_;
   bool answer_ = false;
   int offered_ = -1;
@@ -95,6 +97,8 @@ TEST_F(DatasetViewerTest, ADatasetWithoutTableOpensAndDeletesNothing) {
   viewer_->Eliminar();
   EXPECT_TRUE(messages_.isEmpty());
   EXPECT_TRUE(questions_.isEmpty());
+  ASSERT_EQ(notices_.size(), 2) << "adding and deleting say why they do nothing";
+  EXPECT_TRUE(notices_.first().contains(QLatin1String("no pertenecen a una tabla"))) << notices_.first().toStdString();
 }
 
 TEST_F(DatasetViewerTest, OneFormIsTakenWithoutAskingAndTheRecordTravelsInTheSharedRecord) {
@@ -113,7 +117,8 @@ TEST_F(DatasetViewerTest, OneFormIsTakenWithoutAskingAndTheRecordTravelsInTheSha
 TEST_F(DatasetViewerTest, WithoutPermittedFormsNothingOpens) {
   open(100);  // customers: no form is defined for them
   viewer_->Modificar();
-  EXPECT_EQ(offered_, 0);
+  EXPECT_EQ(offered_, -1) << "no empty chooser";
+  EXPECT_EQ(notices_, QStringList{QStringLiteral("No hay formularios disponibles para esta tabla")});
   EXPECT_TRUE(messages_.isEmpty());
 }
 
@@ -448,4 +453,46 @@ TEST_F(DatasetViewerTest, TheRowMenuOffersWhatTheDatasetAllows) {
   open(100);
   EXPECT_EQ(texts(),
             (QStringList{QStringLiteral("Seleccionar"), QStringLiteral("Copiar"), QStringLiteral("Actualizar")}));
+}
+
+// The demo's groups as the permission editor left them: Ventas and Analistas work on the
+// customers but delete nothing, Consulta only looks.
+TEST_F(DatasetViewerTest, AddingOpeningAndDeletingFollowTheSessionsRights) {
+  const struct {
+    int user;
+    bool agregar, modificar, eliminar;
+  } cases[] = {{1, true, true, true}, {2, true, true, false}, {5, false, false, false}, {3, false, false, false}};
+  for (const auto& c : cases) {
+    process_.session.userId = c.user;
+    vd::app::PermissionTable rights;
+    rights.LeerPermisos(process_);
+    viewer_->PermisoOtorgado = [&rights](vd::app::ObjectKind tipo, int id, int codigo) {
+      return rights.PermisoOtorgado(tipo, id, codigo);
+    };
+    open(100);
+    const auto button = [this](const char* name) { return viewer_->findChild<QPushButton*>(QLatin1String(name)); };
+    EXPECT_EQ(button("btnAgregar")->isEnabled(), c.agregar) << "user " << c.user;
+    EXPECT_EQ(button("btnModificar")->isEnabled(), c.modificar) << "user " << c.user;
+    EXPECT_EQ(button("btnEliminar")->isEnabled(), c.eliminar) << "user " << c.user;
+
+    const int rows = viewer_->model()->rowCount();
+    notices_.clear();
+    questions_.clear();
+    answer_ = true;
+    viewer_->Eliminar();  // what the Delete key, the row menu and the button all call
+    if (c.eliminar) {
+      EXPECT_EQ(viewer_->model()->rowCount(), rows - 1);
+    } else {
+      EXPECT_TRUE(questions_.isEmpty()) << "user " << c.user << " is not even asked";
+      EXPECT_EQ(viewer_->model()->rowCount(), rows);
+      ASSERT_EQ(notices_.size(), 1);
+      EXPECT_TRUE(notices_.first().startsWith(QStringLiteral("No tiene permiso para eliminar")))
+          << notices_.first().toStdString();
+    }
+    notices_.clear();
+    viewer_->Agregar();  // customers have no form: who may add hears that instead
+    ASSERT_EQ(notices_.size(), 1);
+    EXPECT_EQ(notices_.first().startsWith(QStringLiteral("No tiene permiso para agregar")), !c.agregar)
+        << "user " << c.user;
+  }
 }
