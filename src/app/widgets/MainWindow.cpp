@@ -40,6 +40,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QSettings>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -172,7 +173,10 @@ void MainWindow::buildCentre() {
   tabs_->setTabsClosable(true);
   tabs_->setMovable(true);
   tabs_->setDocumentMode(true);
-  tabs_->setElideMode(Qt::ElideRight);
+  // Captions keep their full text up to a sensible width (setTabCaption); past it the bar
+  // scrolls instead of squeezing every tab.
+  tabs_->setElideMode(Qt::ElideNone);
+  tabs_->tabBar()->setUsesScrollButtons(true);
   tabList_ = new QToolButton(tabs_);
   tabList_->setObjectName(QStringLiteral("btnListaPestanas"));
   tabList_->setArrowType(Qt::DownArrow);
@@ -187,6 +191,23 @@ void MainWindow::buildCentre() {
   });
   connect(tabs_, &QTabWidget::currentChanged, this, [this] { onTabChanged(); });
   centre_->addWidget(tabs_);
+  // The keys of tabbed programs: Ctrl+W or Ctrl+F4 closes the active tab, Ctrl+PgDn and
+  // Ctrl+PgUp go to the next and previous one (round the ends).
+  const auto shortcut = [this](const QKeySequence& keys, auto action) {
+    auto* s = new QShortcut(keys, this);
+    s->setContext(Qt::WindowShortcut);
+    connect(s, &QShortcut::activated, this, action);
+  };
+  const auto closeActive = [this] {
+    if (const int index = tabs_->currentIndex(); index >= 0) Q_EMIT tabs_->tabCloseRequested(index);
+  };
+  const auto step = [this](int by) {
+    if (tabs_->count() > 1) tabs_->setCurrentIndex((tabs_->currentIndex() + by + tabs_->count()) % tabs_->count());
+  };
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_W), closeActive);
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), closeActive);
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [step] { step(1); });
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [step] { step(-1); });
   setCentralWidget(centre_);
 }
 
@@ -464,6 +485,13 @@ TabSheet* MainWindow::NuevaPestana() {
   return sheet;
 }
 
+// Long captions are shortened to a sensible width; the tab's tooltip keeps the whole text.
+void MainWindow::setTabCaption(int index, const QString& caption) {
+  constexpr int kMaxCaptionWidth = 320;
+  tabs_->setTabText(index, tabs_->fontMetrics().elidedText(caption, Qt::ElideRight, kMaxCaptionWidth));
+  tabs_->setTabToolTip(index, caption);
+}
+
 TabSheet* MainWindow::activeSheet() const { return qobject_cast<TabSheet*>(tabs_->currentWidget()); }
 
 DocumentOperations* MainWindow::FormularioActivo() const {
@@ -525,8 +553,7 @@ TabSheet* MainWindow::abrirDocumento(const DocumentRequest& request, std::option
   const QString caption = factory(request, environment, *sheet);
   const int index = tabs_->indexOf(sheet);
   if (tabs_->tabText(index).trimmed().isEmpty()) {
-    tabs_->setTabText(index, caption);
-    tabs_->setTabToolTip(index, caption);
+    setTabCaption(index, caption);
   }
   return sheet;
 }

@@ -111,6 +111,7 @@ class MainWindow : public QMainWindow, public ShellActions {
   void limpiarTabla();
   void documentacion();
   void showOpenTabsMenu();
+  void setTabCaption(int index, const QString& caption);
   // Opens the document of a request in a new tab through the registry; a kind with no
   // viewer says so before any tab is made. tag: the sheet's Tag when the operation sets one.
   TabSheet* abrirDocumento(const DocumentRequest& request, std::optional<int> tag = std::nullopt);

@@ -243,3 +243,32 @@ TEST_F(MainWindowTest, ObjectsOpenThroughTheViewerRegistryAndAKindWithoutOneSays
   ASSERT_EQ(window_->tabs()->count(), 2);
   EXPECT_EQ(window_->tabs()->tabText(0), QStringLiteral("Documento 5"));
 }
+
+TEST_F(MainWindowTest, TabsCloseAndSwitchFromTheKeyboardAndLongCaptionsKeepTheirText) {
+  login(QStringLiteral("admin"), QStringLiteral("admin"));
+  const QString longCaption =
+      QStringLiteral("Facturas emitidas a clientes de la región metropolitana durante el último trimestre");
+  viewers_.add(ObjectKind::Form,
+               [&longCaption](const DocumentRequest& request, const DocumentEnvironment&, TabSheet& sheet) {
+                 sheet.setDocument(new QLabel(QStringLiteral("documento")));
+                 return request.id == 3 ? longCaption : QStringLiteral("Documento %1").arg(request.id);
+               });
+  for (int id : {1, 2, 3}) window_->MostrarObjeto(ObjectKind::Form, id + 10 * (id == 1));  // form 1 is another kind
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  QTabWidget* tabs = window_->tabs();
+  ASSERT_EQ(tabs->count(), 3);
+  EXPECT_LT(tabs->tabText(2).size(), longCaption.size()) << "shortened past a sensible width";
+  EXPECT_EQ(tabs->tabToolTip(2), longCaption);
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("Documento 2")) << "short captions stay whole";
+
+  EXPECT_EQ(tabs->currentIndex(), 2);
+  QTest::keyClick(window_.get(), Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentIndex(), 0) << "round the end";
+  QTest::keyClick(window_.get(), Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentIndex(), 2);
+  QTest::keyClick(window_.get(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(tabs->count(), 2);
+  QTest::keyClick(window_.get(), Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_EQ(tabs->count(), 1);
+}
