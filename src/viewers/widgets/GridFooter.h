@@ -17,6 +17,9 @@ class GridFooter : public QWidget {
   GridFooter(QHeaderView* header, QWidget* parent = nullptr);
   void setModel(GridModel* model);
   QSize sizeHint() const override;
+  // Where a column's totals are drawn, in the footer's coordinates: under the column's
+  // header section as the grid is scrolled, sized and ordered now (empty when hidden).
+  QRect columnRect(int column) const;
   std::function<void(int column, const QPoint& globalPosition)> onMenu;
 
  protected:
@@ -25,6 +28,8 @@ class GridFooter : public QWidget {
 
  private:
   int lines() const;
+  // The part of the footer under the header's viewport; totals never spill outside it.
+  QRect visibleArea() const;
   QHeaderView* header_;
   GridModel* model_ = nullptr;
 };

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -103,6 +104,8 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
 
   footer_ = new GridFooter(header, this);
   footer_->onMenu = [this](int column, const QPoint& at) { showFooterMenu(column, at); };
+  // The totals move with their columns when the grid scrolls sideways.
+  connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
   layout->addWidget(footer_);
   layout->addWidget(filterBar_);
 

@@ -28,6 +28,7 @@ class GridView : public QWidget {
   void setModel(GridModel* model);
   GridModel* model() const { return model_; }
   QTreeView* view() const { return view_; }
+  GridFooter* footer() const { return footer_; }
   void setInterfaceTexts(const vd::app::InterfaceTexts* texts) { texts_ = texts; }
 
   // Widths follow the model's columns; columns without a width fit their content.

@@ -13,15 +13,18 @@
 #include "viewers/GridModel.h"
 #include "viewers/widgets/ActivityFilterPanel.h"
 #include "viewers/widgets/DatasetViewer.h"
+#include "viewers/widgets/GridFooter.h"
 #include "viewers/widgets/GridView.h"
 #include "viewers/widgets/RecordPickerDialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -495,4 +498,46 @@ TEST_F(DatasetViewerTest, AddingOpeningAndDeletingFollowTheSessionsRights) {
     EXPECT_EQ(notices_.first().startsWith(QStringLiteral("No tiene permiso para agregar")), !c.agregar)
         << "user " << c.user;
   }
+}
+
+TEST_F(DatasetViewerTest, FooterTotalsStayUnderTheirColumnWhenTheGridScrollsAndColumnsMove) {
+  open(100);
+  GridModel* model = viewer_->model();
+  const int credit = model->columnOfFieldName(QStringLiteral("Limite_credito"));
+  model->groupByColumn(model->columnOfFieldName(QStringLiteral("Ciudad")));
+  model->addSummary(GridSummary{SummaryPlace::General, SummaryKind::Suma, QStringLiteral("#,#"), credit});
+  viewer_->resize(520, 420);  // narrower than the columns: the grid scrolls sideways
+  viewer_->show();
+  QApplication::processEvents();
+  QTreeView* view = viewer_->grid()->view();
+  GridFooter* footer = viewer_->grid()->footer();
+  // Where the column's cells are drawn, against where its totals are drawn.
+  const auto cellsX = [&] {
+    return view->header()->viewport()->mapToGlobal(QPoint(view->columnViewportPosition(credit), 0)).x();
+  };
+  const auto totalsX = [&] { return footer->mapToGlobal(footer->columnRect(credit).topLeft()).x(); };
+  QScrollBar* scroll = view->horizontalScrollBar();
+  ASSERT_GT(scroll->maximum(), 0);
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      paints += event->type() == QEvent::Paint ? 1 : 0;
+      return false;
+    }
+  } counter;
+  footer->installEventFilter(&counter);
+  for (const int value : {scroll->maximum() / 2, scroll->maximum()}) {
+    counter.paints = 0;
+    scroll->setValue(value);
+    QApplication::processEvents();
+    EXPECT_EQ(totalsX(), cellsX()) << "scrolled to " << value;
+    EXPECT_GT(counter.paints, 0) << "the footer is drawn again when the grid scrolls";
+  }
+  vd::test::saveScreenshot(*viewer_, QStringLiteral("grid-footer-scrolled.png"));
+  view->header()->moveSection(view->header()->visualIndex(credit), 0);
+  view->header()->resizeSection(credit, 260);
+  scroll->setValue(0);
+  QApplication::processEvents();
+  EXPECT_EQ(totalsX(), cellsX()) << "moved to the front and widened";
+  EXPECT_EQ(footer->columnRect(credit).width(), 260);
 }
