@@ -4,6 +4,7 @@
 #include "data/EDatabaseError.h"
 
 #include <functional>
+#include <optional>
 
 namespace vd::viewers {
 
@@ -35,6 +36,9 @@ bool DatasetGrid::GrabarConfiguracionVista() {
 
 bool DatasetGrid::EjecutarConsulta(const QString& buscar, const vd::app::LanguageTable* idioma) {
   FErrorVista.clear();
+  // A new run of an open result keeps its order and open groups, which the saved view does not hold.
+  std::optional<GridModel::EstadoVista> estado;
+  if (abierto()) estado = FModel.estadoVista();
   GrabarConfiguracionVista();
   FModel.setDataSet(nullptr);
   FConjunto.EjecutarConsulta(buscar);
@@ -43,6 +47,7 @@ bool DatasetGrid::EjecutarConsulta(const QString& buscar, const vd::app::Languag
   bool aplicada = false;
   conMensaje(FErrorVista,
              [&] { aplicada = GridViewDocument(FProcess, FConjunto.ActualId()).LeerConfiguracionVista(FModel); });
+  if (estado) FModel.restaurarEstadoVista(*estado);
   return aplicada;
 }
 

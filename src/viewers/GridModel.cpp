@@ -605,6 +605,41 @@ void GridModel::setExpanded(const QModelIndex& index, bool expanded) {
   Q_EMIT dataChanged(index, index, {GroupExpandedRole});
 }
 
+GridModel::EstadoVista GridModel::estadoVista() const {
+  EstadoVista estado;
+  for (const SortKey& key : FSortKeys) estado.orden.emplace_back(FColumns[size_t(key.column)].fieldName, key.order);
+  estado.expandidosPorDefecto = FExpandedByDefault;
+  estado.alternados = FToggled;
+  return estado;
+}
+
+void GridModel::restaurarEstadoVista(const EstadoVista& estado) {
+  FExpandedByDefault = estado.expandidosPorDefecto;
+  FToggled = estado.alternados;
+  std::vector<SortKey> keys;
+  for (const auto& [field, order] : estado.orden)
+    if (const int column = columnOfFieldName(field); column >= 0) keys.push_back(SortKey{column, order});
+  setSortKeys(keys);  // rebuilds, opening the groups as they were
+}
+
+QModelIndex GridModel::indexOfSourceRow(qsizetype sourceRow, int column) const {
+  const auto at = std::find(FRows.begin(), FRows.end(), quint32(sourceRow));
+  if (at == FRows.end()) return {};
+  const auto position = quint32(at - FRows.begin());
+  if (FGroups.empty()) return index(int(position), column);
+  // Down the groups that hold the position, to the innermost one.
+  int first = 0, count = FTopGroups;
+  while (true) {
+    int g = first;
+    while (g < first + count && !(FGroups[size_t(g)].begin <= position && position < FGroups[size_t(g)].end)) ++g;
+    if (g == first + count) return {};
+    const Group& group = FGroups[size_t(g)];
+    if (group.childCount == 0) return createIndex(int(position - group.begin), column, quintptr(g + 1));
+    first = group.firstChild;
+    count = group.childCount;
+  }
+}
+
 void GridModel::setAllExpanded(bool expanded) {
   FExpandedByDefault = expanded;
   FToggled.clear();

@@ -150,6 +150,19 @@ class GridModel : public QAbstractItemModel {
   QString cellDisplayText(int column, qsizetype sourceRow) const;
   QVariant cellValue(int column, qsizetype sourceRow) const;
 
+  // What a new run of the same statement keeps beyond the saved view: the sort order (by
+  // field, so that a result of another shape keeps what still applies) and which groups
+  // are open.
+  struct EstadoVista {
+    std::vector<std::pair<QString, Qt::SortOrder>> orden;
+    bool expandidosPorDefecto = false;
+    QSet<QString> alternados;
+  };
+  EstadoVista estadoVista() const;
+  void restaurarEstadoVista(const EstadoVista& estado);
+  // The index of a dataset row as the grid shows it now; invalid when the filter hides it.
+  QModelIndex indexOfSourceRow(qsizetype sourceRow, int column = 0) const;
+
   void setExpanded(const QModelIndex& index, bool expanded);
   void setAllExpanded(bool expanded);
   int groupOfIndex(const QModelIndex& index) const;            // -1 for a data row

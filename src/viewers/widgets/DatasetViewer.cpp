@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -238,6 +239,12 @@ void DatasetViewer::SetActualId(int id) {
 
 void DatasetViewer::EjecutarConsulta() {
   BusyCursor busy;
+  // A new run of an open result comes back where the user was: the row (by its Id) and
+  // the scroll; the model keeps the order and the open groups.
+  const bool otraVez = grid_data_.abierto();
+  const int idActual = currentRecordId();
+  const int vertical = grid_->view()->verticalScrollBar()->value();
+  const int horizontal = grid_->view()->horizontalScrollBar()->value();
   grid_->setVisible(false);
   esperando_->setVisible(true);
   grid_data_.conjunto().SetParametrosAdicionales(panelActividades_ == workspace_rules::PanelActividades::Ninguno
@@ -247,8 +254,30 @@ void DatasetViewer::EjecutarConsulta() {
   esperando_->setVisible(false);
   grid_->setVisible(true);
   grid_->applyColumnsFromModel();
+  if (otraVez) volverA(idActual, vertical, horizontal);
   mostrarFilas();
   if (!grid_data_.errorVista().isEmpty()) avisar(grid_data_.errorVista());
+}
+
+void DatasetViewer::volverA(int id, int vertical, int horizontal) {
+  QTreeView* view = grid_->view();
+  if (id != 0) {
+    const QModelIndex index = grid_data_.model().indexOfSourceRow(filaConId(id));
+    if (index.isValid()) view->setCurrentIndex(index);
+  }
+  view->doItemsLayout();  // the scroll ranges of the new rows
+  view->verticalScrollBar()->setValue(vertical);
+  view->horizontalScrollBar()->setValue(horizontal);
+}
+
+qsizetype DatasetViewer::filaConId(int id) const {
+  const auto* data = grid_data_.model().dataSet();
+  const vd::data::TField* campo = data ? data->FindField(QStringLiteral("Id")) : nullptr;
+  if (!campo) return -1;
+  const auto& column = data->Column(campo->Index());
+  for (qsizetype row = 0; row < data->RecordCount(); ++row)
+    if (!column.isNull(row) && column.intAt(row) == id) return row;
+  return -1;
 }
 
 // "2,000 filas", or "120 de 2,000 filas" while the grid's filter leaves rows out.

@@ -117,6 +117,9 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   // Whether the rows may be added, opened or deleted (codigo 3, 4, 5); says why not.
   bool puedeEditar(int codigo);
   void aplicarDerechos();
+  // After a new run: the row with this Id current again and the grid scrolled as it was.
+  void volverA(int id, int vertical, int horizontal);
+  qsizetype filaConId(int id) const;  // the dataset row, -1 when none
   void informar(const QString& message);
   void avisar(const QString& message);
   void addShortcuts();

@@ -117,7 +117,6 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     vd::app::reportErrors(this, [this, column, ascending] {
       model_->sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     });
-    view_->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
   });
   connect(header, &QHeaderView::customContextMenuRequested, this, &GridView::showHeaderMenu);
   connect(header, &QHeaderView::sectionMoved, this, [this] { syncOrderFromHeader(); });
@@ -169,6 +168,7 @@ void GridView::setModel(GridModel* model) {
       view_->header()->setSectionHidden(c, !model_->gridColumn(c).visible || model_->gridColumn(c).groupIndex >= 0);
       syncing_ = false;
     }
+    showSortIndicator();
     // Group rows span the whole width and open as the model keeps them.
     spanGroups(QModelIndex());
     fitFirstColumn();
@@ -288,6 +288,19 @@ void GridView::syncOrderFromHeader() {
   syncing_ = false;
 }
 
+// The header shows the model's first sort key, whatever changed the order (a click, the
+// menu, a saved view, a new run). Qt draws Qt::AscendingOrder as a downward arrow; grids
+// show ascending with the arrow up, so the header is given the opposite order.
+void GridView::showSortIndicator() {
+  const auto& keys = model_->sortKeys();
+  if (keys.empty()) {
+    view_->header()->setSortIndicator(-1, Qt::DescendingOrder);
+    return;
+  }
+  const Qt::SortOrder drawn = keys.front().order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+  view_->header()->setSortIndicator(keys.front().column, drawn);
+}
+
 void GridView::refreshFilterBar() {
   const bool filtered = model_ && !model_->filter().isEmpty();
   filterBar_->setVisible(filtered);
@@ -299,18 +312,12 @@ void GridView::showHeaderMenu(const QPoint& position) {
   const int column = view_->header()->logicalIndexAt(position);
   QMenu menu(this);
   if (column >= 0) {
-    menu.addAction(text(int(T::OrdenarAscendente), "Ordenar Ascendente"), this, [this, column] {
-      model_->sort(column, Qt::AscendingOrder);
-      view_->header()->setSortIndicator(column, Qt::AscendingOrder);
-    });
-    menu.addAction(text(int(T::OrdenarDescendente), "Ordenar Descendente"), this, [this, column] {
-      model_->sort(column, Qt::DescendingOrder);
-      view_->header()->setSortIndicator(column, Qt::DescendingOrder);
-    });
-    menu.addAction(text(int(T::DesactivarOrdenamiento), "Desactivar Ordenamiento"), this, [this] {
-      model_->setSortKeys({});
-      view_->header()->setSortIndicator(-1, Qt::AscendingOrder);
-    });
+    menu.addAction(text(int(T::OrdenarAscendente), "Ordenar Ascendente"), this,
+                   [this, column] { model_->sort(column, Qt::AscendingOrder); });
+    menu.addAction(text(int(T::OrdenarDescendente), "Ordenar Descendente"), this,
+                   [this, column] { model_->sort(column, Qt::DescendingOrder); });
+    menu.addAction(text(int(T::DesactivarOrdenamiento), "Desactivar Ordenamiento"), this,
+                   [this] { model_->setSortKeys({}); });
     menu.addSeparator();
     menu.addAction(text(int(T::AgruparPorCampo), "Agrupar Por Este Campo"), this,
                    [this, column] { model_->groupByColumn(column); });

@@ -57,6 +57,7 @@ class GridView : public QWidget {
   void spanGroups(const QModelIndex& parent);
   void fitFirstColumn();
   void refreshFilterBar();
+  void showSortIndicator();
   QString text(int which, const char* fallback) const;
 
   GridModel* model_ = nullptr;

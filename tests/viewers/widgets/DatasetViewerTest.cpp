@@ -541,3 +541,47 @@ TEST_F(DatasetViewerTest, FooterTotalsStayUnderTheirColumnWhenTheGridScrollsAndC
   EXPECT_EQ(totalsX(), cellsX()) << "moved to the front and widened";
   EXPECT_EQ(footer->columnRect(credit).width(), 260);
 }
+
+TEST_F(DatasetViewerTest, ANewRunKeepsTheOrderTheOpenGroupsTheCurrentRowAndTheScroll) {
+  open(100);
+  viewer_->resize(800, 420);
+  viewer_->show();
+  GridModel* model = viewer_->model();
+  QTreeView* view = viewer_->grid()->view();
+  const int name = model->columnOfFieldName(QStringLiteral("Nombre"));
+  model->sort(name, Qt::DescendingOrder);
+  model->groupByColumn(model->columnOfFieldName(QStringLiteral("Ciudad")));
+  model->setAllExpanded(true);
+  model->setExpanded(model->index(0, 0), false);
+  QApplication::processEvents();
+  const QModelIndex second = model->index(1, 0);
+  view->setCurrentIndex(model->index(5, 0, second));
+  const int id = viewer_->currentRecordId();
+  ASSERT_NE(id, 0);
+  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 3);
+  const int scrolled = view->verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
+  const QString firstName = model->index(0, name, second).data().toString();
+
+  for (const char* how : {"Actualizar", "Enter in the filter box"}) {
+    if (QLatin1String(how) == QLatin1String("Actualizar")) {
+      viewer_->perform(vd::app::DocumentOperation::Actualizar);
+    } else {
+      QTest::keyClick(viewer_->filterBox(), Qt::Key_Return);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(model->sortKeys().size(), 1u) << how;
+    EXPECT_EQ(model->sortKeys().front().column, name) << how;
+    EXPECT_EQ(model->sortKeys().front().order, Qt::DescendingOrder) << how;
+    EXPECT_EQ(model->index(0, name, model->index(1, 0)).data().toString(), firstName)
+        << how << ": the rows keep their order";
+    EXPECT_FALSE(model->index(0, 0).data(GridModel::GroupExpandedRole).toBool()) << how;
+    EXPECT_TRUE(model->index(1, 0).data(GridModel::GroupExpandedRole).toBool()) << how;
+    EXPECT_TRUE(view->isExpanded(model->index(1, 0))) << how;
+    EXPECT_EQ(viewer_->currentRecordId(), id) << how;
+    EXPECT_EQ(view->verticalScrollBar()->value(), scrolled) << how;
+    // Qt draws its descending order as the upward arrow: the header shows descending as down.
+    EXPECT_EQ(view->header()->sortIndicatorSection(), name) << how;
+    EXPECT_EQ(view->header()->sortIndicatorOrder(), Qt::AscendingOrder) << how;
+  }
+}
