@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <optional>
 
 namespace vd::app {
@@ -11,6 +12,13 @@ class ProgressReporter {
   virtual ~ProgressReporter() = default;
   // visible: true shows the progress panel, false hides it, nothing leaves it.
   virtual void ActualizaProgreso(std::optional<bool> visible, int minimo, int maximo, int progreso) = 0;
+
+  // Long work the user may stop: the progress offers a Cancel, and until TerminarTrabajo
+  // only that button (and Escape) takes the user's input while the window keeps painting.
+  virtual void IniciarTrabajo(const QString& texto) { (void)texto; }
+  virtual bool Cancelado() const { return false; }
+  // The work is over: its outcome shows in the status bar.
+  virtual void TerminarTrabajo(const QString& resultado) { (void)resultado; }
 };
 
 }  // namespace vd::app

@@ -3,8 +3,10 @@
 #include "GridModel.h"
 #include "data/TMemDataSet.h"
 
+#include "ExportFile.h"
+
 #include <QFile>
-#include <stdexcept>
+#include <cerrno>
 
 namespace vd::viewers {
 
@@ -18,9 +20,11 @@ inline bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\
 
 void flush(QIODevice& out, std::string& buffer) {
   if (buffer.empty()) return;
-  if (out.write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size()))
-    throw std::runtime_error(
-        QStringLiteral("No se pudo escribir el archivo CSV: %1").arg(out.errorString()).toStdString());
+  errno = 0;
+  if (out.write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size())) {
+    const auto* file = qobject_cast<QFile*>(&out);
+    ExportFile::fail(file ? file->fileName() : QStringLiteral("el archivo CSV"), errno ? errno : EIO);
+  }
   buffer.clear();
 }
 
@@ -50,29 +54,28 @@ void CsvExport::appendValue(std::string& line, std::string_view value) {
   line.push_back('"');
 }
 
-void CsvExport::escribir(const GridModel& model, QIODevice& out, const Progress& progress) {
-  const std::vector<int> columns = model.visibleColumnsInOrder();
+bool CsvExport::escribir(const GridModel& model, QIODevice& out, const Progress& progress, const Cancel& cancel) {
+  const vd::data::TMemDataSet& data = *model.dataSet();
   std::string buffer;
   buffer.reserve(kBloque + 4096);
-  for (size_t i = 0; i < columns.size(); ++i) {
-    if (i > 0) buffer.push_back(';');
-    const QByteArray caption = model.gridColumn(columns[i]).caption.toUtf8();
-    appendValue(buffer, std::string_view(caption.constData(), size_t(caption.size())));
+  for (int f = 0; f < data.FieldCount(); ++f) {
+    if (f > 0) buffer.push_back(';');
+    const QByteArray name = data.Field(f).DisplayLabel().toUtf8();
+    appendValue(buffer, std::string_view(name.constData(), size_t(name.size())));
   }
   buffer.append("\r\n");
 
-  const auto& rows = model.rows();
-  const qint64 total = qint64(rows.size());
-  std::vector<const vd::data::MemColumn*> data;
-  for (const int c : columns) data.push_back(&model.dataSet()->Column(model.gridColumn(c).field));
+  const qint64 total = data.RecordCount();
   const CellText& text = model.cellText();
   std::string cell;
-  for (qint64 i = 0; i < total; ++i) {
-    if (progress && (i + 1) % 100 == 0) progress(total, i + 1);
-    const qsizetype row = rows[size_t(i)];
-    for (size_t j = 0; j < data.size(); ++j) {
-      if (j > 0) buffer.push_back(';');
-      const vd::data::MemColumn& column = *data[j];
+  for (qint64 row = 0; row < total; ++row) {
+    if ((row + 1) % 100 == 0) {
+      if (progress) progress(total, row + 1);
+      if (cancel && cancel()) return false;
+    }
+    for (int f = 0; f < data.FieldCount(); ++f) {
+      if (f > 0) buffer.push_back(';');
+      const vd::data::MemColumn& column = data.Column(f);
       if (column.isNull(row)) continue;
       switch (column.storage()) {
         case MemStorage::Text: appendValue(buffer, column.rawAt(row)); break;
@@ -101,17 +104,22 @@ void CsvExport::escribir(const GridModel& model, QIODevice& out, const Progress&
   }
   flush(out, buffer);
   if (progress) progress(total, total);
+  return !(cancel && cancel());
 }
 
-void CsvExport::ExportarCSV(const GridModel& model, const QString& archivo, const Progress& progress) {
-  QFile file(archivo);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw std::runtime_error(
-        QStringLiteral("No se pudo crear el archivo %1: %2").arg(archivo, file.errorString()).toStdString());
-  escribir(model, file, progress);
-  if (!file.flush())
-    throw std::runtime_error(
-        QStringLiteral("No se pudo escribir el archivo %1: %2").arg(archivo, file.errorString()).toStdString());
+bool CsvExport::ExportarCSV(const GridModel& model, const QString& archivo, const Progress& progress,
+                            const Cancel& cancel, bool bom) {
+  ExportFile target(archivo);
+  QFile file(target.temporaryPath());
+  // Unbuffered: each block is one write, and a failing one leaves the system's reason in errno.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) ExportFile::fail(archivo, errno);
+  errno = 0;
+  if (bom && file.write("\xEF\xBB\xBF", 3) != 3) ExportFile::fail(archivo, errno);
+  const bool complete = escribir(model, file, progress, cancel);
+  file.close();
+  if (!complete) return false;
+  target.commit();
+  return true;
 }
 
 }  // namespace vd::viewers

@@ -11,20 +11,30 @@ namespace vd::viewers {
 
 class GridModel;
 
-// ExportarCSV: what the grid shows (its visible columns in display order, the rows that
-// pass the filter in the order shown) as lines of values joined by ";" and ended by CR LF,
-// UTF-8 without a byte-order mark. The first line holds the column captions. Values are
-// trimmed; a value holding ";", a double quote or a line break is written between double
-// quotes with its quotes doubled, so the file reads back into the same cells.
+// ExportarCSV: the result behind the grid, whatever the grid shows of it: the display
+// names of all its fields as the first line, then every row in the result's order with
+// the text of every field (binary fields empty), values joined by ";" and lines ended by
+// CR LF, UTF-8. Numbers, dates and logical values are written as the grid writes them in
+// the session's language. Values are trimmed; a value holding ";", a double quote or a
+// line break is written between double quotes with its quotes doubled, so the file reads
+// back into the same cells (the workbook export is the one that follows the grid).
 class CsvExport {
  public:
   // maximo: the rows to write; progreso: the row about to be written (every 100th row),
   // then maximo once more when the last row is written.
   using Progress = std::function<void(qint64 maximo, qint64 progreso)>;
 
-  // Replaces the file. Raises std::runtime_error when it cannot be written.
-  static void ExportarCSV(const GridModel& model, const QString& archivo, const Progress& progress = {});
-  static void escribir(const GridModel& model, QIODevice& out, const Progress& progress = {});
+  // Asked at every progress step: true stops the export.
+  using Cancel = std::function<bool()>;
+
+  // Replaces the file once it is complete (see ExportFile); bom starts it with the UTF-8
+  // byte-order mark that spreadsheet programs look for. Answers false when cancelled, the
+  // previous file untouched; raises EFileError when it cannot be written.
+  static bool ExportarCSV(const GridModel& model, const QString& archivo, const Progress& progress = {},
+                          const Cancel& cancel = {}, bool bom = false);
+  // Answers false when cancelled part way.
+  static bool escribir(const GridModel& model, QIODevice& out, const Progress& progress = {},
+                       const Cancel& cancel = {});
 
   // Appends one value, trimmed and quoted when it must be.
   static void appendValue(std::string& line, std::string_view value);

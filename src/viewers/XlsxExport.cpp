@@ -5,9 +5,12 @@
 #include "data/TMemDataSet.h"
 
 #include <xlsxwriter.h>
+#include "ExportFile.h"
+#include "data/EFileError.h"
+
 #include <QFile>
 #include <QHash>
-#include <stdexcept>
+#include <cerrno>
 
 namespace vd::viewers {
 
@@ -15,6 +18,8 @@ using vd::data::MemColumn;
 using vd::data::MemStorage;
 
 namespace {
+
+struct Cancelled {};  // the user stopped the export part way
 
 constexpr qint64 kMsPorDia = 86400000LL;
 constexpr double kSerial1970 = 25569.0;           // 1970-01-01 as a workbook day number
@@ -31,8 +36,9 @@ QString nombreDeHoja(const QString& nombre) {
 
 class Writer {
  public:
-  Writer(const GridModel& model, lxw_workbook* book, lxw_worksheet* sheet, const XlsxExport::Progress& progress)
-      : m(model), wb(book), ws(sheet), progress(progress), columns(model.visibleColumnsInOrder()) {
+  Writer(const GridModel& model, lxw_workbook* book, lxw_worksheet* sheet, const XlsxExport::Progress& progress,
+         const XlsxExport::Cancel& cancel)
+      : m(model), wb(book), ws(sheet), progress(progress), cancel(cancel), columns(model.visibleColumnsInOrder()) {
     bold = workbook_add_format(wb);
     format_set_bold(bold);
     entero = numberFormat("0", false);
@@ -75,7 +81,9 @@ class Writer {
 
  private:
   void check(lxw_error e) const {
-    if (e != LXW_NO_ERROR) throw std::runtime_error(std::string("No se pudo escribir el libro: ") + lxw_strerror(e));
+    if (e != LXW_NO_ERROR)
+      throw vd::data::EFileError(
+          QStringLiteral("No se pudo escribir el libro: %1").arg(QString::fromUtf8(lxw_strerror(e))));
   }
 
   lxw_format* numberFormat(const char* pattern, bool negrita) {
@@ -105,7 +113,8 @@ class Writer {
   }
 
   void startRow(int level) {
-    if (row >= lxw_row_t(XlsxExport::kMaxFilas)) throw std::runtime_error("El libro no admite tantas filas");
+    if (row >= lxw_row_t(XlsxExport::kMaxFilas))
+      throw vd::data::EFileError(QStringLiteral("El libro no admite tantas filas"));
     if (level <= 0) return;
     lxw_row_col_options options{0, uint8_t(std::min(level, 7)), 0};
     check(worksheet_set_row_opt(ws, row, LXW_DEF_ROW_HEIGHT, nullptr, &options));
@@ -161,7 +170,10 @@ class Writer {
   }
 
   void dataRow(qsizetype source, int level) {
-    if (progress && ++written % 100 == 0) progress(m.dataRowCount(), written);
+    if (++written % 100 == 0) {
+      if (progress) progress(m.dataRowCount(), written);
+      if (cancel && cancel()) throw Cancelled{};
+    }
     startRow(level);
     for (size_t j = 0; j < columns.size(); ++j) cell(j, source);
     ++row;
@@ -221,6 +233,7 @@ class Writer {
   lxw_workbook* wb;
   lxw_worksheet* ws;
   const XlsxExport::Progress& progress;
+  const XlsxExport::Cancel& cancel;
   qint64 written = 0;
   std::vector<int> columns;
   std::vector<const MemColumn*> data;
@@ -233,37 +246,44 @@ class Writer {
 
 }  // namespace
 
-void XlsxExport::Exportar(const GridModel& model, const QString& archivo, const QString& nombreHoja,
-                          const Progress& progress) {
-  QFile::remove(archivo);
+bool XlsxExport::Exportar(const GridModel& model, const QString& archivo, const QString& nombreHoja,
+                          const Progress& progress, const Cancel& cancel) {
+  if (!model.dataSet()) throw vd::data::EFileError(QStringLiteral("La grilla no tiene datos"));
+  ExportFile target(archivo);
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.use_zip64 = LXW_TRUE;
-  const QByteArray path = QFile::encodeName(archivo);
+  const QByteArray path = QFile::encodeName(target.temporaryPath());
+  errno = 0;
   lxw_workbook* book = workbook_new_opt(path.constData(), &options);
-  if (!book) throw std::runtime_error(QStringLiteral("No se pudo crear el libro %1").arg(archivo).toStdString());
+  if (!book) ExportFile::fail(archivo, errno ? errno : EIO);
   const QByteArray hoja = nombreDeHoja(nombreHoja).toUtf8();
   lxw_worksheet* sheet = workbook_add_worksheet(book, hoja.constData());
   try {
-    if (!model.dataSet()) throw std::runtime_error("La grilla no tiene datos");
-    Writer writer(model, book, sheet, progress);
+    Writer writer(model, book, sheet, progress, cancel);
     if (writer.lineCount() > kMaxFilas)
-      throw std::runtime_error(
+      throw vd::data::EFileError(
           QStringLiteral("La grilla tiene %1 líneas y una hoja admite %2: filtre o agrupe antes de exportar")
               .arg(writer.lineCount())
-              .arg(kMaxFilas)
-              .toStdString());
+              .arg(kMaxFilas));
     writer.write();
+    if (cancel && cancel()) throw Cancelled{};
+  } catch (const Cancelled&) {
+    workbook_close(book);
+    return false;
   } catch (...) {
     workbook_close(book);
-    QFile::remove(archivo);
     throw;
   }
+  errno = 0;
   const lxw_error e = workbook_close(book);
-  if (e != LXW_NO_ERROR)
-    throw std::runtime_error(QStringLiteral("No se pudo escribir el libro %1: %2")
-                                 .arg(archivo, QString::fromUtf8(lxw_strerror(e)))
-                                 .toStdString());
+  if (e != LXW_NO_ERROR) {
+    if (errno != 0) ExportFile::fail(archivo, errno);
+    throw vd::data::EFileError(
+        QStringLiteral("No se pudo escribir %1: %2").arg(archivo, QString::fromUtf8(lxw_strerror(e))));
+  }
+  target.commit();
+  return true;
 }
 
 }  // namespace vd::viewers

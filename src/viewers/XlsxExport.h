@@ -20,11 +20,14 @@ class XlsxExport {
   // As the CSV export: the data rows to write and the one about to be written, every 100th
   // row, then the total once more at the end.
   using Progress = std::function<void(qint64 maximo, qint64 progreso)>;
+  // Asked at every progress step: true stops the export.
+  using Cancel = std::function<bool()>;
 
-  // Replaces the file. Raises std::runtime_error when it cannot be written or the grid
+  // Replaces the file once it is complete (see ExportFile). Answers false when cancelled,
+  // the previous file untouched. Raises EFileError when it cannot be written or the grid
   // has more lines than a sheet holds (nothing is cut silently).
-  static void Exportar(const GridModel& model, const QString& archivo, const QString& nombreHoja = QString(),
-                       const Progress& progress = {});
+  static bool Exportar(const GridModel& model, const QString& archivo, const QString& nombreHoja = QString(),
+                       const Progress& progress = {}, const Cancel& cancel = {});
 };
 
 }  // namespace vd::viewers

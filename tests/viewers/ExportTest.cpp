@@ -1,11 +1,14 @@
 #include "GridTestData.h"
+#include "data/EFileError.h"
 #include "viewers/CsvExport.h"
 #include "viewers/GridModel.h"
 #include "viewers/XlsxExport.h"
 #include "viewers/XlsxReader.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace vd::viewers;
@@ -76,27 +79,30 @@ std::unique_ptr<vd::data::TMemDataSet> facturas() {
 
 }  // namespace
 
-TEST(CsvExport, WritesWhatTheGridShowsAndReadsBack) {
+TEST(CsvExport, WritesEveryFieldAndRowOfTheResultWhateverTheGridShowsAndReadsBack) {
   QTemporaryDir dir;
   auto ds = facturas();
   GridModel m;
   m.setLocale(QLocale::c());
   m.setDataSet(ds.get());
+  // None of the grid's arrangement reaches the file: hidden, moved, filtered, sorted.
   m.setColumnVisible(5, false);
-  m.moveColumn(3, 0);  // Total first
+  m.moveColumn(3, 0);
+  m.setCaption(1, QStringLiteral("Nombre del cliente"));
   m.setCondition({0, FilterOp::Distinto, {4.0}});
   m.sort(0, Qt::DescendingOrder);
   const QString file = dir.filePath(QStringLiteral("facturas.csv"));
   CsvExport::ExportarCSV(m, file);
   const QByteArray bytes = readFile(file);
-  EXPECT_TRUE(bytes.startsWith("Total;Id;Cliente;Fecha;Pagada\r\n")) << bytes.left(60).toStdString();
+  EXPECT_TRUE(bytes.startsWith("Id;Cliente;Fecha;Total;Pagada;Estado\r\n")) << bytes.left(60).toStdString();
   EXPECT_TRUE(bytes.endsWith("\r\n"));
   const QList<QStringList> lines = parseCsv(QString::fromUtf8(bytes));
   const QList<QStringList> expected = {
-      {"Total", "Id", "Cliente", "Fecha", "Pagada"},
-      {"", "3", QStringLiteral("Dice \"hola\"\nadiós"), "", ""},
-      {"20", "2", "Comercial; Sur", "02-03-2024 09:30:00", "No"},
-      {"1500.5", "1", QStringLiteral("Ana Pérez"), "01-03-2024", QStringLiteral("Sí")},
+      {"Id", "Cliente", "Fecha", "Total", "Pagada", "Estado"},
+      {"1", QStringLiteral("Ana Pérez"), "01-03-2024", "1500.5", QStringLiteral("Sí"), "Pagada"},
+      {"2", "Comercial; Sur", "02-03-2024 09:30:00", "20", "No", "Pendiente"},
+      {"3", QStringLiteral("Dice \"hola\"\nadiós"), "", "", "", "Pagada"},
+      {"4", "", "31-12-1899", "-3.25", QStringLiteral("Sí"), "Pendiente"},
   };
   EXPECT_EQ(lines, expected);
   EXPECT_TRUE(bytes.contains("\"Comercial; Sur\"")) << "a value holding the separator is quoted";
@@ -134,7 +140,7 @@ TEST(CsvExport, AFileThatCannotBeWrittenIsReported) {
   auto ds = facturas();
   GridModel m;
   m.setDataSet(ds.get());
-  EXPECT_THROW(CsvExport::ExportarCSV(m, dir.filePath(QStringLiteral("no/existe/x.csv"))), std::runtime_error);
+  EXPECT_THROW(CsvExport::ExportarCSV(m, dir.filePath(QStringLiteral("no/existe/x.csv"))), vd::data::EFileError);
 }
 
 TEST(XlsxExport, AGroupedGridReadsBackWithTypesOutlinesAndTotalizers) {
@@ -206,6 +212,51 @@ TEST(XlsxExport, AGridLargerThanASheetIsRefused) {
   m.setDataSet(&ds);
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("grande.xlsx"));
-  EXPECT_THROW(XlsxExport::Exportar(m, file), std::runtime_error) << "header plus 1,048,576 rows";
+  EXPECT_THROW(XlsxExport::Exportar(m, file), vd::data::EFileError) << "header plus 1,048,576 rows";
   EXPECT_FALSE(QFile::exists(file));
+}
+
+// An export either replaces the target with a complete file or leaves it as it was.
+TEST(ExportFile, ACancelOrAFailureLeavesThePreviousFileAndNoPartOfTheNewOne) {
+  QTemporaryDir dir;
+  auto ds = facturas();
+  GridModel m;
+  m.setDataSet(ds.get());
+  const auto leftovers = [&dir] {
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".parcial"));
+  };
+  for (const char* name : {"previo.csv", "previo.xlsx"}) {
+    const QString file = dir.filePath(QLatin1String(name));
+    QFile previous(file);
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+    previous.write("lo que había");
+    previous.close();
+    const auto cancel = [] { return true; };
+    const bool done = QString::fromLatin1(name).endsWith(QLatin1String(".csv"))
+                          ? CsvExport::ExportarCSV(m, file, {}, cancel)
+                          : XlsxExport::Exportar(m, file, QString(), {}, cancel);
+    EXPECT_FALSE(done) << name;
+    EXPECT_EQ(readFile(file), QByteArray("lo que había")) << name;
+    EXPECT_TRUE(leftovers().isEmpty()) << name << ": " << leftovers().join(QLatin1Char(' ')).toStdString();
+  }
+  // A target that is not a plain file is refused before anything is written.
+  for (const QString& target : {QStringLiteral("/dev/null"), dir.path()}) {
+    EXPECT_THROW(CsvExport::ExportarCSV(m, target), vd::data::EFileError) << target.toStdString();
+    EXPECT_THROW(XlsxExport::Exportar(m, target), vd::data::EFileError) << target.toStdString();
+  }
+  EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());
+  EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/null")).isFile()) << "the device is still a device";
+  EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST(CsvExport, SpreadsheetProgramsGetTheByteOrderMarkWhenAsked) {
+  QTemporaryDir dir;
+  auto ds = facturas();
+  GridModel m;
+  m.setDataSet(ds.get());
+  const QString file = dir.filePath(QStringLiteral("bom.csv"));
+  ASSERT_TRUE(CsvExport::ExportarCSV(m, file, {}, {}, true));
+  EXPECT_TRUE(readFile(file).startsWith("\xEF\xBB\xBFId;Cliente;"));
+  ASSERT_TRUE(CsvExport::ExportarCSV(m, file));
+  EXPECT_TRUE(readFile(file).startsWith("Id;Cliente;"));
 }

@@ -13,6 +13,7 @@
 #include "app/widgets/StatusPanels.h"
 #include "app/widgets/TabSheet.h"
 #include "app/widgets/ViewerRegistry.h"
+#include "app/widgets/WorkInputGate.h"
 #include "modules/WorkspaceProfile.h"
 #include "modules/inventario/DocumentacionInventario.h"
 #include "modules/inventario/LimpiarTablaInventario.h"
@@ -77,6 +78,7 @@ MainWindow::MainWindow(ClientContext& context, const ViewerRegistry& viewers, QW
 
   status_ = new StatusPanels(this);
   setStatusBar(status_);
+  connect(status_->cancelButton(), &QToolButton::clicked, this, [this] { cancelado_ = true; });
   buildRibbon();
   buildNavigation();
   buildCentre();
@@ -250,6 +252,24 @@ void MainWindow::ActualizaProgreso(std::optional<bool> visible, int minimo, int 
   bar->setMinimum(minimo);
   bar->setMaximum(maximo);
   bar->setValue(progreso);
+}
+
+void MainWindow::IniciarTrabajo(const QString& texto) {
+  cancelado_ = false;
+  status_->setMessagePanel(texto);
+  status_->setState(true);
+  status_->setProgressVisible(true);
+  status_->cancelButton()->setVisible(true);
+  status_->cancelButton()->setEnabled(true);
+  gate_ = std::make_unique<WorkInputGate>(status_->cancelButton(), [this] { cancelado_ = true; });
+}
+
+void MainWindow::TerminarTrabajo(const QString& resultado) {
+  gate_.reset();
+  status_->cancelButton()->setVisible(false);
+  status_->setProgressVisible(false);
+  status_->setState(false);
+  status_->setMessagePanel(resultado);
 }
 
 void MainWindow::MostrarMensaje(const QString& mensaje) {

@@ -32,6 +32,7 @@ class Ribbon;
 class StatusPanels;
 class TabSheet;
 class ViewerRegistry;
+class WorkInputGate;
 struct DocumentRequest;
 
 // TFrmVendimarPrincipal: the one top-level window. The login dialog fills its centre
@@ -73,6 +74,9 @@ class MainWindow : public QMainWindow, public ShellActions {
   void IniciarSesionCliente() override;
   void ActualizaProgreso(std::optional<bool> visible, int minimo, int maximo, int progreso) override;
   void MostrarMensaje(const QString& mensaje) override;
+  void IniciarTrabajo(const QString& texto) override;
+  bool Cancelado() const override { return cancelado_; }
+  void TerminarTrabajo(const QString& resultado) override;
 
   // For the shell's tests.
   Ribbon* ribbon() const { return ribbon_; }
@@ -138,6 +142,8 @@ class MainWindow : public QMainWindow, public ShellActions {
   StatusPanels* status_ = nullptr;
   QWidget* login_ = nullptr;
   int FCorrelativoPagina = 0;
+  std::unique_ptr<WorkInputGate> gate_;  // while cancellable work runs
+  bool cancelado_ = false;
   int activaciones_ = 0;
   QString apariencia_;
   // The language file as last read, set to the session's language.

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QToolButton>
 
 namespace vd::app {
 
@@ -53,6 +54,12 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
   progress_->setFixedWidth(180);
   progress_->setTextVisible(true);
   layout->addWidget(progress_);
+  cancel_ = new QToolButton(progressPanel_);
+  cancel_->setObjectName(QStringLiteral("btnCancelarProgreso"));
+  cancel_->setText(QStringLiteral("Cancelar"));
+  cancel_->setToolTip(QStringLiteral("Detiene el trabajo en curso (Esc)"));
+  cancel_->setVisible(false);
+  layout->addWidget(cancel_);
   progressPanel_->setVisible(false);
 
   addWidget(state_);

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QProgressBar;
+class QToolButton;
 
 namespace vd::app {
 
@@ -23,6 +24,8 @@ class StatusPanels : public QStatusBar {
   QProgressBar* progressBar() const { return progress_; }
   bool progressVisible() const;
   void setProgressVisible(bool visible);
+  // The Cancel beside the progress, shown while work that can stop runs.
+  QToolButton* cancelButton() const { return cancel_; }
   void refreshKeyboardState();
 
  protected:
@@ -35,6 +38,7 @@ class StatusPanels : public QStatusBar {
   QLabel* user_;
   QWidget* progressPanel_;
   QProgressBar* progress_;
+  QToolButton* cancel_;
 };
 
 }  // namespace vd::app

@@ -9,6 +9,7 @@
 #include "viewers/XlsxExport.h"
 
 #include <QElapsedTimer>
+#include <QSettings>
 #include <stdexcept>
 
 namespace vd::tool {
@@ -76,12 +77,13 @@ int runDataset(ToolContext& ctx, QStringList args) {
     QElapsedTimer timer;
     timer.start();
     if (!csv.isEmpty())
-      vd::viewers::CsvExport::ExportarCSV(model, csv);
+      vd::viewers::CsvExport::ExportarCSV(model, csv, {}, {},
+                                          QSettings().value(QStringLiteral("Exportar/BOM"), true).toBool());
     else
       vd::viewers::XlsxExport::Exportar(model, xlsx, grid.conjunto().Nombre());
     ctx.out << QStringLiteral("%1: %2 filas en %3 s\n")
                    .arg(csv.isEmpty() ? xlsx : csv)
-                   .arg(model.dataRowCount())
+                   .arg(csv.isEmpty() ? model.dataRowCount() : grid.conjunto().Query().RecordCount())
                    .arg(timer.nsecsElapsed() / 1e9, 0, 'f', 3);
     return 0;
   } catch (const vd::data::EClientError& e) {

@@ -12,6 +12,7 @@
 #include "viewers/widgets/GridView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -21,8 +22,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSettings>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include "scripting/engine/CallArgs.h"
@@ -338,67 +342,86 @@ void DatasetViewer::perform(vd::app::DocumentOperation operation) {
   }
 }
 
-namespace {
-// The chosen file, after asking before an existing one is replaced; empty when the user
-// gives up.
-QString fileToWrite(QWidget* parent, const std::function<QString(const QString&, const QString&)>& choose,
-                    const std::function<bool(const QString&)>& confirm, const QString& filter,
-                    const QString& extension) {
-  QString file = choose ? choose(filter, extension)
-                        : QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar"), QString(), filter, nullptr,
-                                                       QFileDialog::DontConfirmOverwrite);
+// The save dialog opens in the folder used last (else the documents folder) with the
+// dataset's name; an existing file is replaced only after asking, and only once the new
+// one is complete. Empty when the user gives up.
+QString DatasetViewer::archivoParaExportar(const QString& filtro, const QString& extension) {
+  QString file = ElegirArchivo
+                     ? ElegirArchivo(filtro, extension)
+                     : QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"), sugerenciaDeArchivo(extension),
+                                                    filtro, nullptr, QFileDialog::DontConfirmOverwrite);
   if (file.isEmpty()) return {};
   if (QFileInfo(file).suffix().isEmpty()) file += QLatin1Char('.') + extension;
   if (QFileInfo::exists(file)) {
     const QString question = QStringLiteral("El archivo ya existe. ¿Desea sobreescribirlo?");
     const bool yes =
-        confirm ? confirm(question)
-                : QMessageBox::question(parent, QStringLiteral("Vendimar"), question,
-                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+        Confirmar ? Confirmar(question)
+                  : QMessageBox::question(this, QStringLiteral("Vendimar"), question,
+                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     if (!yes) return {};
-    QFile::remove(file);
   }
+  QSettings().setValue(QStringLiteral("Exportar/Carpeta"), QFileInfo(file).absolutePath());
   return file;
 }
-}  // namespace
+
+QString DatasetViewer::sugerenciaDeArchivo(const QString& extension) const {
+  QString folder = QSettings().value(QStringLiteral("Exportar/Carpeta")).toString();
+  if (folder.isEmpty() || !QDir(folder).exists())
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QString name = Nombre().trimmed();
+  for (QChar& c : name)
+    if (QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
+  if (name.isEmpty()) name = QStringLiteral("exportacion");
+  return QDir(folder).filePath(name + QLatin1Char('.') + extension);
+}
 
 void DatasetViewer::ExportarCSV() {
   if (!grid_data_.abierto()) return;
   const QString file =
-      fileToWrite(this, ElegirArchivo, Confirmar, QStringLiteral("Archivo CSV (*.csv);;Todos los Archivos (*)"),
-                  QStringLiteral("csv"));
-  if (!file.isEmpty()) exportarCsvA(file);
-}
-
-void DatasetViewer::exportarCsvA(const QString& archivo) {
-  auto report = [this](std::optional<bool> visible, qint64 maximo = 0, qint64 progreso = 0) {
-    if (Progreso) Progreso->ActualizaProgreso(visible, 0, int(maximo), int(progreso));
-  };
-  report(true);
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  try {
-    CsvExport::ExportarCSV(grid_data_.model(), archivo, [&report](qint64 maximo, qint64 progreso) {
-      report(std::nullopt, maximo, progreso);
-      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-  } catch (...) {
-    report(false);
-    throw;
+      archivoParaExportar(QStringLiteral("Archivo CSV (*.csv);;Todos los Archivos (*)"), QStringLiteral("csv"));
+  if (file.isEmpty()) {
+    // The progress always ends hidden, also when nothing was written.
+    if (Progreso) Progreso->ActualizaProgreso(false, 0, 0, 0);
+    return;
   }
-  report(false);
+  exportarCsvA(file);
 }
 
 void DatasetViewer::Exportar() {
   if (!grid_data_.abierto()) return;
   const QString file =
-      fileToWrite(this, ElegirArchivo, Confirmar, QStringLiteral("Libro de Excel (*.xlsx);;Todos los Archivos (*)"),
-                  QStringLiteral("xlsx"));
+      archivoParaExportar(QStringLiteral("Libro de Excel (*.xlsx);;Todos los Archivos (*)"), QStringLiteral("xlsx"));
   if (!file.isEmpty()) exportarXlsxA(file);
 }
 
-void DatasetViewer::exportarXlsxA(const QString& archivo) {
-  BusyCursor busy;
-  XlsxExport::Exportar(grid_data_.model(), archivo, Nombre());
+void DatasetViewer::exportarCsvA(const QString& archivo) { exportar(archivo, true); }
+void DatasetViewer::exportarXlsxA(const QString& archivo) { exportar(archivo, false); }
+
+// Both exports show their progress with a Cancel in the status bar, keep the window
+// painting between steps, and say how they ended.
+void DatasetViewer::exportar(const QString& archivo, bool csv) {
+  const qint64 filas = csv ? grid_data_.conjunto().Query().RecordCount() : grid_data_.model().dataRowCount();
+  QString resultado = QStringLiteral("No se pudo exportar a %1").arg(archivo);
+  if (Progreso) {
+    Progreso->ActualizaProgreso(true, 0, int(filas), 0);
+    Progreso->IniciarTrabajo(QStringLiteral("Exportando a %1…").arg(QFileInfo(archivo).fileName()));
+  }
+  const auto fin = qScopeGuard([&] {
+    if (!Progreso) return;
+    Progreso->ActualizaProgreso(false, 0, 0, 0);
+    Progreso->TerminarTrabajo(resultado);
+  });
+  QApplication::processEvents();
+  const auto paso = [this](qint64 maximo, qint64 progreso) {
+    if (Progreso) Progreso->ActualizaProgreso(std::nullopt, 0, int(maximo), int(progreso));
+    QApplication::processEvents();
+  };
+  const auto cancelado = [this] { return Progreso && Progreso->Cancelado(); };
+  const bool completo = csv ? CsvExport::ExportarCSV(grid_data_.model(), archivo, paso, cancelado,
+                                                     QSettings().value(QStringLiteral("Exportar/BOM"), true).toBool())
+                            : XlsxExport::Exportar(grid_data_.model(), archivo, Nombre(), paso, cancelado);
+  resultado = completo ? QStringLiteral("%L1 filas exportadas a %2").arg(filas).arg(archivo)
+                       : QStringLiteral("Exportación cancelada: %1 quedó como estaba").arg(archivo);
 }
 
 int DatasetViewer::currentRecordId() const {

@@ -79,10 +79,14 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   void ExportarCSV();
   void Exportar();
   // Writes the exports to a file (after the save dialog and the overwrite question).
+  // The CSV holds every field and row of the result, the workbook what the grid shows.
   void exportarCsvA(const QString& archivo);
   void exportarXlsxA(const QString& archivo);
   // Chooses the file of an export; the save dialog unless a caller (a test) answers instead.
   std::function<QString(const QString& filtro, const QString& extension)> ElegirArchivo;
+  // What the save dialog offers: the folder used last (else the documents folder) and the
+  // dataset's name with the extension.
+  QString sugerenciaDeArchivo(const QString& extension) const;
   int currentRecordId() const;
 
   GridView* grid() const { return grid_; }
@@ -117,6 +121,8 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   // Whether the rows may be added, opened or deleted (codigo 3, 4, 5); says why not.
   bool puedeEditar(int codigo);
   void aplicarDerechos();
+  QString archivoParaExportar(const QString& filtro, const QString& extension);
+  void exportar(const QString& archivo, bool csv);
   // After a new run: the row with this Id current again and the grid scrolled as it was.
   void volverA(int id, int vertical, int horizontal);
   qsizetype filaConId(int id) const;  // the dataset row, -1 when none

@@ -42,6 +42,11 @@ namespace {
 class RecordingProgress : public vd::app::ProgressReporter {
  public:
   QStringList calls;
+  QString started, result;
+  int cancelAfter = -1;  // answers Cancelado after that many steps; -1 never
+  void IniciarTrabajo(const QString& texto) override { started = texto; }
+  bool Cancelado() const override { return cancelAfter >= 0 && calls.size() > cancelAfter; }
+  void TerminarTrabajo(const QString& resultado) override { result = resultado; }
   void ActualizaProgreso(std::optional<bool> visible, int, int maximo, int progreso) override {
     calls << (visible ? (*visible ? QStringLiteral("show") : QStringLiteral("hide"))
                       : QStringLiteral("%1/%2").arg(progreso).arg(maximo));
@@ -213,7 +218,7 @@ TEST_F(DatasetViewerTest, ExportsAskBeforeReplacingAFileAndReportProgress) {
   answer_ = false;  // keep the existing file
   viewer_->perform(vd::app::DocumentOperation::ExportarCSV);
   EXPECT_EQ(questions_, QStringList{QStringLiteral("El archivo ya existe. ¿Desea sobreescribirlo?")});
-  EXPECT_TRUE(progress_.calls.isEmpty());
+  EXPECT_EQ(progress_.calls, QStringList{QStringLiteral("hide")}) << "declined, the progress still ends hidden";
 
   const QString book = dir_.filePath(QStringLiteral("ciudades.xlsx"));
   viewer_->ElegirArchivo = [&book](const QString&, const QString&) { return book; };
@@ -584,4 +589,30 @@ TEST_F(DatasetViewerTest, ANewRunKeepsTheOrderTheOpenGroupsTheCurrentRowAndTheSc
     EXPECT_EQ(view->header()->sortIndicatorSection(), name) << how;
     EXPECT_EQ(view->header()->sortIndicatorOrder(), Qt::AscendingOrder) << how;
   }
+}
+
+TEST_F(DatasetViewerTest, ExportsCanBeCancelledAndSayHowTheyEnded) {
+  open(112);  // 200,000 stock movements
+  const QString book = dir_.filePath(QStringLiteral("movimientos.xlsx"));
+  const QString csv = dir_.filePath(QStringLiteral("movimientos.csv"));
+  for (const QString& file : {book, csv}) {
+    progress_ = RecordingProgress();
+    progress_.cancelAfter = 3;
+    if (file.endsWith(QLatin1String(".csv")))
+      viewer_->exportarCsvA(file);
+    else
+      viewer_->exportarXlsxA(file);
+    EXPECT_FALSE(QFile::exists(file)) << "a cancelled export writes nothing";
+    EXPECT_TRUE(progress_.started.contains(QFileInfo(file).fileName())) << progress_.started.toStdString();
+    EXPECT_TRUE(progress_.result.startsWith(QStringLiteral("Exportación cancelada"))) << progress_.result.toStdString();
+    EXPECT_EQ(progress_.calls.last(), QStringLiteral("hide"));
+  }
+  progress_ = RecordingProgress();
+  viewer_->ElegirArchivo = [&csv](const QString&, const QString&) { return csv; };
+  viewer_->perform(vd::app::DocumentOperation::ExportarCSV);
+  EXPECT_EQ(progress_.result, QStringLiteral("%L1 filas exportadas a %2").arg(200000).arg(csv));
+  const QString offered = viewer_->sugerenciaDeArchivo(QStringLiteral("csv"));
+  EXPECT_EQ(QFileInfo(offered).absolutePath(), QFileInfo(csv).absolutePath()) << "the folder used last";
+  EXPECT_TRUE(QFileInfo(offered).fileName().endsWith(QLatin1String(".csv"))) << offered.toStdString();
+  EXPECT_TRUE(QFileInfo(offered).completeBaseName().startsWith(viewer_->Nombre().left(5))) << offered.toStdString();
 }

@@ -1,0 +1,42 @@
+#include "app/widgets/WorkInputGate.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace vd::app {
+
+WorkInputGate::WorkInputGate(QWidget* allowed, std::function<void()> onEscape)
+    : allowed_(allowed), onEscape_(std::move(onEscape)) {
+  qApp->installEventFilter(this);
+}
+
+WorkInputGate::~WorkInputGate() { qApp->removeEventFilter(this); }
+
+bool WorkInputGate::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && onEscape_) onEscape_();
+      [[fallthrough]];
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Close: {
+      const auto* widget = qobject_cast<const QWidget*>(watched);
+      const bool toAllowed = widget && allowed_ && (widget == allowed_ || allowed_->isAncestorOf(widget));
+      if (!toAllowed || event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+      }
+      return false;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace vd::app
