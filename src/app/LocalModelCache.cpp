@@ -147,6 +147,8 @@ LocalModelCache::Resultado LocalModelCache::DescargarModeloLocal() {
   } catch (const EDatabaseError& e) {
     FError = vd::data::enmascararSecretos(e.message());
     log(QStringLiteral("Excepcion: %1").arg(FError));
+    // Without a cache the session goes on against the workspace's own metadata database.
+    FProcess.modeloLocal = false;
     return Resultado::Error;
   }
 
@@ -179,6 +181,7 @@ LocalModelCache::Resultado LocalModelCache::DescargarModeloLocal() {
     const auto* db = dynamic_cast<const EDatabaseError*>(&e);
     FError = vd::data::enmascararSecretos(db ? db->message() : QString::fromUtf8(e.what()));
     log(QStringLiteral("Excepcion: %1").arg(FError));
+    FProcess.modeloLocal = false;
     return Resultado::Error;
   }
 

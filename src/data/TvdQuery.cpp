@@ -151,7 +151,8 @@ void TvdQuery::SetParametrosConexion(const QString& record) {
 
   if (const QString v = text("Tipo_conexion"); !v.isEmpty()) SetTipoConexion(v);
   if (const QString v = text("Cadena_conexion"); !v.isEmpty()) SetConnectionString(v);
-  if (const QString v = text("Tipo_base_datos"); !v.isEmpty()) SetTipoBaseDatos(v);
+  // A dialect outside the five names configures nothing: the one set before stays.
+  if (const QString v = text("Tipo_base_datos"); esDialecto(v)) SetTipoBaseDatos(v);
   FPrefijoTablas = text("Prefijo_tablas");
   bool ok = true;
   if (const QString v = text("Proxy_tipo"); !v.isEmpty()) {
@@ -198,11 +199,15 @@ void TvdQuery::SetConnectionString(const QString& connectionString) {
   FConexion.reset();  // made when first needed: ODBC per query, UNIDAC from the pool
 }
 
-void TvdQuery::SetTipoBaseDatos(const QString& tipo) {
-  FTipoBaseDatos = tipo;
+bool TvdQuery::esDialecto(const QString& tipo) {
   static const QStringList dialects = {QStringLiteral("MSSQL"), QStringLiteral("MYSQL"), QStringLiteral("ORACLE"),
                                        QStringLiteral("ACCESS"), QStringLiteral("SQLITE")};
-  if (dialects.contains(tipo)) FComillas = QStringLiteral("'");
+  return dialects.contains(tipo);
+}
+
+void TvdQuery::SetTipoBaseDatos(const QString& tipo) {
+  FTipoBaseDatos = tipo;
+  if (esDialecto(tipo)) FComillas = QStringLiteral("'");
 }
 
 int TvdQuery::CommandTimeOut() const { return FBackend == Backend::Ado ? FCommandTimeOut : -1; }

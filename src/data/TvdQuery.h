@@ -116,6 +116,7 @@ class TvdQuery {
   StatementParts parts() const;
   Connection& connection();
   void requireUsableBackend() const;
+  static bool esDialecto(const QString& tipo);  // one of the five dialect names
   void log(const QString& message) const;
   bool esColumnaMemo(const QString& campo);
 

@@ -279,6 +279,7 @@ TEST(LocalModelCache, FailuresAreLoggedAndReportedAndLeaveDataSourceOneAlone) {
     EXPECT_EQ(cache.DescargarModeloLocal(), Resultado::Error) << c.name;
     EXPECT_TRUE(cache.error().contains(QLatin1String(c.mentions))) << c.name << ": " << cache.error().toStdString();
     EXPECT_EQ(process.session.record, demo->record()) << c.name;
+    EXPECT_FALSE(process.modeloLocal) << c.name << ": data source 1 is the workspace's again, not a cache";
     const QStringList lines =
         procedureLines(logMessages(dir.filePath(QStringLiteral("%1.log").arg(QLatin1String(c.name)))));
     EXPECT_EQ(lines.last(), QStringLiteral("Excepcion: ") + cache.error()) << c.name;

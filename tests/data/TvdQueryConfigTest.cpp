@@ -89,6 +89,17 @@ TEST(TvdQueryConfig, AMalformedRecordIsReportedWhenTheQueryRunsAndTheEmptyRecord
   EXPECT_TRUE(empty.Eof());
 }
 
+TEST(TvdQueryConfig, ADialectOutsideTheFiveNamesKeepsTheOneBefore) {
+  Process process;
+  TvdQuery q(process);
+  q.SetParametrosConexion(
+      record(QStringLiteral("<Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>MYSQL</Tipo_base_datos>")));
+  for (const char* other : {"POSTGRES", "mysql", " MYSQL"}) {
+    q.SetParametrosConexion(record(QStringLiteral("<Tipo_base_datos>%1</Tipo_base_datos>").arg(QLatin1String(other))));
+    EXPECT_EQ(q.TipoBaseDatos(), QStringLiteral("MYSQL")) << other;
+  }
+}
+
 TEST(TvdQueryConfig, AnEmptyPrefixReplacesAnEarlierOneAndPartsSurviveANewRecord) {
   Process process;
   TvdQuery q(process);

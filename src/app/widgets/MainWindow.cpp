@@ -303,7 +303,10 @@ void MainWindow::IniciarSesionCliente() {
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
           });
       if (cache.DescargarModeloLocal() == LocalModelCache::Resultado::Error)
-        status_->setMessagePanel(QStringLiteral("No se pudo actualizar el modelo local: %1").arg(cache.error()));
+        status_->setMessagePanel(
+            QStringLiteral(
+                "No se pudo actualizar el modelo local (%1); se trabaja sobre la base del espacio de trabajo")
+                .arg(cache.error()));
       else
         status_->setMessagePanel(QStringLiteral("Version: %1").arg(context_.version));
       status_->setProgressVisible(false);
