@@ -52,6 +52,18 @@ void NavigationModel::Cargar(vd::data::Process& process, const PermisoOtorgado& 
   }
 }
 
+QSet<int> NavigationModel::conjuntosExistentes(vd::data::Process& process) {
+  vd::data::TvdQuery query(process);
+  query.EstablecerConexion(1);
+  query.SetTableName(QStringLiteral("conjunto_dato"));
+  query.AddField(QStringLiteral("Id"));
+  query.AddFilter(QStringLiteral("vd_Estado"), qint32(1));
+  query.Open();
+  QSet<int> ids;
+  for (; !query.Eof(); query.Next()) ids.insert(query.FieldByName(QStringLiteral("Id")).AsInteger());
+  return ids;
+}
+
 bool NavigationModel::matches(const Entry& entry, const QString& filter) {
   const QString wanted = filter.trimmed().toUpper();
   return wanted.isEmpty() || entry.caption.toUpper().contains(wanted);

@@ -3,6 +3,7 @@
 #include "app/ObjectKind.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -40,6 +41,8 @@ class NavigationModel {
   // the upper-case caption; an empty text shows everything.
   static bool matches(const Entry& entry, const QString& filter);
   static QString defaultGroup(ObjectKind tipo);
+  // The Ids of the active datasets of data source 1, whoever may see them.
+  static QSet<int> conjuntosExistentes(vd::data::Process& process);
   // "Tipo=%d;Id=%d" read back; only the lowest byte of Tipo counts.
   static Entry fromHint(const QString& hint);
 

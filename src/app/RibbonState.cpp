@@ -45,6 +45,26 @@ RibbonState RibbonState::afterCreation(const RibbonLayout& layout) {
 
 void RibbonState::showAfterPermissionLoad() { setVisible(QStringLiteral("btnAgregar"), true); }
 
+RibbonState RibbonState::sinBotonesMuertos(const RibbonLayout& layout,
+                                           const std::function<bool(DocumentOperation)>& offers,
+                                           const std::function<bool(int)>& datasetExists) const {
+  RibbonState s = *this;
+  for (const RibbonItem& item : layout.items()) {
+    if (!item.isButton()) continue;
+    switch (item.command.kind) {
+      case RibbonCommand::Kind::None: s.setEnabled(item.id, false); break;
+      case RibbonCommand::Kind::Document:
+        if (!offers || !offers(item.command.operation)) s.setEnabled(item.id, false);
+        break;
+      case RibbonCommand::Kind::FixedDataset:
+        if (datasetExists && !datasetExists(item.command.dataset)) s.setVisible(item.id, false);
+        break;
+      case RibbonCommand::Kind::Shell: break;
+    }
+  }
+  return s;
+}
+
 bool RibbonState::isVisible(const QString& id) const { return flags_.value(id, Flags{false, false}).visible; }
 bool RibbonState::isEnabled(const QString& id) const { return flags_.value(id, Flags{false, false}).enabled; }
 

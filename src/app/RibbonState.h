@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DocumentOperations.h"
 #include "app/ObjectKind.h"
 
 #include <QHash>
@@ -46,6 +47,13 @@ class RibbonState {
   RibbonState ActualizarCinta(const RibbonInput& input) const;
   // The permission load shows Agregar; whether it is enabled is the update's business.
   void showAfterPermissionLoad();
+
+  // The state as shown: no button stays enabled whose command would do nothing now (an
+  // operation the active document does not offer, a button with no command) and a button
+  // that opens a dataset the metadata does not hold is hidden. datasetExists may be empty
+  // before a session knows its datasets.
+  RibbonState sinBotonesMuertos(const RibbonLayout& layout, const std::function<bool(DocumentOperation)>& offers,
+                                const std::function<bool(int)>& datasetExists) const;
 
   bool isVisible(const QString& id) const;
   bool isEnabled(const QString& id) const;

@@ -315,6 +315,7 @@ void MainWindow::IniciarSesionCliente() {
     applyPreferences();
     TraducirInterfaz();
     context_.permisos.LeerPermisos(process);
+    conjuntos_ = NavigationModel::conjuntosExistentes(process);
     ribbonState_.showAfterPermissionLoad();
     status_->setUserPanel(PermissionTable::textoEstado(process.session));
     sessionOpen_ = true;
@@ -416,7 +417,10 @@ void MainWindow::ActualizarCinta(ObjectKind kind) {
     }
   };
   ribbonState_ = ribbonState_.ActualizarCinta(input);
-  ribbon_->applyState(ribbonState_);
+  const auto offers = [document](DocumentOperation operation) { return document && document->offers(operation); };
+  const auto exists = [this](int dataset) { return conjuntos_.contains(dataset); };
+  ribbon_->applyState(
+      ribbonState_.sinBotonesMuertos(ribbonLayout_, offers, sessionOpen_ ? std::function<bool(int)>(exists) : nullptr));
 }
 
 void MainWindow::onRibbonCommand(const QString& id) {

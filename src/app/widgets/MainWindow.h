@@ -8,6 +8,7 @@
 #include "session/widgets/FormTranslator.h"
 
 #include <QMainWindow>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -142,6 +143,7 @@ class MainWindow : public QMainWindow, public ShellActions {
   StatusPanels* status_ = nullptr;
   QWidget* login_ = nullptr;
   int FCorrelativoPagina = 0;
+  QSet<int> conjuntos_;                  // the datasets of the session's metadata, for the ribbon's fixed buttons
   std::unique_ptr<WorkInputGate> gate_;  // while cancellable work runs
   bool cancelado_ = false;
   int activaciones_ = 0;

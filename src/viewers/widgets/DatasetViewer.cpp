@@ -259,6 +259,8 @@ void DatasetViewer::EjecutarConsulta() {
   grid_->setVisible(true);
   grid_->applyColumnsFromModel();
   if (otraVez) volverA(idActual, vertical, horizontal);
+  // A grid opens on its first row, so what acts on the current row works at once.
+  if (!grid_->view()->currentIndex().isValid()) grid_->view()->setCurrentIndex(grid_data_.model().index(0, 0));
   mostrarFilas();
   if (!grid_data_.errorVista().isEmpty()) avisar(grid_data_.errorVista());
 }

@@ -272,3 +272,26 @@ TEST_F(MainWindowTest, TabsCloseAndSwitchFromTheKeyboardAndLongCaptionsKeepTheir
   QTest::keyClick(window_.get(), Qt::Key_F4, Qt::ControlModifier);
   EXPECT_EQ(tabs->count(), 1);
 }
+
+TEST_F(MainWindowTest, NoRibbonButtonStaysEnabledThatWouldDoNothing) {
+  login(QStringLiteral("admin"), QStringLiteral("admin"));
+  const auto button = [this](const char* id) { return window_->ribbon()->findChild<QWidget*>(QLatin1String(id)); };
+  window_->MostrarConjuntoDeDatos(1);  // users: the dataset viewer imports and saves nothing
+  ASSERT_NE(button("btnImportar"), nullptr);
+  EXPECT_FALSE(button("btnImportar")->isEnabled());
+  EXPECT_FALSE(button("btnGrabar")->isEnabled());
+  EXPECT_FALSE(button("btnReportes")->isEnabled()) << "no command behind it yet";
+  EXPECT_FALSE(button("btnEjecutar")->isEnabled());
+  EXPECT_FALSE(button("btnActualizarVersion")->isEnabled());
+  EXPECT_TRUE(button("btnExportar")->isEnabled());
+  EXPECT_TRUE(button("btnActualizar")->isEnabled());
+  EXPECT_TRUE(window_->ribbonState().isVisible(QStringLiteral("btnProgramas")));
+  EXPECT_TRUE(button("btnProgramas")->isHidden()) << "its dataset is not in the demo's metadata";
+  EXPECT_FALSE(button("btnUsuarios")->isHidden());
+  // The grid opens on its first row: what acts on the current row works at once.
+  auto* viewer =
+      qobject_cast<vd::viewers::DatasetViewer*>(qobject_cast<TabSheet*>(window_->tabs()->currentWidget())->document());
+  ASSERT_NE(viewer, nullptr);
+  viewer->EjecutarConsulta();
+  EXPECT_NE(viewer->currentRecordId(), 0);
+}
