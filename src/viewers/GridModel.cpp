@@ -605,6 +605,16 @@ void GridModel::setExpanded(const QModelIndex& index, bool expanded) {
   Q_EMIT dataChanged(index, index, {GroupExpandedRole});
 }
 
+std::vector<quint32> GridModel::filasDeMuestra(size_t porTramo) const {
+  const size_t total = FRows.size();
+  if (total <= 3 * porTramo) return FRows;
+  std::vector<quint32> muestra(FRows.begin(), FRows.begin() + qsizetype(porTramo));
+  const size_t paso = (total - 2 * porTramo) / porTramo;
+  for (size_t i = 0; i < porTramo; ++i) muestra.push_back(FRows[porTramo + i * paso]);
+  muestra.insert(muestra.end(), FRows.end() - qsizetype(porTramo), FRows.end());
+  return muestra;
+}
+
 GridModel::EstadoVista GridModel::estadoVista() const {
   EstadoVista estado;
   for (const SortKey& key : FSortKeys) estado.orden.emplace_back(FColumns[size_t(key.column)].fieldName, key.order);

@@ -142,6 +142,9 @@ class GridModel : public QAbstractItemModel {
 
   // --- the rows as built ---------------------------------------------------------------
   const std::vector<quint32>& rows() const { return FRows; }  // dataset rows in the order shown
+  // Rows to measure a column's content by, from the whole result: the first and last of
+  // the order shown and an even spread between them, each at most porTramo.
+  std::vector<quint32> filasDeMuestra(size_t porTramo = 100) const;
   qsizetype dataRowCount() const { return qsizetype(FRows.size()); }
   const std::vector<Group>& groups() const { return FGroups; }
   int topGroupCount() const { return FTopGroups; }

@@ -291,6 +291,12 @@ void MainWindow::IniciarSesionCliente() {
   reportErrors(this, [this, &process] {
     BusyCursor busy;
     status_->setState(true);
+    // Each step of the session start says what it does while the hourglass is up.
+    const auto paso = [this](const QString& texto) {
+      status_->setMessagePanel(texto);
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    paso(QStringLiteral("Iniciando la sesión de %1 en %2…").arg(process.session.userName, process.session.workspace));
     {
       LocalModelCache cache(
           process, context_.cacheFolder, context_.cacheKey, [this](const QString& table, qint64 done, qint64 total) {
@@ -311,9 +317,12 @@ void MainWindow::IniciarSesionCliente() {
         status_->setMessagePanel(QStringLiteral("Version: %1").arg(context_.version));
       status_->setProgressVisible(false);
     }
+    const QString resultadoCache = status_->messagePanel();
+    paso(QStringLiteral("Leyendo la configuración del usuario…"));
     UserConfiguration(process).LeerConfiguracionUsuario(context_.ventana, context_.preferencias);
     applyPreferences();
     TraducirInterfaz();
+    paso(QStringLiteral("Cargando los permisos…"));
     context_.permisos.LeerPermisos(process);
     conjuntos_ = NavigationModel::conjuntosExistentes(process);
     ribbonState_.showAfterPermissionLoad();
@@ -321,6 +330,7 @@ void MainWindow::IniciarSesionCliente() {
     sessionOpen_ = true;
     CargarAccesoRapido();
     if (context_.ventana.ocultarAutomaticamente) navigationDock_->hide();
+    status_->setMessagePanel(resultadoCache);
     ActualizarCinta(ObjectKind::None);
     status_->setState(false);
   });

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -121,7 +122,7 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
   connect(header, &QHeaderView::customContextMenuRequested, this, &GridView::showHeaderMenu);
   connect(header, &QHeaderView::sectionMoved, this, [this] { syncOrderFromHeader(); });
   connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-    if (model_ && !syncing_) model_->setColumnWidth(column, size);
+    if (model_ && !syncing_) model_->setColumnWidth(column, anchoGuardado(size));
   });
   connect(view_, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
     if (model_ && model_->groupOfIndex(index) < 0) Q_EMIT rowActivated();
@@ -225,17 +226,42 @@ void GridView::applyColumnsFromModel() {
   for (int c = 0; c < model_->columnCount(); ++c) {
     const auto& column = model_->gridColumn(c);
     header->setSectionHidden(c, !column.visible || column.groupIndex >= 0);
-    if (column.width > 0) header->resizeSection(c, column.width);
+    if (column.width > 0) header->resizeSection(c, anchoEnPantalla(column.width));
   }
   syncing_ = false;
   for (int c = 0; c < model_->columnCount(); ++c)
     if (model_->gridColumn(c).width <= 0) bestFit(c);
 }
 
+// Saved widths are pixels of the grid's reference font size; a session with a larger font
+// gets proportionally wider columns, so values are not cut off.
+double GridView::escalaDeFuente() const {
+  const double size = view_->font().pointSizeF();
+  return size > 0 ? size / kTamanoDeReferencia : 1.0;
+}
+
+int GridView::anchoEnPantalla(int guardado) const { return qRound(guardado * escalaDeFuente()); }
+int GridView::anchoGuardado(int enPantalla) const { return qRound(enPantalla / escalaDeFuente()); }
+
+// The width the column's content needs, measured on rows from the whole result (its start,
+// its end and a spread between), not only the rows on screen.
+int GridView::contentWidth(int column) const {
+  const QFontMetrics metrics(view_->font());
+  const int margin = 2 * view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 12;
+  int widest = 0;
+  for (const quint32 row : model_->filasDeMuestra())
+    widest = std::max(widest, metrics.horizontalAdvance(model_->cellDisplayText(column, row)));
+  // The caption with room for the sort arrow.
+  const QString caption = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  const int header = QFontMetrics(view_->header()->font()).horizontalAdvance(caption) + margin + 16;
+  return std::max(widest + margin, header);
+}
+
 void GridView::bestFit(int column) {
-  view_->resizeColumnToContents(column);
-  if (model_) view_->setColumnWidth(column, std::max(view_->columnWidth(column), summaryWidth(column)));
-  if (model_) model_->setColumnWidth(column, view_->columnWidth(column));
+  if (!model_) return;
+  const int width = std::max({contentWidth(column), summaryWidth(column), 24});
+  view_->setColumnWidth(column, width);
+  model_->setColumnWidth(column, anchoGuardado(view_->columnWidth(column)));
 }
 
 // The width the totals of a column need: its footer lines and the totals of the top

@@ -49,6 +49,11 @@ class GridView : public QWidget {
   static constexpr qsizetype kBusyRows = 50000;
   void applyTexts();
   int summaryWidth(int column) const;
+  int contentWidth(int column) const;
+  static constexpr double kTamanoDeReferencia = 10.0;  // the font size saved widths are measured in
+  double escalaDeFuente() const;
+  int anchoEnPantalla(int guardado) const;
+  int anchoGuardado(int enPantalla) const;
   void fitSummaries();
   void showHeaderMenu(const QPoint& position);
   void showFooterMenu(int column, const QPoint& globalPosition);

@@ -616,3 +616,26 @@ TEST_F(DatasetViewerTest, ExportsCanBeCancelledAndSayHowTheyEnded) {
   EXPECT_TRUE(QFileInfo(offered).fileName().endsWith(QLatin1String(".csv"))) << offered.toStdString();
   EXPECT_TRUE(QFileInfo(offered).completeBaseName().startsWith(viewer_->Nombre().left(5))) << offered.toStdString();
 }
+
+TEST_F(DatasetViewerTest, ColumnWidthsFollowTheFontSizeAndTheFitMeasuresTheWholeResult) {
+  open(112);  // 200,000 stock movements
+  GridModel* model = viewer_->model();
+  QTreeView* view = viewer_->grid()->view();
+  const int id = model->columnOfFieldName(QStringLiteral("Id"));
+  // Sorted so that the widest Ids come last, far below the first screen.
+  model->sort(id, Qt::AscendingOrder);
+  viewer_->grid()->bestFit(id);
+  const QString widest = model->cellDisplayText(id, model->rows().back());
+  EXPECT_GE(view->columnWidth(id), QFontMetrics(view->font()).horizontalAdvance(widest))
+      << "the last rows' values fit, not only the first screen's";
+
+  // Saved widths are kept at the reference size and drawn bigger with a bigger font.
+  model->setColumnWidth(id, 100);
+  QFont bigger = view->font();
+  bigger.setPointSizeF(20);
+  viewer_->grid()->setFont(bigger);
+  viewer_->grid()->applyColumnsFromModel();
+  EXPECT_EQ(view->columnWidth(id), 200);
+  view->header()->resizeSection(id, 300);
+  EXPECT_EQ(model->gridColumn(id).width, 150) << "what is saved does not depend on the font";
+}
