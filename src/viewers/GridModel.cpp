@@ -43,6 +43,8 @@ QChar groupSeparatorOf(const QLocale& locale) {
 
 }  // namespace
 
+QChar GridModel::separadorDeMiles() const { return groupSeparatorOf(FLocale); }
+
 GridModel::GridModel(QObject* parent)
     : QAbstractItemModel(parent), FCollator(FLocale), FCellText(decimalPointOf(FLocale)) {}
 

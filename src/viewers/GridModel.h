@@ -79,6 +79,9 @@ class GridModel : public QAbstractItemModel {
   // of thousands of formatted totalizers.
   void setLocale(const QLocale& locale);
   const QLocale& locale() const { return FLocale; }
+  // The separators the grid writes numbers with, in the reader's language.
+  QChar puntoDecimal() const { return QLatin1Char(FCellText.decimalPoint()); }
+  QChar separadorDeMiles() const;
   const CellText& cellText() const { return FCellText; }
   void setInterfaceTexts(const vd::app::InterfaceTexts* texts) { FTexts = texts; }
   const vd::app::InterfaceTexts* interfaceTexts() const { return FTexts; }

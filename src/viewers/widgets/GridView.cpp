@@ -5,6 +5,7 @@
 #include "GridFooter.h"
 #include "GroupByArea.h"
 #include "GroupRowDelegate.h"
+#include "SummaryDialog.h"
 #include "app/InterfaceTexts.h"
 #include "app/widgets/ErrorReport.h"
 #include "viewers/GridModel.h"
@@ -377,28 +378,11 @@ void GridView::showHeaderMenu(const QPoint& position) {
 void GridView::showFooterMenu(int column, const QPoint& globalPosition) {
   if (!model_) return;
   QMenu menu(this);
-  const struct {
-    const char* name;
-    SummaryKind kind;
-  } kinds[] = {{"Suma", SummaryKind::Suma},
-               {"Minimo", SummaryKind::Minimo},
-               {"Maximo", SummaryKind::Maximo},
-               {"Contar", SummaryKind::Contar},
-               {"Promedio", SummaryKind::Promedio}};
-  const QStringList formats = {QStringLiteral("#,#"), QStringLiteral("#,#.00"), QStringLiteral("0.00"), QString()};
-  for (SummaryPlace place : {SummaryPlace::General, SummaryPlace::Agrupamiento}) {
-    QMenu* sub =
-        menu.addMenu(place == SummaryPlace::General ? text(int(T::TotalGeneral), "Total General")
-                                                    : text(int(T::TotalAgrupamiento), "Total de agrupamiento"));
-    for (const auto& k : kinds) {
-      QMenu* kindMenu = sub->addMenu(QString::fromLatin1(k.name));
-      for (const QString& format : formats) {
-        kindMenu->addAction(format.isEmpty() ? QStringLiteral("(sin formato)") : format, this,
-                            [this, place, k, format, column] {
-                              model_->addSummary(GridSummary{place, k.kind, format, column});
-                            });
-      }
-    }
+  for (const SummaryPlace place : {SummaryPlace::General, SummaryPlace::Agrupamiento}) {
+    const QString titulo = place == SummaryPlace::General ? text(int(T::TotalGeneral), "Total General")
+                                                          : text(int(T::TotalAgrupamiento), "Total de agrupamiento");
+    menu.addAction(titulo + QStringLiteral("…"), this,
+                   [this, place, titulo, column] { elegirTotal(place, titulo, column); });
   }
   menu.addSeparator();
   menu.addAction(QStringLiteral("Quitar los totales de esta columna"), this, [this, column] {
@@ -408,6 +392,13 @@ void GridView::showFooterMenu(int column, const QPoint& globalPosition) {
     model_->setSummaries(kept);
   });
   vd::app::reportErrors(this, [&] { menu.exec(globalPosition); });
+}
+
+void GridView::elegirTotal(SummaryPlace place, const QString& titulo, int column) {
+  SummaryDialog dialog(titulo, model_->gridColumn(column).caption, model_->puntoDecimal(), model_->separadorDeMiles(),
+                       this);
+  if (ElegirTotal ? ElegirTotal(dialog) : dialog.exec() == QDialog::Accepted)
+    model_->addSummary(GridSummary{place, dialog.funcion(), dialog.formato(), column});
 }
 
 void GridView::showFilterMenu(int column, const QPoint& globalPosition) {

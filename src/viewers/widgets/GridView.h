@@ -1,6 +1,9 @@
 #pragma once
 
+#include "viewers/GridSummary.h"
+
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QToolButton;
@@ -15,6 +18,7 @@ namespace vd::viewers {
 class GridModel;
 class GroupByArea;
 class GridFooter;
+class SummaryDialog;
 
 // The grid people work in: a tree view over a GridModel with the group-by area above it,
 // the filter bar and the footer summaries under it. Columns move, resize, hide and come
@@ -29,6 +33,10 @@ class GridView : public QWidget {
   GridModel* model() const { return model_; }
   QTreeView* view() const { return view_; }
   GridFooter* footer() const { return footer_; }
+  // Picks a total in the totals dialog; the dialog itself unless a caller (a test) answers.
+  std::function<bool(SummaryDialog&)> ElegirTotal;
+  // "Total General…" / "Total de agrupamiento…" on a column: the dialog, then the total.
+  void elegirTotal(SummaryPlace place, const QString& titulo, int column);
   void setInterfaceTexts(const vd::app::InterfaceTexts* texts) { texts_ = texts; }
 
   // Widths follow the model's columns; columns without a width fit their content.

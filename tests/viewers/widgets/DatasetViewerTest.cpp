@@ -16,12 +16,14 @@
 #include "viewers/widgets/GridFooter.h"
 #include "viewers/widgets/GridView.h"
 #include "viewers/widgets/RecordPickerDialog.h"
+#include "viewers/widgets/SummaryDialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -638,4 +640,38 @@ TEST_F(DatasetViewerTest, ColumnWidthsFollowTheFontSizeAndTheFitMeasuresTheWhole
   EXPECT_EQ(view->columnWidth(id), 200);
   view->header()->resizeSection(id, 300);
   EXPECT_EQ(model->gridColumn(id).width, 150) << "what is saved does not depend on the font";
+}
+
+TEST_F(DatasetViewerTest, OneTotalsDialogPicksTheFunctionAndAFormatShownAsAnExample) {
+  open(100);
+  GridModel* model = viewer_->model();
+  model->setLocale(QLocale(QLocale::Spanish, QLocale::Chile));
+  const int credit = model->columnOfFieldName(QStringLiteral("Limite_credito"));
+  QStringList shown, examples;
+  viewer_->grid()->ElegirTotal = [&](SummaryDialog& dialog) {
+    for (int i = 0; i < dialog.listaFunciones()->count(); ++i) shown << dialog.listaFunciones()->item(i)->text();
+    for (int i = 0; i < dialog.listaFormatos()->count(); ++i) examples << dialog.listaFormatos()->item(i)->text();
+    dialog.listaFunciones()->setCurrentRow(1);  // Mínimo
+    dialog.listaFormatos()->setCurrentRow(1);   // 1.234,56
+    return true;
+  };
+  viewer_->grid()->elegirTotal(SummaryPlace::General, QStringLiteral("Total General"), credit);
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("Suma"), QStringLiteral("Mínimo"), QStringLiteral("Máximo"),
+                                QStringLiteral("Contar"), QStringLiteral("Promedio")}));
+  EXPECT_EQ(examples, (QStringList{QStringLiteral("1.234"), QStringLiteral("1.234,56"), QStringLiteral("12,3 %"),
+                                   QStringLiteral("dd-mm-aaaa")}));
+  ASSERT_EQ(model->summaries().size(), 1u);
+  EXPECT_EQ(model->summaries().front().kind, SummaryKind::Minimo);
+  EXPECT_EQ(model->summaries().front().format, QStringLiteral("#,#.00"));
+  // The saved view keeps the written key, not the accented caption.
+  ASSERT_TRUE(viewer_->datasetGrid().GrabarConfiguracionVista());
+  vd::data::TvdQuery saved(process_);
+  saved.EstablecerConexion(2);
+  saved.SetTableName(QStringLiteral("configuracion_usuario"));
+  saved.AddField(QStringLiteral("Datos"));
+  saved.AddFilter(QStringLiteral("Id_objeto"), qint32(100));
+  saved.AddFilter(QStringLiteral("Tipo_objeto"), qint32(6));
+  saved.Open();
+  ASSERT_FALSE(saved.Eof());
+  EXPECT_TRUE(saved.FieldByName(QStringLiteral("Datos")).AsString().contains(QLatin1String("<TIPO>Minimo</TIPO>")));
 }
