@@ -375,6 +375,16 @@ void GridView::showHeaderMenu(const QPoint& position) {
   vd::app::reportErrors(this, [&] { menu.exec(view_->header()->mapToGlobal(position)); });
 }
 
+// The header had started moving the pressed section and draws its moving picture; once the
+// drag takes over it never sees the button go up. A release where the press was ends the
+// move without moving anything, so no picture stays drawn over the header.
+void GridView::endHeaderMove() {
+  QWidget* viewport = view_->header()->viewport();
+  QMouseEvent release(QEvent::MouseButtonRelease, headerPressAt_, viewport->mapToGlobal(headerPressAt_), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &release);
+}
+
 void GridView::showFooterMenu(int column, const QPoint& globalPosition) {
   if (!model_) return;
   QMenu menu(this);
@@ -466,11 +476,13 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if ((mouse->buttons() & Qt::LeftButton) && mouse->pos().y() < -4 &&
           (mouse->pos() - headerPressAt_).manhattanLength() > QApplication::startDragDistance()) {
+        const int section = headerPressed_;
+        headerPressed_ = -1;
+        endHeaderMove();
         auto* drag = new QDrag(this);
         auto* mime = new QMimeData;
-        mime->setData(QLatin1String(GroupByArea::kMimeType), QByteArray::number(headerPressed_));
+        mime->setData(QLatin1String(GroupByArea::kMimeType), QByteArray::number(section));
         drag->setMimeData(mime);
-        headerPressed_ = -1;
         drag->exec(Qt::CopyAction);
         return true;
       }

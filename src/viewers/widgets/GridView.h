@@ -71,6 +71,7 @@ class GridView : public QWidget {
   void fitFirstColumn();
   void refreshFilterBar();
   void showSortIndicator();
+  void endHeaderMove();
   QString text(int which, const char* fallback) const;
 
   GridModel* model_ = nullptr;

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -674,4 +675,37 @@ TEST_F(DatasetViewerTest, OneTotalsDialogPicksTheFunctionAndAFormatShownAsAnExam
   saved.Open();
   ASSERT_FALSE(saved.Eof());
   EXPECT_TRUE(saved.FieldByName(QStringLiteral("Datos")).AsString().contains(QLatin1String("<TIPO>Minimo</TIPO>")));
+}
+
+TEST_F(DatasetViewerTest, DraggingAHeaderToTheGroupBandLeavesNoGhostOverTheHeader) {
+  open(100);
+  viewer_->resize(900, 400);
+  viewer_->show();
+  QApplication::processEvents();
+  QHeaderView* header = viewer_->grid()->view()->header();
+  QWidget* viewport = header->viewport();
+  const int city = viewer_->model()->columnOfFieldName(QStringLiteral("Ciudad"));
+  const QPoint pressAt(header->sectionViewportPosition(city) + 10, header->height() / 2);
+  const auto ghosts = [viewport] {
+    int visible = 0;
+    for (QWidget* child : viewport->findChildren<QWidget*>()) visible += child->isVisible() ? 1 : 0;
+    return visible;
+  };
+  ASSERT_EQ(ghosts(), 0);
+  // The header starts moving the section sideways and draws its moving picture...
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, pressAt);
+  QMouseEvent move(QEvent::MouseMove, pressAt + QPoint(40, 0), viewport->mapToGlobal(pressAt + QPoint(40, 0)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  ASSERT_GT(ghosts(), 0) << "the header shows the section it moves";
+  // ...and a drag to the group band must end that move before it takes over.
+  QMouseEvent up(QEvent::MouseMove, pressAt + QPoint(40, -30), viewport->mapToGlobal(pressAt + QPoint(40, -30)),
+                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  const int position = header->visualIndex(city);
+  // The drag waits for the button to go up: let it go a moment later.
+  QTimer::singleShot(50, viewport, [viewport] { QTest::mouseRelease(viewport, Qt::LeftButton); });
+  QApplication::sendEvent(viewport, &up);
+  QApplication::processEvents();
+  EXPECT_EQ(ghosts(), 0) << "nothing stays drawn over the header";
+  EXPECT_EQ(header->visualIndex(city), position) << "and the column did not move";
 }
