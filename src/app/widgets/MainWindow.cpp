@@ -364,6 +364,7 @@ void MainWindow::AplicarApariencia(const QString& name) {
 }
 
 void MainWindow::TraducirInterfaz() {
+  qtTranslations_.aplicar(context_.preferencias.language);
   languageTable_ = std::make_shared<LanguageTable>(context_.languageFile);
   LanguageTable& table = *languageTable_;
   if (!table.cargada()) context_.process.runLog().write(table.error());

@@ -5,6 +5,7 @@
 #include "app/RibbonLayout.h"
 #include "app/RibbonState.h"
 #include "app/ShellActions.h"
+#include "app/widgets/QtTranslations.h"
 #include "session/widgets/FormTranslator.h"
 
 #include <QMainWindow>
@@ -143,6 +144,7 @@ class MainWindow : public QMainWindow, public ShellActions {
   StatusPanels* status_ = nullptr;
   QWidget* login_ = nullptr;
   int FCorrelativoPagina = 0;
+  QtTranslations qtTranslations_;
   QSet<int> conjuntos_;                  // the datasets of the session's metadata, for the ribbon's fixed buttons
   std::unique_ptr<WorkInputGate> gate_;  // while cancellable work runs
   bool cancelado_ = false;

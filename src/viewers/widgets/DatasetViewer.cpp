@@ -294,8 +294,10 @@ void DatasetViewer::mostrarFilas() {
   }
   const qsizetype total = grid_data_.conjunto().Query().RecordCount();
   const qsizetype shown = grid_data_.model().dataRowCount();
-  const QString filas = total == 1 ? QStringLiteral("1 fila") : QStringLiteral("%L1 filas").arg(total);
-  status_->setText(shown == total ? filas : QStringLiteral("%L1 de %2").arg(shown).arg(filas));
+  // Numbers as the session's language writes them (es: 1.997, en: 1,997).
+  const QLocale& locale = grid_data_.model().locale();
+  const QString filas = total == 1 ? QStringLiteral("1 fila") : QStringLiteral("%1 filas").arg(locale.toString(total));
+  status_->setText(shown == total ? filas : QStringLiteral("%1 de %2").arg(locale.toString(shown), filas));
 }
 
 void DatasetViewer::Actualizar() { EjecutarConsulta(); }
@@ -422,8 +424,9 @@ void DatasetViewer::exportar(const QString& archivo, bool csv) {
   const bool completo = csv ? CsvExport::ExportarCSV(grid_data_.model(), archivo, paso, cancelado,
                                                      QSettings().value(QStringLiteral("Exportar/BOM"), true).toBool())
                             : XlsxExport::Exportar(grid_data_.model(), archivo, Nombre(), paso, cancelado);
-  resultado = completo ? QStringLiteral("%L1 filas exportadas a %2").arg(filas).arg(archivo)
-                       : QStringLiteral("Exportación cancelada: %1 quedó como estaba").arg(archivo);
+  resultado = completo
+                  ? QStringLiteral("%1 filas exportadas a %2").arg(grid_data_.model().locale().toString(filas), archivo)
+                  : QStringLiteral("Exportación cancelada: %1 quedó como estaba").arg(archivo);
 }
 
 int DatasetViewer::currentRecordId() const {

@@ -1,6 +1,7 @@
 #include "viewers/widgets/ViewerRegistration.h"
 
 #include "app/ClientContext.h"
+#include "app/SessionLanguage.h"
 #include "app/widgets/TabSheet.h"
 #include "app/widgets/ViewerRegistry.h"
 #include "session/widgets/FormTranslator.h"
@@ -23,6 +24,7 @@ QString abrirConjuntoDeDatos(const vd::app::DocumentRequest& request, const vd::
   viewer->PermisoOtorgado = env.permisoOtorgado;
   viewer->Idioma = env.idioma;
   viewer->model()->setInterfaceTexts(&context.textos);
+  viewer->model()->setLocale(vd::app::SessionLanguage::locale(context.preferencias.language));
   vd::session::FormTranslator::translate(viewer, viewer->objectName(), context.preferencias.language, env.lookup);
   sheet.setDocument(viewer);
   viewer->SetActualId(request.id);

@@ -295,3 +295,15 @@ TEST_F(MainWindowTest, NoRibbonButtonStaysEnabledThatWouldDoNothing) {
   viewer->EjecutarConsulta();
   EXPECT_NE(viewer->currentRecordId(), 0);
 }
+
+TEST_F(MainWindowTest, QtsOwnTextsAndTheNumbersFollowTheSessionLanguage) {
+  login(QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("Español"));
+  // The Yes of "¿Desea realmente eliminar este registro?" reads Sí.
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sí"));
+  window_->MostrarConjuntoDeDatos(112);  // 200,000 stock movements
+  auto* viewer =
+      qobject_cast<vd::viewers::DatasetViewer*>(qobject_cast<TabSheet*>(window_->tabs()->currentWidget())->document());
+  ASSERT_NE(viewer, nullptr);
+  viewer->EjecutarConsulta();
+  EXPECT_EQ(viewer->rowCountLabel()->text(), QStringLiteral("200.000 filas"));
+}
