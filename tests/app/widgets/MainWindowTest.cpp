@@ -30,6 +30,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace vd::app;
@@ -306,4 +308,37 @@ TEST_F(MainWindowTest, QtsOwnTextsAndTheNumbersFollowTheSessionLanguage) {
   ASSERT_NE(viewer, nullptr);
   viewer->EjecutarConsulta();
   EXPECT_EQ(viewer->rowCountLabel()->text(), QStringLiteral("200.000 filas"));
+}
+
+TEST_F(MainWindowTest, AnExportShowsItsProgressWithACancelAndNothingElseTakesInputMeanwhile) {
+  login(QStringLiteral("admin"), QStringLiteral("admin"));
+  window_->MostrarConjuntoDeDatos(112);  // 200,000 stock movements
+  window_->MostrarConjuntoDeDatos(100);
+  window_->tabs()->setCurrentIndex(0);
+  auto* viewer =
+      qobject_cast<vd::viewers::DatasetViewer*>(qobject_cast<TabSheet*>(window_->tabs()->widget(0))->document());
+  ASSERT_NE(viewer, nullptr);
+  viewer->EjecutarConsulta();
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  const QString file = dir_.filePath(QStringLiteral("movimientos.xlsx"));
+  bool seen = false;
+  QTimer::singleShot(0, window_.get(), [&] {
+    // Half way: the progress and its Cancel show, the window paints, other keys do nothing.
+    seen = true;
+    EXPECT_TRUE(window_->status()->progressVisible());
+    EXPECT_TRUE(window_->status()->cancelButton()->isVisible());
+    vd::test::saveScreenshot(*window_, QStringLiteral("export-progress.png"));
+    QTest::keyClick(window_.get(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(window_->tabs()->count(), 2) << "no tab closes under a running export";
+    QTest::mouseClick(window_->status()->cancelButton(), Qt::LeftButton);
+  });
+  viewer->exportarXlsxA(file);
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_TRUE(window_->status()->messagePanel().startsWith(QStringLiteral("Exportación cancelada")))
+      << window_->status()->messagePanel().toStdString();
+  EXPECT_FALSE(window_->status()->progressVisible());
+  QTest::keyClick(window_.get(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(window_->tabs()->count(), 1) << "the keys work again afterwards";
 }
