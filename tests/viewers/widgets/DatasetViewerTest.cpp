@@ -709,3 +709,18 @@ TEST_F(DatasetViewerTest, DraggingAHeaderToTheGroupBandLeavesNoGhostOverTheHeade
   EXPECT_EQ(ghosts(), 0) << "nothing stays drawn over the header";
   EXPECT_EQ(header->visualIndex(city), position) << "and the column did not move";
 }
+
+TEST_F(DatasetViewerTest, TheDemosSpanishCaptionsAreWordsNotFieldNames) {
+  auto table = std::make_shared<vd::app::LanguageTable>(QStringLiteral(VD_SOURCE_DIR "/resources/idiomas.csv"));
+  table->SetIdioma(QStringLiteral("Español"));
+  viewer_->Idioma = [table]() -> const vd::app::LanguageTable* { return table.get(); };
+  open(100);
+  GridModel* model = viewer_->model();
+  const auto caption = [model](const char* field) {
+    return model->headerData(model->columnOfFieldName(QLatin1String(field)), Qt::Horizontal, Qt::DisplayRole)
+        .toString();
+  };
+  EXPECT_EQ(caption("Fecha_alta"), QStringLiteral("Fecha de alta"));
+  EXPECT_EQ(caption("Limite_credito"), QStringLiteral("Límite de crédito"));
+  EXPECT_EQ(caption("Nombre"), QStringLiteral("Nombre"));
+}
