@@ -259,9 +259,10 @@ void DynamicIndexExpr::assign(Interpreter& in, Value value) const {
   }
   const qint64 i = Convert::toOrdinal(indexes[0]->eval(in));
   if (v.isString()) {
-    QString& s = v.stringRef();
-    if (i < 1 || i > s.size()) in.raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error"), pos);
-    s[i - 1] = QChar(Convert::toChar(value));
+    if (i < 1 || i > v.asString().size())
+      in.raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error"), pos);
+    const QChar c(Convert::toChar(value));
+    v.editString([&](QString& s) { s[i - 1] = c; });
     return;
   }
   if (v.kind() == ValueKind::Array && v.list()) {

@@ -4,6 +4,7 @@
 #include "scripting/engine/Convert.h"
 #include "scripting/engine/HostEntries.h"
 #include "scripting/engine/Interpreter.h"
+#include "scripting/engine/Limits.h"
 #include "scripting/engine/Object.h"
 #include "scripting/engine/ScriptException.h"
 #include "scripting/engine/TypeInfo.h"
@@ -108,9 +109,9 @@ void StringIndexExpr::assign(Interpreter& in, Value value) const {
   const LRef r = base->ref(in);
   Value& target = r.value->deref();
   if (!target.isString()) target = Value::fromString(Convert::toString(target));
-  QString& text = target.stringRef();
-  if (i < 1 || i > text.size()) rangeError(in, pos);
-  text[i - 1] = QChar(Convert::toChar(value));
+  if (i < 1 || i > target.asString().size()) rangeError(in, pos);
+  const QChar c(Convert::toChar(value));
+  target.editString([&](QString& text) { text[i - 1] = c; });
 }
 
 Value FieldExpr::eval(Interpreter& in) const {
@@ -140,9 +141,10 @@ Value UnaryExpr::eval(Interpreter& in) const {
   }
 }
 
-Value BinaryExpr::eval(Interpreter& in) const {
-  const Value a = left->eval(in);
-  const Value b = right->eval(in);
+namespace {
+
+// Integers and booleans take a short way; the rest goes through Operators.
+Q_ALWAYS_INLINE Value applyBinary(Interpreter& in, BinaryOp op, const Value& a, const Value& b, SourcePos pos) {
   if (a.isInt() && b.isInt()) {
     const qint64 x = a.asInt();
     const qint64 y = b.asInt();
@@ -171,6 +173,53 @@ Value BinaryExpr::eval(Interpreter& in) const {
     in.annotate(e, pos);
     throw;
   }
+}
+
+}  // namespace
+
+Value BinaryExpr::eval(Interpreter& in) const {
+  const Value a = left->eval(in);
+  const Value b = right->eval(in);
+  return applyBinary(in, op, a, b, pos);
+}
+
+Value BinaryExpr::apply(Interpreter& in, BinaryOp op, const Value& a, const Value& b, SourcePos pos) {
+  return applyBinary(in, op, a, b, pos);
+}
+
+bool ChainExpr::isConstant() const {
+  if (!first->isConstant()) return false;
+  for (const Link& link : links) {
+    if (!link.operand->isConstant()) return false;
+  }
+  return true;
+}
+
+Value ChainExpr::eval(Interpreter& in) const {
+  Value acc = first->eval(in);
+  for (const Link& link : links) combine(in, link.op, acc, link.operand->eval(in), link.pos);
+  return acc;
+}
+
+void ChainExpr::combine(Interpreter& in, BinaryOp op, Value& acc, const Value& b, SourcePos pos) {
+  const Value& x = b.deref();
+  if (op == BinaryOp::Add && acc.isString() && x.isText()) {
+    const qsizetype added = x.isString() ? x.asString().size() : 1;
+    try {
+      Limits::checkText(qint64(acc.asString().size()) + added, added);
+    } catch (ScriptException& e) {
+      in.annotate(e, pos);
+      throw;
+    }
+    acc.editString([&](QString& text) {
+      if (x.isString())
+        text.append(x.asString());
+      else
+        text.append(QChar(x.asChar()));
+    });
+    return;
+  }
+  acc = BinaryExpr::apply(in, op, acc, b, pos);
 }
 
 Value InConstSetExpr::eval(Interpreter& in) const {

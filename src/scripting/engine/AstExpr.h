@@ -107,9 +107,31 @@ class BinaryExpr : public Expr {
       : Expr(pos, type), op(op), left(std::move(left)), right(std::move(right)) {}
   Value eval(Interpreter& in) const override;
   bool isConstant() const override { return left->isConstant() && right->isConstant(); }
+  // a op b; errors are placed at pos (the operator).
+  static Value apply(Interpreter& in, BinaryOp op, const Value& a, const Value& b, SourcePos pos);
   BinaryOp op;
   ExprPtr left;
   ExprPtr right;
+};
+
+// "a + b - c + ...", "x * y div z ...": operators of one precedence level
+// applied from left to right, kept flat so that a chain of any length
+// compiles, runs and is freed without a nested call per operator.
+class ChainExpr : public Expr {
+ public:
+  struct Link {
+    BinaryOp op;
+    ExprPtr operand;
+    SourcePos pos;  // of the operator
+  };
+  ChainExpr(SourcePos pos, const TypeInfo* type, ExprPtr first) : Expr(pos, type), first(std::move(first)) {}
+  Value eval(Interpreter& in) const override;
+  bool isConstant() const override;
+  // acc := acc op b, appending in place when acc is a string and b text, so
+  // that a long concatenation copies each character once.
+  static void combine(Interpreter& in, BinaryOp op, Value& acc, const Value& b, SourcePos pos);
+  ExprPtr first;
+  std::vector<Link> links;
 };
 
 // "x in [constant set]", the common test of characters and enumerations.

@@ -6,6 +6,7 @@
 #include "scripting/engine/HostRegistry.h"
 #include "scripting/engine/Interpreter.h"
 #include "scripting/engine/Limits.h"
+#include "scripting/engine/MemoryMeter.h"
 #include "scripting/engine/ScriptException.h"
 #include "scripting/engine/ScriptUi.h"
 #include "scripting/engine/TypeInfo.h"
@@ -26,6 +27,32 @@ bool truth(Interpreter& in, const Expr& condition) {
   }
 }
 
+[[noreturn]] Q_NEVER_INLINE void outOfMemoryAfter(Interpreter& in, const Stmt& last) {
+  MemoryMeter::ranOut();
+  ScriptException e = Limits::outOfMemoryError();
+  in.annotateStatement(e, last.pos);
+  throw e;
+}
+
+// What a statement left behind must fit under the memory ceiling of the run:
+// library functions that make text do not ask for room first.
+inline void checkMemory(Interpreter& in, const Stmt& last) {
+  if (MemoryMeter::exceeded()) [[unlikely]]
+    outOfMemoryAfter(in, last);
+}
+
+// Runs a simple statement; its errors are placed at it.
+template <class F>
+Flow placed(Interpreter& in, SourcePos pos, F&& body) {
+  try {
+    body();
+  } catch (ScriptException& e) {
+    in.annotateStatement(e, pos);
+    throw;
+  }
+  return Flow::Normal;
+}
+
 // Keeps an exception on the handling stack while its handler runs.
 struct Handling {
   Interpreter& in;
@@ -40,47 +67,38 @@ Flow BlockStmt::exec(Interpreter& in) const {
     in.tick();
     try {
       const Flow f = s->exec(in);
+      checkMemory(in, *s);
       if (f != Flow::Normal) return f;
     } catch (ScriptException& e) {
-      in.annotate(e, s->pos);
+      in.annotateStatement(e, s->pos);
       throw;
+    } catch (const std::bad_alloc&) {
+      ScriptException e = Limits::outOfMemoryError();
+      in.annotateStatement(e, s->pos);
+      throw e;
     }
   }
   return Flow::Normal;
 }
 
 Flow AssignStmt::exec(Interpreter& in) const {
-  try {
-    target->assign(in, Convert::coerce(target->type, value->eval(in)));
-  } catch (ScriptException& e) {
-    in.annotate(e, pos);
-    throw;
-  }
-  return Flow::Normal;
+  return placed(in, pos, [&] { target->assign(in, Convert::coerce(target->type, value->eval(in))); });
 }
 
 Flow AppendStmt::exec(Interpreter& in) const {
-  const Value v = value->eval(in);
-  const LRef r = target->ref(in);
-  Value& t = r.value->deref();
-  if (!t.isString()) t = Value::fromString(Convert::toString(t));
-  if (t.asString().size() + (v.isString() ? v.asString().size() : 1) > Limits::MaxTextLength) {
-    ScriptException e(QStringLiteral("EOutOfMemory"), QStringLiteral("Out of memory"));
-    in.annotate(e, pos);
-    throw e;
-  }
-  if (v.isString())
-    t.stringRef().append(v.asString());
-  else if (v.isChar())
-    t.stringRef().append(QChar(v.asChar()));
-  else
-    t.stringRef().append(Convert::toString(v));
-  return Flow::Normal;
+  return placed(in, pos, [&] {
+    const Value v = value->eval(in);
+    const LRef r = target->ref(in);
+    Value& t = r.value->deref();
+    if (!t.isString()) t = Value::fromString(Convert::toString(t));
+    const QString added = v.isString() ? v.asString() : v.isChar() ? QString(QChar(v.asChar())) : Convert::toString(v);
+    Limits::checkText(qint64(t.asString().size()) + added.size(), added.size());
+    t.editString([&](QString& text) { text.append(added); });
+  });
 }
 
 Flow ExprStmt::exec(Interpreter& in) const {
-  expr->eval(in);
-  return Flow::Normal;
+  return placed(in, pos, [&] { expr->eval(in); });
 }
 
 Flow IfStmt::exec(Interpreter& in) const {
@@ -125,7 +143,7 @@ Flow ForStmt::exec(Interpreter& in) const {
     first = Convert::toOrdinal(start->eval(in));
     last = Convert::toOrdinal(finish->eval(in));
   } catch (ScriptException& e) {
-    in.annotate(e, pos);
+    in.annotateStatement(e, pos);
     throw;
   }
   if (downto ? first < last : first > last) return Flow::Normal;
@@ -139,6 +157,7 @@ Flow ForStmt::exec(Interpreter& in) const {
       *p = Convert::fromOrdinal(t, k);
     in.tick();
     const Flow f = body->exec(in);
+    checkMemory(in, *body);
     if (f == Flow::Break) break;
     if (f == Flow::Exit) return f;
     if (k == last) break;
@@ -150,6 +169,7 @@ Flow WhileStmt::exec(Interpreter& in) const {
   while (truth(in, *condition)) {
     in.tick();
     const Flow f = body->exec(in);
+    checkMemory(in, *body);
     if (f == Flow::Break) break;
     if (f == Flow::Exit) return f;
   }
@@ -160,6 +180,7 @@ Flow RepeatStmt::exec(Interpreter& in) const {
   do {
     in.tick();
     const Flow f = body->exec(in);
+    checkMemory(in, *body);
     if (f == Flow::Break) break;
     if (f == Flow::Exit) return f;
   } while (!truth(in, *condition));
@@ -239,11 +260,15 @@ Flow WithStmt::exec(Interpreter& in) const {
 }
 
 Flow ExitStmt::exec(Interpreter& in) const {
-  result->assign(in, Convert::coerce(result->type, value->eval(in)));
+  placed(in, pos, [&] { result->assign(in, Convert::coerce(result->type, value->eval(in))); });
   return Flow::Exit;
 }
 
 Flow IncDecStmt::exec(Interpreter& in) const {
+  return placed(in, pos, [&] { step(in); });
+}
+
+void IncDecStmt::step(Interpreter& in) const {
   qint64 delta = amount ? Convert::toInt(amount->eval(in)) : 1;
   if (!increment) delta = -delta;
   const TypeInfo* t = target->type;
@@ -251,16 +276,15 @@ Flow IncDecStmt::exec(Interpreter& in) const {
     Value& v = target->ref(in).value->deref();
     if (v.isInt() && t->kind == TypeKind::Integer) {
       v.setInt(Convert::wrap(Operators::addInt(v.asInt(), delta), t->intSize));
-      return Flow::Normal;
+      return;
     }
     // a Variant keeps the kind of ordinal it holds
     const TypeInfo* ordinalType = t->kind == TypeKind::Variant && v.isChar() ? in.registry().charType() : t;
     v = Convert::fromOrdinal(ordinalType, Convert::toOrdinal(v) + delta);
-    return Flow::Normal;
+    return;
   }
   const Value v = target->eval(in);
   target->assign(in, Convert::coerce(t, Value::fromInt(Convert::toOrdinal(v) + delta)));
-  return Flow::Normal;
 }
 
 namespace {
@@ -284,39 +308,39 @@ Value resized(const Value& current, const TypeInfo* arrayType, const std::vector
 }  // namespace
 
 Flow SetLengthStmt::exec(Interpreter& in) const {
+  return placed(in, pos, [&] { resize(in); });
+}
+
+void SetLengthStmt::resize(Interpreter& in) const {
   std::vector<qint64> n;
   qint64 total = 1;
   for (const ExprPtr& e : lengths) {
     n.push_back(Convert::toInt(e->eval(in)));
     total *= qMax<qint64>(1, qMin(n.back(), Limits::MaxArrayLength + 1));
-    try {
-      Limits::checkArray(total);
-    } catch (ScriptException& ex) {
-      in.annotate(ex, pos);
-      throw;
-    }
+    Limits::checkArray(total);
   }
   Value& v = target->ref(in).value->deref();
   if (target->type->kind == TypeKind::String || v.isString()) {
-    QString& s = v.stringRef();
     const qint64 size = qMax<qint64>(0, n[0]);
-    if (size > Limits::MaxTextLength) {
-      ScriptException ex(QStringLiteral("EOutOfMemory"), QStringLiteral("Out of memory"));
-      in.annotate(ex, pos);
-      throw ex;
-    }
-    if (size < s.size())
-      s.truncate(size);
-    else
-      s.append(QString(size - s.size(), QChar(u' ')));
-    return Flow::Normal;
+    const qint64 current = v.asString().size();
+    Limits::checkText(size, qMax<qint64>(0, size - current));
+    v.editString([&](QString& s) {
+      if (size < s.size())
+        s.truncate(size);
+      else
+        s.append(QString(size - s.size(), QChar(u' ')));
+    });
+    return;
   }
   // a new list every time, so addresses taken into the old one stay valid
   v = resized(v, target->type, n, 0);
-  return Flow::Normal;
 }
 
 Flow WriteStmt::exec(Interpreter& in) const {
+  return placed(in, pos, [&] { write(in); });
+}
+
+void WriteStmt::write(Interpreter& in) const {
   if (target) {
     const Item& item = items.front();
     const Value v = item.value->eval(in);
@@ -325,7 +349,7 @@ Flow WriteStmt::exec(Interpreter& in) const {
     QString text = Convert::writeText(v, item.value->type, width, decimals, in.formats());
     if (v.deref().isBool()) text = v.deref().asBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     target->assign(in, Convert::coerce(target->type, Value::fromString(text)));
-    return Flow::Normal;
+    return;
   }
   // each item is written as soon as it is evaluated: a routine called by a
   // later item may write too, as in the compiled language
@@ -345,7 +369,6 @@ Flow WriteStmt::exec(Interpreter& in) const {
     in.ui().write(text);
   }
   if (newLine && items.empty()) in.ui().write(QStringLiteral("\n"));
-  return Flow::Normal;
 }
 
 }  // namespace vd::script

@@ -177,6 +177,9 @@ class IncDecStmt : public Stmt {
   ExprPtr target;
   ExprPtr amount;  // null: by one
   bool increment;
+
+ private:
+  void step(Interpreter& in) const;
 };
 
 class SetLengthStmt : public Stmt {
@@ -185,6 +188,9 @@ class SetLengthStmt : public Stmt {
   Flow exec(Interpreter& in) const override;
   ExprPtr target;
   std::vector<ExprPtr> lengths;  // one per dimension
+
+ private:
+  void resize(Interpreter& in) const;
 };
 
 class WriteStmt : public Stmt {
@@ -199,6 +205,9 @@ class WriteStmt : public Stmt {
   std::vector<Item> items;
   bool newLine;
   ExprPtr target;  // Str(X, S): the text goes to S instead of the output
+
+ private:
+  void write(Interpreter& in) const;
 };
 
 class EmptyStmt : public Stmt {

@@ -71,9 +71,10 @@ void Engine::prepareGlobals() {
   if (globalsReady_) return;
   const int size = qMax(1, program_->globalFrameSize);
   globals_.reset(new Value[size_t(size)]);
-  for (const auto& [slot, type] : program_->globalSlots) globals_[size_t(slot)] = type->defaultValue();
   interpreter_.display[0] = globals_.get();
   guarded([&] {
+    // under the run's memory limit: a global static array may be as large as the script says
+    for (const auto& [slot, type] : program_->globalSlots) globals_[size_t(slot)] = type->defaultValue();
     for (const auto& [slot, init] : program_->globalInits)
       globals_[size_t(slot)] = Convert::coerce(init->type, Convert::unshared(init->eval(interpreter_)));
     return 0;
@@ -102,6 +103,7 @@ auto Engine::guarded(F&& body) -> decltype(body()) {
     }
   } restore{interpreter_, savedGlobals ? savedGlobals : globals_.get(), running_};
   ++running_;
+  const MemoryMeter::Run run(memoryLimit_);
   try {
     return body();
   } catch (const ScriptException& e) {
@@ -180,7 +182,7 @@ QVariant Engine::call(const QString& routine, const QVariantList& args) {
   for (const QVariant& a : args) values.push_back(fromVariant(a));
   const TypeInfo* resultType = routineResultType(routine);
   const Value result = callValue(routine, values);
-  return resultType ? toVariant(result, resultType) : QVariant();
+  return resultType ? guarded([&] { return toVariant(result, resultType); }) : QVariant();
 }
 
 const Program::Global* Engine::findGlobal(const QString& name) {
@@ -191,7 +193,7 @@ const Program::Global* Engine::findGlobal(const QString& name) {
 
 QVariant Engine::variable(const QString& name) {
   const Program::Global* g = findGlobal(name);
-  return g ? toVariant(globals_[size_t(g->slot)], g->type) : QVariant();
+  return g ? guarded([&] { return toVariant(globals_[size_t(g->slot)], g->type); }) : QVariant();
 }
 
 void Engine::setVariable(const QString& name, const QVariant& value) {
@@ -222,7 +224,13 @@ void Engine::setYieldCallback(std::function<void()> callback, int interval) {
 
 void Engine::setMaxCallDepth(int depth) { interpreter_.setMaxCallDepth(depth); }
 
-QVariant Engine::toVariant(const Value& value, const TypeInfo* type) {
+QVariant Engine::toVariant(const Value& value, const TypeInfo* type) { return toVariant(value, type, 0); }
+
+QVariant Engine::toVariant(const Value& value, const TypeInfo* type, int depth) {
+  // the host's QVariant lists are built and freed recursively, so deeper values are refused
+  if (depth > Limits::MaxConversionDepth)
+    throw ScriptException(QStringLiteral("EStackOverflow"),
+                          QStringLiteral("Value nested more than %1 levels deep").arg(Limits::MaxConversionDepth));
   const Value& v = value.deref();
   switch (v.kind()) {
     case ValueKind::Empty:
@@ -241,7 +249,7 @@ QVariant Engine::toVariant(const Value& value, const TypeInfo* type) {
       QVariantList list;
       if (v.list()) {
         const TypeInfo* element = type && type->isArray() ? type->element : nullptr;
-        for (const Value& item : v.list()->items) list << toVariant(item, element);
+        for (const Value& item : v.list()->items) list << toVariant(item, element, depth + 1);
       }
       return list;
     }
@@ -249,7 +257,7 @@ QVariant Engine::toVariant(const Value& value, const TypeInfo* type) {
       QVariantMap map;
       if (type && type->kind == TypeKind::Record) {
         for (size_t i = 0; i < type->fields.size(); ++i)
-          map.insert(type->fields[i].name, toVariant(v.list()->items[i], type->fields[i].type));
+          map.insert(type->fields[i].name, toVariant(v.list()->items[i], type->fields[i].type, depth + 1));
       }
       return map;
     }

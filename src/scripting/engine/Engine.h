@@ -5,6 +5,7 @@
 #include "scripting/engine/HostEntries.h"
 #include "scripting/engine/HostRegistry.h"
 #include "scripting/engine/Interpreter.h"
+#include "scripting/engine/Limits.h"
 #include "scripting/engine/Program.h"
 #include "scripting/engine/ScriptError.h"
 #include "scripting/engine/Value.h"
@@ -75,9 +76,16 @@ class Engine {
   // responsive. The callback may throw ScriptException (EAbort) to stop the script.
   void setYieldCallback(std::function<void()> callback, int interval = 10000);
   void setMaxCallDepth(int depth);
+  // How much memory one run may add to what script values hold, in bytes
+  // (roughly: text, array and record items, string list lines). Beyond it
+  // the run ends with EOutOfMemory at the statement that was running.
+  // Zero or less: no limit.
+  void setMemoryLimit(qint64 bytes) { memoryLimit_ = bytes; }
+  qint64 memoryLimit() const { return memoryLimit_; }
   FormatSettings& formatSettings() { return interpreter_.formats(); }
   Interpreter& interpreter() { return interpreter_; }
 
+  // Arrays nested deeper than Limits::MaxConversionDepth raise EStackOverflow.
   static QVariant toVariant(const Value& value, const TypeInfo* type);
   static Value fromVariant(const QVariant& value);
 
@@ -89,6 +97,7 @@ class Engine {
   auto guarded(F&& body) -> decltype(body());
   ScriptError runtimeError(const ScriptException& e) const;
   const Program::Global* findGlobal(const QString& name);
+  static QVariant toVariant(const Value& value, const TypeInfo* type, int depth);
 
   HostRegistry registry_;
   Interpreter interpreter_;
@@ -99,6 +108,7 @@ class Engine {
   std::unique_ptr<Value[]> globals_;
   bool globalsReady_ = false;
   int running_ = 0;  // runs in progress (a host callback may start another)
+  qint64 memoryLimit_ = Limits::DefaultMemoryLimit;
 };
 
 }  // namespace vd::script

@@ -103,6 +103,15 @@ void Interpreter::annotate(ScriptException& e, SourcePos pos) const {
   if (!e.hasPosition()) e.setPosition(pos, routineName());
 }
 
+void Interpreter::annotateStatement(ScriptException& e, SourcePos pos) const {
+  if (e.placedAtStatement()) {
+    e.setPosition(pos, routineName());
+    e.setPlacedAtStatement(false);
+    return;
+  }
+  annotate(e, pos);
+}
+
 void Interpreter::raise(const QString& className, const QString& message, SourcePos pos) const {
   ScriptException e(className, message);
   e.setPosition(pos, routineName());

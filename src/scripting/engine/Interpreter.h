@@ -53,6 +53,9 @@ class Interpreter {
 
   // Gives an exception that has no place yet this one and the running routine.
   void annotate(ScriptException& e, SourcePos pos) const;
+  // The same for the place of a statement, which also takes over an
+  // exception that asks to be placed at its statement.
+  void annotateStatement(ScriptException& e, SourcePos pos) const;
   [[noreturn]] void raise(const QString& className, const QString& message, SourcePos pos) const;
   // The script object of an exception, made from its class name and message on first need.
   Value exceptionObject(ScriptException& e);

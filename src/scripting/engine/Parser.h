@@ -64,6 +64,14 @@ class Parser {
     SourcePos pos;
     CallExpr* call;
   };
+  // An operator chain being parsed: "a + b - c ...", one precedence level.
+  struct Chain {
+    explicit Chain(ExprPtr first) : type(first->type), depth(first->depth), first(std::move(first)) {}
+    const TypeInfo* type;  // of the chain so far
+    int depth;
+    ExprPtr first;
+    std::vector<ChainExpr::Link> links;
+  };
   // Counts the nesting of statements and expressions while parsing them.
   class Nesting {
    public:
@@ -150,8 +158,10 @@ class Parser {
   ExprPtr parseFactor();
   ExprPtr parseSetConstructor();
   ExprPtr makeBinary(BinaryOp op, ExprPtr left, ExprPtr right, SourcePos pos);
+  void extendChain(Chain& chain, BinaryOp op, ExprPtr operand, SourcePos pos);
+  ExprPtr endChain(Chain& chain);
   ExprPtr makeUnary(UnaryOp op, ExprPtr operand, SourcePos pos);
-  const TypeInfo* binaryType(BinaryOp op, const Expr& left, const Expr& right, SourcePos pos);
+  const TypeInfo* binaryType(BinaryOp op, const TypeInfo* a, const TypeInfo* b, SourcePos pos);
   [[noreturn]] void operatorError(BinaryOp op, const TypeInfo* a, const TypeInfo* b, SourcePos pos) const;
 
   // names, calls and members (ParserDesignator.cpp)

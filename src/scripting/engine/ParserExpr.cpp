@@ -3,6 +3,7 @@
 #include "scripting/engine/ClassInfo.h"
 #include "scripting/engine/HostRegistry.h"
 #include "scripting/engine/ScriptError.h"
+#include "scripting/engine/ScriptException.h"
 
 namespace vd::script {
 
@@ -48,7 +49,7 @@ ExprPtr Parser::parseExpression() {
 
 // simpleExpression -> term {('+' | '-' | OR | XOR) term}
 ExprPtr Parser::parseSimpleExpression() {
-  ExprPtr left = parseTerm();
+  Chain chain(parseTerm());
   for (;;) {
     BinaryOp op;
     switch (peek().kind) {
@@ -56,17 +57,16 @@ ExprPtr Parser::parseSimpleExpression() {
       case TokenKind::Minus: op = BinaryOp::Sub; break;
       case TokenKind::Or: op = BinaryOp::Or; break;
       case TokenKind::Xor: op = BinaryOp::Xor; break;
-      default: return left;
+      default: return endChain(chain);
     }
     const SourcePos pos = advance().pos;
-    ExprPtr right = parseTerm();
-    left = makeBinary(op, std::move(left), std::move(right), pos);
+    extendChain(chain, op, parseTerm(), pos);
   }
 }
 
 // term -> factor {('*' | '/' | DIV | MOD | AND | SHL | SHR | AS) factor}
 ExprPtr Parser::parseTerm() {
-  ExprPtr left = parseFactor();
+  Chain chain(parseFactor());
   for (;;) {
     BinaryOp op;
     switch (peek().kind) {
@@ -81,18 +81,18 @@ ExprPtr Parser::parseTerm() {
         const SourcePos pos = advance().pos;
         const TypeInfo* t = parseTypeName();
         if (t->kind != TypeKind::Class) error(pos, QStringLiteral("Class type expected after 'as'"));
+        ExprPtr left = endChain(chain);
         if (left->type->kind != TypeKind::Class && left->type->kind != TypeKind::Variant)
           error(left->pos, QStringLiteral("Object expected before 'as'"));
         auto e = std::make_unique<CastExpr>(pos, t, std::move(left), true);
         e->depth = e->operand->depth + 1;
-        left = std::move(e);
+        chain = Chain(std::move(e));
         continue;
       }
-      default: return left;
+      default: return endChain(chain);
     }
     const SourcePos pos = advance().pos;
-    ExprPtr right = parseFactor();
-    left = makeBinary(op, std::move(left), std::move(right), pos);
+    extendChain(chain, op, parseFactor(), pos);
   }
 }
 
@@ -202,9 +202,7 @@ void Parser::operatorError(BinaryOp op, const TypeInfo* a, const TypeInfo* b, So
                       b->kind == TypeKind::Void ? QStringLiteral("untyped") : b->displayName()));
 }
 
-const TypeInfo* Parser::binaryType(BinaryOp op, const Expr& left, const Expr& right, SourcePos pos) {
-  const TypeInfo* a = left.type;
-  const TypeInfo* b = right.type;
+const TypeInfo* Parser::binaryType(BinaryOp op, const TypeInfo* a, const TypeInfo* b, SourcePos pos) {
   const bool variant = a->kind == TypeKind::Variant || b->kind == TypeKind::Variant;
   if (a->kind == TypeKind::Void || b->kind == TypeKind::Void) operatorError(op, a, b, pos);
   auto integerType = [&]() {
@@ -267,7 +265,7 @@ const TypeInfo* Parser::binaryType(BinaryOp op, const Expr& left, const Expr& ri
 }
 
 ExprPtr Parser::makeBinary(BinaryOp op, ExprPtr left, ExprPtr right, SourcePos pos) {
-  const TypeInfo* type = binaryType(op, *left, *right, pos);
+  const TypeInfo* type = binaryType(op, left->type, right->type, pos);
   const int depth = qMax(left->depth, right->depth) + 1;
   if (depth > MaxExpressionDepth) error(pos, QStringLiteral("Expression too complex"));
   if (op == BinaryOp::In) {
@@ -288,6 +286,44 @@ ExprPtr Parser::makeBinary(BinaryOp op, ExprPtr left, ExprPtr right, SourcePos p
     // folding a constant expression with a ConstExpr on both sides
     return fold(std::move(e));
   }
+  return e;
+}
+
+// Adds "op operand" to a chain. While all of it is constant the chain stays
+// one folded value, text appended in place: a constant prefix of any length
+// ('a' + 'b' + ...) folds in linear time.
+void Parser::extendChain(Chain& chain, BinaryOp op, ExprPtr operand, SourcePos pos) {
+  const TypeInfo* type = binaryType(op, chain.type, operand->type, pos);
+  chain.type = type;
+  if (chain.links.empty() && chain.first->isConstant() && operand->isConstant()) {
+    try {
+      Value acc;
+      if (auto* c = dynamic_cast<ConstExpr*>(chain.first.get()))
+        acc = std::move(c->value);  // held by nothing else, so appending copies nothing
+      else
+        acc = chain.first->eval(folder_);
+      ChainExpr::combine(folder_, op, acc, operand->eval(folder_), pos);
+      chain.first = std::make_unique<ConstExpr>(pos, type, std::move(acc));
+    } catch (const ScriptException& e) {
+      error(pos, e.message());
+    }
+    return;
+  }
+  chain.depth = qMax(chain.depth, operand->depth);
+  chain.links.push_back(ChainExpr::Link{op, std::move(operand), pos});
+}
+
+ExprPtr Parser::endChain(Chain& chain) {
+  if (chain.links.empty()) return std::move(chain.first);
+  if (chain.links.size() == 1) {
+    ChainExpr::Link& link = chain.links.front();
+    return makeBinary(link.op, std::move(chain.first), std::move(link.operand), link.pos);
+  }
+  // placed at its last operator, where the outermost operation of a nested tree would be
+  auto e = std::make_unique<ChainExpr>(chain.links.back().pos, chain.type, std::move(chain.first));
+  e->links = std::move(chain.links);
+  e->depth = chain.depth + 1;
+  if (e->depth > MaxExpressionDepth) error(e->pos, QStringLiteral("Expression too complex"));
   return e;
 }
 

@@ -30,6 +30,10 @@ class ScriptException : public std::exception {
     pos_ = pos;
     routine_ = routine;
   }
+  // Placed by the statement that was running even when an expression inside
+  // it placed it first (out of memory: the last allocation is seldom the cause).
+  bool placedAtStatement() const { return placedAtStatement_; }
+  void setPlacedAtStatement(bool placed) { placedAtStatement_ = placed; }
 
   const char* what() const noexcept override { return "script exception"; }
 
@@ -39,6 +43,7 @@ class ScriptException : public std::exception {
   QString message_;
   SourcePos pos_;
   QString routine_;
+  bool placedAtStatement_ = false;
 };
 
 // Halt: ends the whole run without an error.

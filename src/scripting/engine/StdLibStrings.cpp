@@ -97,15 +97,13 @@ void registerBasics(HostRegistry& r) {
       [](CallArgs& a) {
         const Value& v = a[0].deref();
         if (v.kind() == ValueKind::Array) {
-          auto* list = new ValueList(0, false);
+          const ValueList* src = v.list();
+          const qint64 size = src ? qint64(src->items.size()) : 0;
+          const qint64 from = qBound(qint64(0), qint64(a.integer(1)), qint64(size));
+          const qint64 count = qBound(qint64(0), qint64(a.integer(2)), qint64(size - from));
+          auto* list = new ValueList(qsizetype(count), false);
           Value result = Value::fromList(ValueKind::Array, list);
-          if (const ValueList* src = v.list()) {
-            const qint64 size = qint64(src->items.size());
-            const qint64 from = qBound(qint64(0), qint64(a.integer(1)), qint64(size));
-            const qint64 count = qBound(qint64(0), qint64(a.integer(2)), qint64(size - from));
-            for (qint64 i = from; i < from + count; ++i)
-              list->items.push_back(Convert::unshared(src->items[size_t(i)]));
-          }
+          for (qint64 i = 0; i < count; ++i) list->items[size_t(i)] = Convert::unshared(src->items[size_t(from + i)]);
           return result;
         }
         return str(copyOf(Convert::toString(v), a.integer(1), a.integer(2)));

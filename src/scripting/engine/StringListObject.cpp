@@ -1,10 +1,33 @@
 #include "scripting/engine/StringListObject.h"
 
+#include "scripting/engine/MemoryMeter.h"
 #include "scripting/engine/ScriptException.h"
 
 #include <algorithm>
 
 namespace vd::script {
+
+namespace {
+
+qint64 lineBytes(const QString& line) { return qint64(sizeof(QString)) + MemoryMeter::textBytes(line); }
+
+}  // namespace
+
+StringListObject::~StringListObject() { MemoryMeter::remove(bytes_); }
+
+void StringListObject::adding(const QString& line) {
+  const qint64 bytes = lineBytes(line);
+  MemoryMeter::require(bytes);
+  MemoryMeter::add(bytes);
+  bytes_ += bytes;
+}
+
+void StringListObject::recount() {
+  qint64 bytes = 0;
+  for (const QString& line : std::as_const(items_)) bytes += lineBytes(line);
+  MemoryMeter::add(bytes - bytes_);
+  bytes_ = bytes;
+}
 
 void StringListObject::checkIndex(qsizetype index, qsizetype limit) const {
   if (index < 0 || index >= limit)
@@ -27,12 +50,17 @@ QString StringListObject::at(qsizetype index) const {
 
 void StringListObject::set(qsizetype index, const QString& s) {
   checkIndex(index, items_.size());
+  adding(s);
+  const qint64 old = lineBytes(items_.at(index));
+  MemoryMeter::remove(old);
+  bytes_ -= old;
   items_[index] = s;
   changed();
 }
 
 qsizetype StringListObject::add(const QString& s) {
   if (!sorted_) {
+    adding(s);
     items_.append(s);
     changed();
     return items_.size() - 1;
@@ -44,6 +72,7 @@ qsizetype StringListObject::add(const QString& s) {
       throw ScriptException(QStringLiteral("EStringListError"),
                             QStringLiteral("String list does not allow duplicates"));
   }
+  adding(s);
   items_.insert(index, s);
   changed();
   return index;
@@ -53,18 +82,23 @@ void StringListObject::insert(qsizetype index, const QString& s) {
   if (sorted_)
     throw ScriptException(QStringLiteral("EStringListError"), QStringLiteral("Operation not allowed on sorted list"));
   checkIndex(index, items_.size() + 1);
+  adding(s);
   items_.insert(index, s);
   changed();
 }
 
 void StringListObject::remove(qsizetype index) {
   checkIndex(index, items_.size());
+  const qint64 old = lineBytes(items_.at(index));
+  MemoryMeter::remove(old);
+  bytes_ -= old;
   items_.removeAt(index);
   changed();
 }
 
 void StringListObject::clear() {
   items_.clear();
+  recount();
   changed();
 }
 
@@ -84,6 +118,7 @@ void StringListObject::move(qsizetype from, qsizetype to) {
 
 void StringListObject::assign(const QStringList& items) {
   items_ = items;
+  recount();
   if (sorted_) sort();
   changed();
 }
@@ -161,6 +196,7 @@ void StringListObject::setText(const QString& text) {
     }
   }
   if (start < n) items_.append(text.mid(start));
+  recount();
   if (sorted_) sort();
   changed();
 }
@@ -227,6 +263,7 @@ void StringListObject::setDelimited(const QString& text, QChar delimiterChar, QC
       } while (!strict && blank(p));
     }
   }
+  recount();
   if (sorted_) sort();
   changed();
 }

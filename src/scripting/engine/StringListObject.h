@@ -17,6 +17,7 @@ class StringListObject : public Object {
   enum class Duplicates { Ignore, Accept, Error };
 
   explicit StringListObject(const ClassInfo* classInfo) : Object(classInfo) {}
+  ~StringListObject() override;
 
   qsizetype count() const { return items_.size(); }
   const QStringList& items() const { return items_; }
@@ -69,9 +70,13 @@ class StringListObject : public Object {
   void setDelimited(const QString& text, QChar delimiterChar, QChar quote, bool strict);
   void checkIndex(qsizetype index, qsizetype limit) const;
   void changed();
+  // The memory meter counts the lines: one more line, or all of them again after the list was rebuilt.
+  void adding(const QString& line);
+  void recount();
 
   QStringList items_;
   bool sorted_ = false;
+  qint64 bytes_ = 0;
 };
 
 }  // namespace vd::script

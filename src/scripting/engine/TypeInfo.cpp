@@ -21,15 +21,17 @@ Value TypeInfo::defaultValue() const {
     case TypeKind::Set: return Value::fromSet(nullptr);
     case TypeKind::StaticArray: {
       auto* list = new ValueList(qsizetype(length()), true, low);
+      Value array = Value::fromList(ValueKind::Array, list);  // frees the list when an item fails
       for (Value& item : list->items) item = element->defaultValue();
-      return Value::fromList(ValueKind::Array, list);
+      return array;
     }
     case TypeKind::DynArray:
     case TypeKind::OpenArray: return Value::fromList(ValueKind::Array, nullptr);
     case TypeKind::Record: {
       auto* list = new ValueList(qsizetype(fields.size()), true);
+      Value record = Value::fromList(ValueKind::Record, list);
       for (size_t i = 0; i < fields.size(); ++i) list->items[i] = fields[i].type->defaultValue();
-      return Value::fromList(ValueKind::Record, list);
+      return record;
     }
     case TypeKind::Class:
     case TypeKind::Nil: return Value::nilObject();

@@ -1,5 +1,6 @@
 #include "scripting/engine/Value.h"
 
+#include "scripting/engine/MemoryMeter.h"
 #include "scripting/engine/Object.h"
 #include "scripting/engine/SetData.h"
 #include "scripting/engine/ValueList.h"
@@ -41,7 +42,10 @@ Value Value::makeRef(Value* target, RefCounted* owner) {
 
 void Value::releaseSlow() noexcept {
   switch (kind_) {
-    case ValueKind::String: s_.~QString(); break;
+    case ValueKind::String:
+      MemoryMeter::dropText(s_);
+      s_.~QString();
+      break;
     case ValueKind::Ref:
       if (ref_.owner) ref_.owner->release();
       break;
@@ -53,7 +57,11 @@ void Value::releaseSlow() noexcept {
 
 void Value::copyFrom(const Value& other) {
   switch (other.kind_) {
-    case ValueKind::String: new (&s_) QString(other.s_); break;
+    case ValueKind::String:
+      new (&s_) QString(other.s_);
+      kind_ = ValueKind::String;
+      MemoryMeter::holdText(s_);  // last, so that the other kinds need no call
+      return;
     case ValueKind::Ref:
       ref_ = other.ref_;
       if (ref_.owner) ref_.owner->retain();
@@ -84,6 +92,10 @@ void Value::moveFrom(Value&& other) noexcept {
   other.kind_ = ValueKind::Empty;
   other.i_ = 0;
 }
+
+void Value::holdText() noexcept { MemoryMeter::holdText(s_); }
+
+void Value::dropText() noexcept { MemoryMeter::dropText(s_); }
 
 QString Value::kindName(ValueKind kind) {
   switch (kind) {

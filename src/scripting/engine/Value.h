@@ -86,12 +86,14 @@ class Value {
     Value v;
     new (&v.s_) QString(s);
     v.kind_ = ValueKind::String;
+    v.holdText();
     return v;
   }
   static Value fromString(QString&& s) {
     Value v;
     new (&v.s_) QString(std::move(s));
     v.kind_ = ValueKind::String;
+    v.holdText();
     return v;
   }
   // kind is Array or Record; takes a reference to list (which may be null for a nil array)
@@ -121,7 +123,17 @@ class Value {
   double asDouble() const { return d_; }
   char16_t asChar() const { return c_; }
   const QString& asString() const { return s_; }
-  QString& stringRef() { return s_; }
+  // Changes the text of a String value in place (appends stay linear); the
+  // memory meter counts the text again afterwards.
+  template <class F>
+  void editString(F&& edit) {
+    dropText();
+    struct Recount {
+      Value& value;
+      ~Recount() { value.holdText(); }
+    } recount{*this};
+    edit(s_);
+  }
   ValueList* list() const { return reinterpret_cast<ValueList*>(p_); }
   SetData* setData() const { return reinterpret_cast<SetData*>(p_); }
   Object* object() const { return reinterpret_cast<Object*>(p_); }
@@ -150,6 +162,8 @@ class Value {
     kind_ = ValueKind::Empty;
   }
   void releaseSlow() noexcept;
+  void holdText() noexcept;
+  void dropText() noexcept;
   void copyFrom(const Value& other);
   void moveFrom(Value&& other) noexcept;
 

@@ -15,6 +15,7 @@
 #include "scripting/host/TextFunctions.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 
 namespace vd::script {
 
@@ -60,6 +61,12 @@ ScriptHost::ScriptHost(vd::data::Process& process, HostSettings settings)
   TextFunctions::registerIn(*this);
   DocumentFunctions::registerIn(*this);
   setEventPump({});
+  // the ceiling of one run's memory in bytes; without the setting, the engine's own
+  bool ok = false;
+  const qint64 memoryLimit = QSettings(QStringLiteral("Vendimar"), QStringLiteral("Vendimar"))
+                                 .value(QStringLiteral("Scripts/MemoriaMaxima"))
+                                 .toLongLong(&ok);
+  if (ok && memoryLimit > 0) engine_.setMemoryLimit(memoryLimit);
 }
 
 ScriptHost::~ScriptHost() {

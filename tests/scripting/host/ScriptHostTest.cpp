@@ -5,6 +5,9 @@
 #include "scripting/host/TableObject.h"
 
 #include <QCoreApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace vd::script;
@@ -182,4 +185,32 @@ TEST(ScriptHost, LongScriptsLetPendingEventsRun) {
   QTimer::singleShot(0, [&fired] { fired = true; });
   t.run(QStringLiteral("var I, S: Integer; begin for I := 1 to 100000 do S := S + I mod 7; end."));
   EXPECT_TRUE(fired);
+}
+
+TEST(ScriptHost, TheMemoryLimitOfARunComesFromTheClientSettings) {
+  // the user's settings of this test live in a folder of its own, whatever ran before in this process
+  QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  struct UserSettingsIn {
+    explicit UserSettingsIn(const QString& dir) {
+      QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
+    }
+    ~UserSettingsIn() {
+      QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+  } settingsIn(config.path());
+  {
+    HostUnderTest t;
+    EXPECT_EQ(t.host.Scripter().memoryLimit(), qint64(1) << 30);  // without the setting, the engine's own
+  }
+  QSettings settings(QStringLiteral("Vendimar"), QStringLiteral("Vendimar"));
+  ASSERT_TRUE(settings.fileName().startsWith(config.path())) << settings.fileName().toStdString();
+  settings.setValue(QStringLiteral("Scripts/MemoriaMaxima"), 64 * 1024 * 1024);
+  settings.sync();
+  HostUnderTest t;
+  EXPECT_EQ(t.host.Scripter().memoryLimit(), 64 * 1024 * 1024);
+  const ScriptError e =
+      t.failure(QStringLiteral("var s: string;\nbegin\n  s := 'x';\n  while True do\n    s := s + s;\nend."));
+  EXPECT_EQ(e.toString(), QStringLiteral("test.pas:5:5: EOutOfMemory: Out of memory"));
 }
