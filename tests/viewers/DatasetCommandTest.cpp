@@ -4,10 +4,13 @@
 #include "viewers/XlsxReader.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace vd::viewers;
 
@@ -102,4 +105,39 @@ TEST(DatasetCommand, CountsAndExportsWhatTheUsersSavedViewShows) {
                QStringLiteral("ventas"));
   EXPECT_EQ(missing.first, 1);
   EXPECT_TRUE(missing.second.contains(QStringLiteral("999"))) << missing.second.toStdString();
+}
+
+TEST(DatasetCommand, AnInterruptedExportLeavesThePreviousFileAndNoPartOfTheNewOne) {
+  Tool tool;
+  if (!QFileInfo::exists(tool.program)) GTEST_SKIP() << "vdtool is not built in this build folder";
+  QDir out(tool.home.filePath(QStringLiteral("salida")));
+  ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
+  const QString book = out.filePath(QStringLiteral("movimientos.xlsx"));
+  QFile previous(book);
+  ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+  previous.write("libro anterior");
+  previous.close();
+
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_DATA_HOME"), tool.home.filePath(QStringLiteral("data")));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), tool.home.filePath(QStringLiteral("config")));
+  env.insert(QStringLiteral("VENDIMAR_PASSWORD"), QStringLiteral("admin"));
+  p.setProcessEnvironment(env);
+  p.start(tool.program, {QStringLiteral("dataset"), QStringLiteral("export"), QStringLiteral("--workspace"),
+                         QStringLiteral("demo"), QStringLiteral("--user"), QStringLiteral("admin"),
+                         QStringLiteral("--id"), QStringLiteral("112"), QStringLiteral("--xlsx"), book});
+  // Interrupt once the export has begun writing (its temporary file is there).
+  const auto partial = [&out] { return out.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".parcial")); };
+  QElapsedTimer waited;
+  waited.start();
+  while (partial().isEmpty() && p.state() != QProcess::NotRunning && waited.elapsed() < 60000) QThread::msleep(5);
+  ASSERT_FALSE(partial().isEmpty()) << "the export never started: " << p.readAllStandardError().toStdString();
+  p.terminate();  // SIGTERM
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 130) << p.readAllStandardError().toStdString();
+  ASSERT_TRUE(previous.open(QIODevice::ReadOnly));
+  EXPECT_EQ(previous.readAll(), QByteArray("libro anterior"));
+  EXPECT_TRUE(partial().isEmpty()) << partial().join(QLatin1Char(' ')).toStdString();
 }

@@ -8,8 +8,10 @@
 #include "viewers/DatasetGrid.h"
 #include "viewers/XlsxExport.h"
 
+#include <signal.h>
 #include <QElapsedTimer>
 #include <QSettings>
+#include <csignal>
 #include <stdexcept>
 
 namespace vd::tool {
@@ -30,6 +32,31 @@ QString usage() {
              "  --xlsx FILE       a workbook with the groups as outline levels and the totalizers\n") +
          loginUsage();
 }
+
+// SIGINT and SIGTERM during an export stop it between rows, like the client's Cancel: the
+// previous file stays as it was and no part of the new one is left.
+volatile std::sig_atomic_t interrumpido = 0;
+void alInterrumpir(int) { interrumpido = 1; }
+
+class InterrupcionDeExportacion {
+ public:
+  InterrupcionDeExportacion() {
+    struct sigaction action {};
+    action.sa_handler = alInterrumpir;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &int_);
+    sigaction(SIGTERM, &action, &term_);
+  }
+  ~InterrupcionDeExportacion() {
+    sigaction(SIGINT, &int_, nullptr);
+    sigaction(SIGTERM, &term_, nullptr);
+  }
+  static bool pedida() { return interrumpido != 0; }
+
+ private:
+  struct sigaction int_ {};
+  struct sigaction term_ {};
+};
 
 }  // namespace
 
@@ -76,11 +103,16 @@ int runDataset(ToolContext& ctx, QStringList args) {
     }
     QElapsedTimer timer;
     timer.start();
-    if (!csv.isEmpty())
-      vd::viewers::CsvExport::ExportarCSV(model, csv, {}, {},
-                                          QSettings().value(QStringLiteral("Exportar/BOM"), true).toBool());
-    else
-      vd::viewers::XlsxExport::Exportar(model, xlsx, grid.conjunto().Nombre());
+    const InterrupcionDeExportacion interrupcion;
+    const auto cancel = [] { return InterrupcionDeExportacion::pedida(); };
+    const bool completo =
+        !csv.isEmpty() ? vd::viewers::CsvExport::ExportarCSV(
+                             model, csv, {}, cancel, QSettings().value(QStringLiteral("Exportar/BOM"), true).toBool())
+                       : vd::viewers::XlsxExport::Exportar(model, xlsx, grid.conjunto().Nombre(), {}, cancel);
+    if (!completo) {
+      ctx.err << QStringLiteral("Exportación interrumpida: %1 quedó como estaba\n").arg(csv.isEmpty() ? xlsx : csv);
+      return 130;
+    }
     ctx.out << QStringLiteral("%1: %2 filas en %3 s\n")
                    .arg(csv.isEmpty() ? xlsx : csv)
                    .arg(csv.isEmpty() ? model.dataRowCount() : grid.conjunto().Query().RecordCount())
