@@ -3,7 +3,9 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 namespace vd::session {
 
@@ -34,6 +36,22 @@ void expandTextNodes(QDomNode node, const QString& demoDir) {
   }
 }
 
+// The deepest nesting a workspace table needs is a handful of levels; a deeper one is
+// refused before the document is built (building and saving it recurse per level).
+QString tooDeep(const QString& xml) {
+  QXmlStreamReader reader(xml);
+  int depth = 0;
+  while (!reader.atEnd()) {
+    const auto token = reader.readNext();
+    if (token == QXmlStreamReader::StartElement && ++depth > WorkspaceTable::kMaxDepth)
+      return QStringLiteral("anida más de %1 elementos (línea %2)")
+          .arg(WorkspaceTable::kMaxDepth)
+          .arg(reader.lineNumber());
+    if (token == QXmlStreamReader::EndElement) --depth;
+  }
+  return QString();
+}
+
 }  // namespace
 
 WorkspaceTable WorkspaceTable::load(const QString& fileName, const QString& demoDir, QString* error) {
@@ -42,11 +60,29 @@ WorkspaceTable WorkspaceTable::load(const QString& fileName, const QString& demo
     if (error) *error = QStringLiteral("No se puede leer la tabla de espacios de trabajo %1").arg(fileName);
     return {};
   }
-  return fromText(QString::fromUtf8(file.readAll()), demoDir, error);
+  if (file.size() > kMaxBytes) {
+    if (error)
+      *error = QStringLiteral("La tabla de espacios de trabajo %1 es demasiado grande (%2 bytes; se admiten %3)")
+                   .arg(fileName)
+                   .arg(file.size())
+                   .arg(kMaxBytes);
+    return {};
+  }
+  const QByteArray bytes = file.readAll();
+  // UTF-8 unless a byte-order mark says UTF-16 or UTF-32 (as some editors save it).
+  QStringDecoder decoder(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
+  QString partial;
+  WorkspaceTable table = fromText(decoder.decode(bytes), demoDir, &partial);
+  if (!partial.isEmpty() && error) *error = QStringLiteral("%1: %2").arg(fileName, partial);
+  return table;
 }
 
 WorkspaceTable WorkspaceTable::fromText(const QString& xml, const QString& demoDir, QString* error) {
   WorkspaceTable table;
+  if (const QString deep = tooDeep(xml); !deep.isEmpty()) {
+    if (error) *error = QStringLiteral("La tabla de espacios de trabajo %1").arg(deep);
+    return table;
+  }
   QDomDocument doc;
   QString message;
   int line = 0;

@@ -11,13 +11,17 @@ namespace vd::session {
 // connection parameters record of a workspace's metadata database.
 class WorkspaceTable {
  public:
+  static constexpr qint64 kMaxBytes = 1024 * 1024;  // a table of hundreds of workspaces is a few KB
+  static constexpr int kMaxDepth = 32;
+
   struct Entry {
     QStringList names;
     QString record;  // <Parametros_conexion>...</Parametros_conexion>
     QString demo;    // "sqlite" when the entry is built from the demo seed
   };
 
-  // ${DEMO_DIR} becomes demoDir; any other ${NAME} the environment variable NAME.
+  // ${DEMO_DIR} becomes demoDir; any other ${NAME} the environment variable NAME. A file
+  // larger than kMaxBytes or nested deeper than kMaxDepth is refused with an error naming it.
   static WorkspaceTable load(const QString& fileName, const QString& demoDir, QString* error = nullptr);
   static WorkspaceTable fromText(const QString& xml, const QString& demoDir, QString* error = nullptr);
 

@@ -2,6 +2,7 @@
 #include "session/WorkspaceTable.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace vd::session;
@@ -22,6 +23,39 @@ TEST(WorkspaceTable, NamesMatchWithoutCaseAndVariablesExpand) {
   QString error;
   EXPECT_TRUE(WorkspaceTable::fromText(QStringLiteral("<roto"), QString(), &error).entries().isEmpty());
   EXPECT_FALSE(error.isEmpty());
+}
+
+// A hostile or damaged table is refused with an error naming the file instead of taking
+// the process down (deep nesting) or minutes (a huge file); UTF-16 from some editors reads.
+TEST(WorkspaceTable, DeepOrHugeFilesAreRefusedAndUtf16WithAMarkReads) {
+  QTemporaryDir dir;
+  const auto write = [&dir](const char* name, const QByteArray& bytes) {
+    QFile file(dir.filePath(QLatin1String(name)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+  };
+  const QByteArray entry =
+      "<Espacios_de_trabajo><Espacio><Nombres>UNO</Nombres><Parametros_conexion>"
+      "<Tipo_conexion>UNIDAC</Tipo_conexion></Parametros_conexion></Espacio></Espacios_de_trabajo>";
+  const QString deep =
+      write("profundo.xml", "<Espacios_de_trabajo><Espacio><Nombres>UNO</Nombres><Parametros_conexion>" +
+                                QByteArray("<a>").repeated(5000) + QByteArray("</a>").repeated(5000) +
+                                "</Parametros_conexion></Espacio></Espacios_de_trabajo>");
+  const QString huge = write("enorme.xml", entry + QByteArray("<!-- -->").repeated(200000));
+  QByteArray utf16 = "\xFF\xFE";
+  for (const char c : entry) utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+  const QString wide = write("utf16.xml", utf16);
+  for (const QString& file : {deep, huge}) {
+    QString error;
+    const auto table = WorkspaceTable::load(file, QString(), &error);
+    EXPECT_TRUE(table.entries().isEmpty()) << file.toStdString();
+    EXPECT_TRUE(error.contains(file)) << error.toStdString();
+  }
+  QString error;
+  EXPECT_TRUE(WorkspaceTable::load(wide, QString(), &error).find(QStringLiteral("uno")).has_value())
+      << error.toStdString();
+  EXPECT_TRUE(error.isEmpty()) << error.toStdString();
 }
 
 TEST(SeedScript, SplitsAtLineEndSemicolonsAndFillsMarkers) {
