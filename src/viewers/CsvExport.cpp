@@ -6,7 +6,9 @@
 #include "ExportFile.h"
 
 #include <QFile>
+#include <QSettings>
 #include <cerrno>
+#include <cstdlib>
 
 namespace vd::viewers {
 
@@ -54,7 +56,28 @@ void CsvExport::appendValue(std::string& line, std::string_view value) {
   line.push_back('"');
 }
 
-bool CsvExport::escribir(const GridModel& model, QIODevice& out, const Progress& progress, const Cancel& cancel) {
+CsvOpciones CsvOpciones::configuradas() {
+  const QSettings settings;
+  CsvOpciones o;
+  o.bom = settings.value(QStringLiteral("Exportar/BOM"), true).toBool();
+  o.protegerFormulas = settings.value(QStringLiteral("Exportar/ProtegerFormulas"), true).toBool();
+  return o;
+}
+
+bool CsvExport::pareceFormula(std::string_view value) {
+  size_t begin = 0, end = value.size();
+  while (begin < end && blank(value[begin])) ++begin;
+  while (end > begin && blank(value[end - 1])) --end;
+  if (begin == end || std::string_view("=+-@").find(value[begin]) == std::string_view::npos) return false;
+  // A signed number stays a number.
+  const std::string text(value.substr(begin, end - begin));
+  char* stop = nullptr;
+  std::strtod(text.c_str(), &stop);
+  return stop != text.c_str() + text.size() || text.size() == 1;
+}
+
+bool CsvExport::escribir(const GridModel& model, QIODevice& out, const Progress& progress, const Cancel& cancel,
+                         bool protegerFormulas) {
   const vd::data::TMemDataSet& data = *model.dataSet();
   std::string buffer;
   buffer.reserve(kBloque + 4096);
@@ -78,7 +101,17 @@ bool CsvExport::escribir(const GridModel& model, QIODevice& out, const Progress&
       const vd::data::MemColumn& column = data.Column(f);
       if (column.isNull(row)) continue;
       switch (column.storage()) {
-        case MemStorage::Text: appendValue(buffer, column.rawAt(row)); break;
+        case MemStorage::Text:
+          if (protegerFormulas && pareceFormula(column.rawAt(row))) {
+            cell.assign(1, '\'');
+            std::string_view raw = column.rawAt(row);
+            while (!raw.empty() && blank(raw.front())) raw.remove_prefix(1);
+            cell.append(raw);
+            appendValue(buffer, cell);
+          } else {
+            appendValue(buffer, column.rawAt(row));
+          }
+          break;
         case MemStorage::Bytes: break;
         case MemStorage::Int:
           // Numbers and dates hold no blank, quote or separator (the decimal point is never ";").
@@ -108,14 +141,14 @@ bool CsvExport::escribir(const GridModel& model, QIODevice& out, const Progress&
 }
 
 bool CsvExport::ExportarCSV(const GridModel& model, const QString& archivo, const Progress& progress,
-                            const Cancel& cancel, bool bom) {
+                            const Cancel& cancel, const Opciones& opciones) {
   ExportFile target(archivo);
   QFile file(target.temporaryPath());
   // Unbuffered: each block is one write, and a failing one leaves the system's reason in errno.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) ExportFile::fail(archivo, errno);
   errno = 0;
-  if (bom && file.write("\xEF\xBB\xBF", 3) != 3) ExportFile::fail(archivo, errno);
-  const bool complete = escribir(model, file, progress, cancel);
+  if (opciones.bom && file.write("\xEF\xBB\xBF", 3) != 3) ExportFile::fail(archivo, errno);
+  const bool complete = escribir(model, file, progress, cancel, opciones.protegerFormulas);
   file.close();
   if (!complete) return false;
   target.commit();

@@ -11,6 +11,16 @@ namespace vd::viewers {
 
 class GridModel;
 
+// How a CSV export writes its file.
+struct CsvOpciones {
+  bool bom = false;  // the UTF-8 byte-order mark spreadsheet programs look for
+  // A text beginning with "=", "+", "-" or "@" that is not a number gets a leading
+  // apostrophe, so a spreadsheet shows it instead of running it as a formula.
+  bool protegerFormulas = false;
+  // Exportar/BOM and Exportar/ProtegerFormulas of the settings, both on unless set off.
+  static CsvOpciones configuradas();
+};
+
 // ExportarCSV: the result behind the grid, whatever the grid shows of it: the display
 // names of all its fields as the first line, then every row in the result's order with
 // the text of every field (binary fields empty), values joined by ";" and lines ended by
@@ -27,14 +37,17 @@ class CsvExport {
   // Asked at every progress step: true stops the export.
   using Cancel = std::function<bool()>;
 
-  // Replaces the file once it is complete (see ExportFile); bom starts it with the UTF-8
-  // byte-order mark that spreadsheet programs look for. Answers false when cancelled, the
-  // previous file untouched; raises EFileError when it cannot be written.
+  using Opciones = CsvOpciones;
+  // Whether a text would be taken for a formula by a spreadsheet.
+  static bool pareceFormula(std::string_view value);
+
+  // Replaces the file once it is complete (see ExportFile). Answers false when cancelled,
+  // the previous file untouched; raises EFileError when it cannot be written.
   static bool ExportarCSV(const GridModel& model, const QString& archivo, const Progress& progress = {},
-                          const Cancel& cancel = {}, bool bom = false);
+                          const Cancel& cancel = {}, const Opciones& opciones = {});
   // Answers false when cancelled part way.
-  static bool escribir(const GridModel& model, QIODevice& out, const Progress& progress = {},
-                       const Cancel& cancel = {});
+  static bool escribir(const GridModel& model, QIODevice& out, const Progress& progress = {}, const Cancel& cancel = {},
+                       bool protegerFormulas = false);
 
   // Appends one value, trimmed and quoted when it must be.
   static void appendValue(std::string& line, std::string_view value);

@@ -255,8 +255,35 @@ TEST(CsvExport, SpreadsheetProgramsGetTheByteOrderMarkWhenAsked) {
   GridModel m;
   m.setDataSet(ds.get());
   const QString file = dir.filePath(QStringLiteral("bom.csv"));
-  ASSERT_TRUE(CsvExport::ExportarCSV(m, file, {}, {}, true));
+  ASSERT_TRUE(CsvExport::ExportarCSV(m, file, {}, {}, CsvExport::Opciones{true, false}));
   EXPECT_TRUE(readFile(file).startsWith("\xEF\xBB\xBFId;Cliente;"));
   ASSERT_TRUE(CsvExport::ExportarCSV(m, file));
   EXPECT_TRUE(readFile(file).startsWith("Id;Cliente;"));
+}
+
+TEST(CsvExport, TextsASpreadsheetWouldRunAsFormulasGetAnApostropheWhenAsked) {
+  const struct {
+    const char* value;
+    bool formula;
+  } cases[] = {{"=HYPERLINK(\"http://x\")", true},
+               {"+56 9 1234", true},
+               {"-3.25", false},
+               {"+56", false},
+               {"@SUM(A1)", true},
+               {"  =1+1", true},
+               {"a=b", false},
+               {"-", true},
+               {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(CsvExport::pareceFormula(c.value), c.formula) << c.value;
+
+  QTemporaryDir dir;
+  auto ds = vd::test::makeDataSet({{QStringLiteral("Texto"), TFieldType::ftString}},
+                                  {{QStringLiteral("=1+1")}, {QStringLiteral("-3.25")}, {QStringLiteral("hola")}});
+  GridModel m;
+  m.setDataSet(ds.get());
+  const QString file = dir.filePath(QStringLiteral("formulas.csv"));
+  ASSERT_TRUE(CsvExport::ExportarCSV(m, file, {}, {}, CsvExport::Opciones{false, true}));
+  EXPECT_EQ(readFile(file), QByteArray("Texto\r\n'=1+1\r\n-3.25\r\nhola\r\n"));
+  ASSERT_TRUE(CsvExport::ExportarCSV(m, file));
+  EXPECT_EQ(readFile(file), QByteArray("Texto\r\n=1+1\r\n-3.25\r\nhola\r\n"));
 }

@@ -105,10 +105,10 @@ int runDataset(ToolContext& ctx, QStringList args) {
     timer.start();
     const InterrupcionDeExportacion interrupcion;
     const auto cancel = [] { return InterrupcionDeExportacion::pedida(); };
-    const bool completo =
-        !csv.isEmpty() ? vd::viewers::CsvExport::ExportarCSV(
-                             model, csv, {}, cancel, QSettings().value(QStringLiteral("Exportar/BOM"), true).toBool())
-                       : vd::viewers::XlsxExport::Exportar(model, xlsx, grid.conjunto().Nombre(), {}, cancel);
+    const bool completo = !csv.isEmpty()
+                              ? vd::viewers::CsvExport::ExportarCSV(model, csv, {}, cancel,
+                                                                    vd::viewers::CsvExport::Opciones::configuradas())
+                              : vd::viewers::XlsxExport::Exportar(model, xlsx, grid.conjunto().Nombre(), {}, cancel);
     if (!completo) {
       ctx.err << QStringLiteral("Exportación interrumpida: %1 quedó como estaba\n").arg(csv.isEmpty() ? xlsx : csv);
       return 130;

@@ -421,9 +421,9 @@ void DatasetViewer::exportar(const QString& archivo, bool csv) {
     QApplication::processEvents();
   };
   const auto cancelado = [this] { return Progreso && Progreso->Cancelado(); };
-  const bool completo = csv ? CsvExport::ExportarCSV(grid_data_.model(), archivo, paso, cancelado,
-                                                     QSettings().value(QStringLiteral("Exportar/BOM"), true).toBool())
-                            : XlsxExport::Exportar(grid_data_.model(), archivo, Nombre(), paso, cancelado);
+  const bool completo =
+      csv ? CsvExport::ExportarCSV(grid_data_.model(), archivo, paso, cancelado, CsvExport::Opciones::configuradas())
+          : XlsxExport::Exportar(grid_data_.model(), archivo, Nombre(), paso, cancelado);
   resultado = completo
                   ? QStringLiteral("%1 filas exportadas a %2").arg(grid_data_.model().locale().toString(filas), archivo)
                   : QStringLiteral("Exportación cancelada: %1 quedó como estaba").arg(archivo);
