@@ -32,8 +32,26 @@ LoginExchange::Result LoginExchange::run(const LoginRequest& request) {
   try {
     if (entry->demo == QLatin1String("sqlite")) DemoWorkspace(demoSeedDir_).ensureSqlite(demoDataDir_);
 
+    // A database the workspace cannot reach is said as such, not as a wrong password.
+    const auto conocido = [](const vd::data::TvdQuery& q) {
+      return QStringList{QStringLiteral("ADO"), QStringLiteral("HTTP"), QStringLiteral("UNIDAC")}.contains(
+          q.TipoConexion());
+    };
+    vd::data::TvdQuery metadatos(process_);
+    metadatos.SetParametrosConexion(entry->record);
+    if (!conocido(metadatos)) {
+      process_.session.record = previousRecord;
+      return {Outcome::Exception, QStringLiteral("El espacio de trabajo %1 tiene un tipo de conexión desconocido: '%2'")
+                                      .arg(request.workspace.trimmed(), metadatos.TipoConexion())};
+    }
     vd::data::TvdQuery query(process_);
     query.EstablecerConexion(2);
+    if (query.ParametrosConexion().trimmed().isEmpty() || !conocido(query)) {
+      process_.session.record = previousRecord;
+      return {Outcome::Exception,
+              QStringLiteral("El espacio de trabajo %1 no tiene un origen de datos 2 (usuarios) al que conectarse")
+                  .arg(request.workspace.trimmed())};
+    }
     query.SetTableName(QStringLiteral("usuario"));
     query.AddField(QStringLiteral("Id"));
     query.AddField(QStringLiteral("Nombre"));

@@ -1,4 +1,5 @@
 #include "data/Process.h"
+#include "data/TvdQuery.h"
 #include "session/DemoWorkspace.h"
 #include "session/LoginExchange.h"
 #include "support/TestEnv.h"
@@ -148,4 +149,38 @@ TEST(LoginExchange, DemoWorkspaceOnMariaDb) {
   QTemporaryDir dir;
   runAttempts(WorkspaceTable::fromText(xml, dir.path()), dir.path());
   for (const char* db : {"metadatos", "usuarios", "negocio"}) vd::test::dropMariaDbDatabase(prefix + QLatin1String(db));
+}
+
+TEST(LoginExchange, AnUnknownConnectionTypeOrAMissingUsersSourceIsSaidAsSuch) {
+  QTemporaryDir dir;
+  DemoWorkspace(kSeed).ensureSqlite(dir.path());
+  const auto table = WorkspaceTable::fromText(
+      QStringLiteral("<Espacios_de_trabajo>"
+                     "<Espacio><Nombres>RARO</Nombres><Parametros_conexion><Tipo_conexion>ODBC</Tipo_conexion>"
+                     "</Parametros_conexion></Espacio>"
+                     "<Espacio><Nombres>SINUSUARIOS</Nombres><Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion>"
+                     "<Tipo_base_datos>SQLITE</Tipo_base_datos><Cadena_conexion>Provider Name=sqlite;Database="
+                     "${DEMO_DIR}/metadatos.db</Cadena_conexion><Prefijo_tablas>mn_</Prefijo_tablas>"
+                     "</Parametros_conexion></Espacio></Espacios_de_trabajo>"),
+      dir.path());
+  {
+    Process admin;
+    vd::data::TvdQuery drop(admin);
+    drop.SetParametrosConexion(table.find(QStringLiteral("SINUSUARIOS"))->record);
+    drop.SetSQL(QStringLiteral("delete from mn_origen_dato where Id = 2"));
+    drop.ExecSQL();
+  }
+  const struct {
+    const char* workspace;
+    const char* says;
+  } cases[] = {{"raro", "tipo de conexión desconocido: 'ODBC'"}, {"sinusuarios", "origen de datos 2"}};
+  for (const auto& c : cases) {
+    Process process;
+    LoginExchange exchange(process, table, kSeed, dir.path());
+    const auto result =
+        exchange.run(password(QString::fromLatin1(c.workspace), QStringLiteral("admin"), QStringLiteral("admin")));
+    EXPECT_EQ(result.outcome, LoginExchange::Outcome::Exception) << c.workspace;
+    EXPECT_TRUE(result.message.contains(QString::fromUtf8(c.says))) << result.message.toStdString();
+    EXPECT_TRUE(process.session.record.isEmpty()) << "a failed attempt leaves the session as it was";
+  }
 }
