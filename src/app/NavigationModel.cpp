@@ -30,6 +30,7 @@ void NavigationModel::add(ObjectKind tipo, int id, const QString& nombre, const 
 
 void NavigationModel::Cargar(vd::data::Process& process, const PermisoOtorgado& permitted) {
   groups_.clear();
+  conjuntos_.clear();
   const struct {
     ObjectKind tipo;
     const char* table;
@@ -45,23 +46,13 @@ void NavigationModel::Cargar(vd::data::Process& process, const PermisoOtorgado& 
     query.AddFilter(QStringLiteral("vd_Estado"), qint32(1));
     query.AddOrderBy(QStringLiteral("Nombre"));
     query.Open();
-    for (; !query.Eof(); query.Next())
-      add(source.tipo, query.FieldByName(QStringLiteral("Id")).AsInteger(),
-          query.FieldByName(QStringLiteral("Nombre")).AsString(),
+    for (; !query.Eof(); query.Next()) {
+      const int id = query.FieldByName(QStringLiteral("Id")).AsInteger();
+      if (source.tipo == ObjectKind::Dataset) conjuntos_.insert(id);
+      add(source.tipo, id, query.FieldByName(QStringLiteral("Nombre")).AsString(),
           query.FieldByName(QStringLiteral("Grupo_acceso_rapido")).AsString(), permitted);
+    }
   }
-}
-
-QSet<int> NavigationModel::conjuntosExistentes(vd::data::Process& process) {
-  vd::data::TvdQuery query(process);
-  query.EstablecerConexion(1);
-  query.SetTableName(QStringLiteral("conjunto_dato"));
-  query.AddField(QStringLiteral("Id"));
-  query.AddFilter(QStringLiteral("vd_Estado"), qint32(1));
-  query.Open();
-  QSet<int> ids;
-  for (; !query.Eof(); query.Next()) ids.insert(query.FieldByName(QStringLiteral("Id")).AsInteger());
-  return ids;
 }
 
 bool NavigationModel::matches(const Entry& entry, const QString& filter) {

@@ -41,13 +41,14 @@ class NavigationModel {
   // the upper-case caption; an empty text shows everything.
   static bool matches(const Entry& entry, const QString& filter);
   static QString defaultGroup(ObjectKind tipo);
-  // The Ids of the active datasets of data source 1, whoever may see them.
-  static QSet<int> conjuntosExistentes(vd::data::Process& process);
+  // The Ids of the active datasets the last load read, whoever may see them.
+  const QSet<int>& conjuntosExistentes() const { return conjuntos_; }
   // "Tipo=%d;Id=%d" read back; only the lowest byte of Tipo counts.
   static Entry fromHint(const QString& hint);
 
  private:
   QList<Group> groups_;
+  QSet<int> conjuntos_;
 };
 
 }  // namespace vd::app

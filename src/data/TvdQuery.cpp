@@ -254,7 +254,7 @@ void TvdQuery::Open() {
       FDataSet.Close();
       FDataSet.Open();
       break;
-    case Backend::Http: requireUsableBackend(); break;
+    case Backend::Http: break;  // refused above
     case Backend::Ado:
       FTextoBackend = statement;
       connection().select(statement, FDataSet);
@@ -311,7 +311,7 @@ void TvdQuery::Update() {
   requireUsableBackend();
   switch (FBackend) {
     case Backend::None: return;
-    case Backend::Http: requireUsableBackend(); return;
+    case Backend::Http: return;  // refused above
     case Backend::Ado: {
       bool needsProbe = false;
       for (const auto& f : FListaCampos) needsProbe |= f.TipoValor == TvdTipoValor::vdtvBlob;

@@ -33,20 +33,16 @@ LoginExchange::Result LoginExchange::run(const LoginRequest& request) {
     if (entry->demo == QLatin1String("sqlite")) DemoWorkspace(demoSeedDir_).ensureSqlite(demoDataDir_);
 
     // A database the workspace cannot reach is said as such, not as a wrong password.
-    const auto conocido = [](const vd::data::TvdQuery& q) {
-      return QStringList{QStringLiteral("ADO"), QStringLiteral("HTTP"), QStringLiteral("UNIDAC")}.contains(
-          q.TipoConexion());
-    };
     vd::data::TvdQuery metadatos(process_);
     metadatos.SetParametrosConexion(entry->record);
-    if (!conocido(metadatos)) {
+    if (!metadatos.TieneBackend()) {
       process_.session.record = previousRecord;
       return {Outcome::Exception, QStringLiteral("El espacio de trabajo %1 tiene un tipo de conexión desconocido: '%2'")
                                       .arg(request.workspace.trimmed(), metadatos.TipoConexion())};
     }
     vd::data::TvdQuery query(process_);
     query.EstablecerConexion(2);
-    if (query.ParametrosConexion().trimmed().isEmpty() || !conocido(query)) {
+    if (!query.TieneBackend()) {
       process_.session.record = previousRecord;
       return {Outcome::Exception,
               QStringLiteral("El espacio de trabajo %1 no tiene un origen de datos 2 (usuarios) al que conectarse")

@@ -626,6 +626,10 @@ GridModel::EstadoVista GridModel::estadoVista() const {
 }
 
 void GridModel::restaurarEstadoVista(const EstadoVista& estado) {
+  // Nothing to bring back (no order, no group opened or closed): no second rebuild.
+  if (estado.orden.empty() && FSortKeys.empty() && estado.alternados.isEmpty() &&
+      estado.expandidosPorDefecto == FExpandedByDefault)
+    return;
   FExpandedByDefault = estado.expandidosPorDefecto;
   FToggled = estado.alternados;
   std::vector<SortKey> keys;

@@ -60,6 +60,8 @@ TEST(NavigationModel, LoadsTheDemoMetadataOrderedByNameWithinType) {
       EXPECT_LE(group.entries[i - 1].caption.compare(group.entries[i].caption), 0) << group.caption.toStdString();
     for (const auto& e : group.entries) EXPECT_EQ(e.tipo, ObjectKind::Dataset);
   }
+  EXPECT_TRUE(model.conjuntosExistentes().contains(1)) << "datasets the user may not see still exist";
+  EXPECT_FALSE(model.conjuntosExistentes().contains(29));
   NavigationModel none;
   none.Cargar(process, [](ObjectKind, int, int) { return false; });
   EXPECT_TRUE(none.groups().isEmpty()) << "a user without rights sees an empty panel";

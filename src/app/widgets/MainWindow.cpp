@@ -324,7 +324,6 @@ void MainWindow::IniciarSesionCliente() {
     TraducirInterfaz();
     paso(QStringLiteral("Cargando los permisos…"));
     context_.permisos.LeerPermisos(process);
-    conjuntos_ = NavigationModel::conjuntosExistentes(process);
     ribbonState_.showAfterPermissionLoad();
     status_->setUserPanel(PermissionTable::textoEstado(process.session));
     sessionOpen_ = true;
@@ -393,6 +392,7 @@ void MainWindow::CargarAccesoRapido() {
     return context_.permisos.PermisoOtorgado(tipo, id, codigo);
   });
   navigation_->setModel(model);
+  conjuntos_ = model.conjuntosExistentes();  // the ribbon hides fixed buttons of datasets not there
   navigationDock_->show();
 }
 

@@ -4,6 +4,7 @@
 #include "app/widgets/ErrorReport.h"
 #include "data/EDatabaseError.h"
 #include "data/Process.h"
+#include "data/TMemDataSet.h"
 #include "data/TvdQuery.h"
 #include "viewers/GridModel.h"
 #include "viewers/RowDesigner.h"
@@ -276,13 +277,17 @@ void DatasetViewer::volverA(int id, int vertical, int horizontal) {
   view->horizontalScrollBar()->setValue(horizontal);
 }
 
-qsizetype DatasetViewer::filaConId(int id) const {
+const vd::data::MemColumn* DatasetViewer::columnaId() const {
   const auto* data = grid_data_.model().dataSet();
   const vd::data::TField* campo = data ? data->FindField(QStringLiteral("Id")) : nullptr;
-  if (!campo) return -1;
-  const auto& column = data->Column(campo->Index());
-  for (qsizetype row = 0; row < data->RecordCount(); ++row)
-    if (!column.isNull(row) && column.intAt(row) == id) return row;
+  return campo ? &data->Column(campo->Index()) : nullptr;
+}
+
+qsizetype DatasetViewer::filaConId(int id) const {
+  const vd::data::MemColumn* column = columnaId();
+  if (!column) return -1;
+  for (qsizetype row = 0; row < column->size(); ++row)
+    if (!column->isNull(row) && column->intAt(row) == id) return row;
   return -1;
 }
 
@@ -430,12 +435,10 @@ void DatasetViewer::exportar(const QString& archivo, bool csv) {
 }
 
 int DatasetViewer::currentRecordId() const {
-  const auto* data = grid_data_.model().dataSet();
+  const vd::data::MemColumn* column = columnaId();
   const qsizetype row = grid_data_.model().sourceRowOfIndex(grid_->view()->currentIndex());
-  if (!data || row < 0) return 0;
-  const vd::data::TField* id = data->FindField(QStringLiteral("Id"));
-  if (!id || data->Column(id->Index()).isNull(row)) return 0;
-  return int(data->Column(id->Index()).intAt(row));
+  if (!column || row < 0 || column->isNull(row)) return 0;
+  return int(column->intAt(row));
 }
 
 void DatasetViewer::Modificar() {

@@ -24,6 +24,10 @@ namespace vd::app {
 class LanguageTable;
 }
 
+namespace vd::data {
+class MemColumn;
+}
+
 namespace vd::viewers {
 
 class ActivityFilterPanel;
@@ -125,7 +129,8 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   void exportar(const QString& archivo, bool csv);
   // After a new run: the row with this Id current again and the grid scrolled as it was.
   void volverA(int id, int vertical, int horizontal);
-  qsizetype filaConId(int id) const;  // the dataset row, -1 when none
+  qsizetype filaConId(int id) const;             // the dataset row, -1 when none
+  const vd::data::MemColumn* columnaId() const;  // the result's "Id" column, none without one
   void informar(const QString& message);
   void avisar(const QString& message);
   void addShortcuts();
