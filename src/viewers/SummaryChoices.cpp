@@ -6,11 +6,9 @@ namespace vd::viewers {
 
 const std::vector<SummaryChoices::Funcion>& SummaryChoices::funciones() {
   static const std::vector<Funcion> all = {
-      {SummaryKind::Suma, QStringLiteral("Suma"), QStringLiteral("Suma")},
-      {SummaryKind::Minimo, QStringLiteral("Minimo"), QStringLiteral("Mínimo")},
-      {SummaryKind::Maximo, QStringLiteral("Maximo"), QStringLiteral("Máximo")},
-      {SummaryKind::Contar, QStringLiteral("Contar"), QStringLiteral("Contar")},
-      {SummaryKind::Promedio, QStringLiteral("Promedio"), QStringLiteral("Promedio")},
+      {SummaryKind::Suma, QStringLiteral("Suma")},         {SummaryKind::Minimo, QStringLiteral("Mínimo")},
+      {SummaryKind::Maximo, QStringLiteral("Máximo")},     {SummaryKind::Contar, QStringLiteral("Contar")},
+      {SummaryKind::Promedio, QStringLiteral("Promedio")},
   };
   return all;
 }

@@ -7,14 +7,13 @@
 
 namespace vd::viewers {
 
-// What the totals dialog offers: the functions with the captions a person reads ("Mínimo")
-// beside the keys the saved view writes ("Minimo"), and the display formats shown as
-// examples written the way the grid will write them.
+// What the totals dialog offers: the functions with the captions a person reads ("Mínimo";
+// the saved view keeps writing its own keys, see GridViewDocument), and the display formats
+// shown as examples written the way the grid will write them.
 class SummaryChoices {
  public:
   struct Funcion {
     SummaryKind kind;
-    QString clave;   // as the saved view writes it
     QString rotulo;  // as the dialog shows it
   };
   struct Formato {
