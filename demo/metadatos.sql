@@ -477,3 +477,13 @@ end; { ClickConjuntoDeDatos }
 
 begin
 end.');
+
+-- Display formats of the amounts and quantities the datasets compute; the columns that
+-- come from a table take the FORMATO of its definition.
+update mn_conjunto_dato set Datos_adicionales = '<?xml version="1.0" encoding="ISO-8859-1" ?><TABLA><CAMPOS><CAMPO><NOMBRE>Credito_total</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO></CAMPOS></TABLA>' where Id = 101;
+update mn_conjunto_dato set Datos_adicionales = '<?xml version="1.0" encoding="ISO-8859-1" ?><TABLA><CAMPOS><CAMPO><NOMBRE>Facturas</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO><CAMPO><NOMBRE>Total</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO><CAMPO><NOMBRE>Promedio</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO></CAMPOS></TABLA>' where Id = 105;
+update mn_conjunto_dato set Datos_adicionales = '<?xml version="1.0" encoding="ISO-8859-1" ?><TABLA><CAMPOS><CAMPO><NOMBRE>Subtotal</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO></CAMPOS></TABLA>' where Id = 106;
+update mn_conjunto_dato set Datos_adicionales = '<?xml version="1.0" encoding="ISO-8859-1" ?><TABLA><CAMPOS><CAMPO><NOMBRE>Facturas</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO><CAMPO><NOMBRE>Unidades</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO><CAMPO><NOMBRE>Monto</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO></CAMPOS></TABLA>' where Id = 107;
+update mn_conjunto_dato set Datos_adicionales = '<?xml version="1.0" encoding="ISO-8859-1" ?><TABLA><CAMPOS><CAMPO><NOMBRE>Total_comprado</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO></CAMPOS></TABLA>' where Id = 109;
+update mn_conjunto_dato set Datos_adicionales = '<?xml version="1.0" encoding="ISO-8859-1" ?><TABLA><CAMPOS><CAMPO><NOMBRE>Clientes</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO><CAMPO><NOMBRE>Facturas</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO><CAMPO><NOMBRE>Ventas</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO></CAMPOS></TABLA>' where Id = 111;
+update mn_conjunto_dato set Datos_adicionales = '<?xml version="1.0" encoding="ISO-8859-1" ?><TABLA><CAMPOS><CAMPO><NOMBRE>Cantidad</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO><CAMPO><NOMBRE>Costo_unitario</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO><CAMPO><NOMBRE>Monto</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO></CAMPOS></TABLA>' where Id = 112;

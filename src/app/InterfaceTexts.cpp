@@ -79,6 +79,85 @@ const char* const kPortugues[InterfaceTexts::kTextos] = {
     "Data inválida",
 };
 
+struct FraseFila {
+  const char* nombre;     // the key in the language table after "Cliente."
+  const char* textos[3];  // Spanish, English, Portuguese
+};
+
+const FraseFila kTablaFrases[InterfaceTexts::kFrases] = {
+    {"Filtrar", {"Filtrar…", "Filter…", "Filtrar…"}},
+    {"QuitarFiltroColumna",
+     {"Quitar el filtro de esta columna", "Clear Filter of This Column", "Remover o filtro desta coluna"}},
+    {"QuitarTotalesColumna",
+     {"Quitar los totales de esta columna", "Remove Totals of This Column", "Remover os totais desta coluna"}},
+    {"QuitarFiltro", {"Quitar el filtro", "Clear Filter", "Remover o filtro"}},
+    {"Vacio", {"(vacío)", "(empty)", "(vazio)"}},
+    {"Si", {"Sí", "Yes", "Sim"}},
+    {"No", {"No", "No", "Não"}},
+    {"Y", {"y", "and", "e"}},
+    {"OpEn", {"en", "in", "em"}},
+    {"OpContiene", {"contiene", "contains", "contém"}},
+    {"OpComienzaCon", {"comienza con", "begins with", "começa com"}},
+    {"OpEstaVacio", {"está vacío", "is empty", "está vazio"}},
+    {"OpNoEstaVacio", {"no está vacío", "is not empty", "não está vazio"}},
+    {"OpEntre", {"entre", "between", "entre"}},
+    {"FiltrarColumna", {"Filtrar %1", "Filter %1", "Filtrar %1"}},
+    {"Buscar", {"Buscar", "Search", "Pesquisar"}},
+    {"SeleccionarTodos", {"(Seleccionar todos)", "(Select All)", "(Selecionar todos)"}},
+    {"PestanaValores", {"&Valores", "&Values", "&Valores"}},
+    {"PestanaCondicion", {"C&ondición", "C&ondition", "C&ondição"}},
+    {"Condicion", {"&Condición", "&Condition", "&Condição"}},
+    {"Valor", {"V&alor", "V&alue", "V&alor"}},
+    {"CondIgual", {"igual a", "equals", "igual a"}},
+    {"CondDistinto", {"distinto de", "does not equal", "diferente de"}},
+    {"CondMenor", {"menor que", "less than", "menor que"}},
+    {"CondMenorIgual", {"menor o igual que", "less than or equal to", "menor ou igual a"}},
+    {"CondMayor", {"mayor que", "greater than", "maior que"}},
+    {"CondMayorIgual", {"mayor o igual que", "greater than or equal to", "maior ou igual a"}},
+    {"Aceptar", {"Aceptar", "OK", "OK"}},
+    {"Cancelar", {"Cancelar", "Cancel", "Cancelar"}},
+    {"MasValores",
+     {"Se muestran %L1 de %L2 valores; escriba en Buscar para ver los demás.",
+      "Showing %L1 of %L2 values; type in Search to see the others.",
+      "Mostrando %L1 de %L2 valores; digite em Pesquisar para ver os demais."}},
+    {"NoEs", {"«%1» no es %2.", "“%1” is not %2.", "“%1” não é %2."}},
+    {"UnNumero", {"un número", "a number", "um número"}},
+    {"UnaFecha", {"una fecha (dd-mm-aaaa)", "a date (dd-mm-yyyy)", "uma data (dd-mm-aaaa)"}},
+    {"UnaHora", {"una hora (hh:mm)", "a time (hh:mm)", "uma hora (hh:mm)"}},
+    {"SiONo", {"Sí o No", "Yes or No", "Sim ou Não"}},
+    {"UnTexto", {"un texto", "a text", "um texto"}},
+    {"UnaFila", {"1 fila", "1 row", "1 linha"}},
+    {"Filas", {"%1 filas", "%1 rows", "%1 linhas"}},
+    {"DeFilas", {"%1 de %2", "%1 of %2", "%1 de %2"}},
+    {"Exportar", {"Exportar", "Export", "Exportar"}},
+    {"FiltroCsv", {"Archivo CSV (*.csv)", "CSV file (*.csv)", "Arquivo CSV (*.csv)"}},
+    {"FiltroXlsx", {"Libro de Excel (*.xlsx)", "Excel workbook (*.xlsx)", "Pasta de trabalho do Excel (*.xlsx)"}},
+    {"TodosLosArchivos", {"Todos los Archivos (*)", "All Files (*)", "Todos os arquivos (*)"}},
+    {"Exportando", {"Exportando a %1…", "Exporting to %1…", "Exportando para %1…"}},
+    {"FilasExportadas", {"%1 filas exportadas a %2", "%1 rows exported to %2", "%1 linhas exportadas para %2"}},
+    {"ExportacionCancelada",
+     {"Exportación cancelada: %1 quedó como estaba", "Export cancelled: %1 was left as it was",
+      "Exportação cancelada: %1 ficou como estava"}},
+    {"NoSePudoExportar", {"No se pudo exportar a %1", "Could not export to %1", "Não foi possível exportar para %1"}},
+    {"BuscarNavegacion", {"Buscar…", "Search…", "Pesquisar…"}},
+    {"LimpiarFiltro", {"Limpiar filtro", "Clear filter", "Limpar filtro"}},
+    {"DetieneTrabajo",
+     {"Detiene el trabajo en curso (Esc)", "Stops the work in progress (Esc)",
+      "Interrompe o trabalho em andamento (Esc)"}},
+    {"Trabajando", {"Trabajando", "Working", "Trabalhando"}},
+    {"Listo", {"Listo", "Ready", "Pronto"}},
+    {"IniciandoSesion",
+     {"Iniciando la sesión de %1 en %2…", "Starting the session of %1 on %2…", "Iniciando a sessão de %1 em %2…"}},
+    {"ModeloLocal", {"Modelo local: %1", "Local model: %1", "Modelo local: %1"}},
+    {"LeyendoConfiguracion",
+     {"Leyendo la configuración del usuario…", "Reading the user's settings…", "Lendo a configuração do usuário…"}},
+    {"CargandoPermisos", {"Cargando los permisos…", "Loading the permissions…", "Carregando as permissões…"}},
+    {"TituloTotal", {"%1 de %2", "%1 of %2", "%1 de %2"}},
+    {"Funcion", {"&Función", "&Function", "&Função"}},
+    {"Formato", {"F&ormato", "F&ormat", "F&ormato"}},
+    {"ComoLaColumna", {"Como la columna", "As the column", "Como a coluna"}},
+};
+
 QStringList lista(std::initializer_list<const char*> names) {
   QStringList out;
   for (const char* n : names) out << QString::fromUtf8(n);
@@ -121,19 +200,36 @@ void InterfaceTexts::TraducirInterfaz(const LanguageTable& tabla) {
 void InterfaceTexts::aplicarTablaIdiomas(const LanguageTable& tabla) {
   FAgrupacion = tabla.ObtenerTexto(QStringLiteral("Grilla.Agrupacion"));
   FSinDatos = tabla.ObtenerTexto(QStringLiteral("Grilla.SinDatos"));
+  for (int i = 0; i < kFrases; ++i) FFrasesTabla[size_t(i)] = tabla.ObtenerTexto(claveFrase(Frase(i)));
+}
+
+QString InterfaceTexts::frase(Frase f) const {
+  const QString& propia = FFrasesTabla[size_t(f)];
+  return propia.isEmpty() ? QString::fromUtf8(kTablaFrases[int(f)].textos[FIdiomaFrases]) : propia;
+}
+
+QString InterfaceTexts::frase(const InterfaceTexts* texts, Frase f) {
+  return texts ? texts->frase(f) : QString::fromUtf8(kTablaFrases[int(f)].textos[0]);
+}
+
+QString InterfaceTexts::claveFrase(Frase f) {
+  return QStringLiteral("Cliente.") + QLatin1String(kTablaFrases[int(f)].nombre);
 }
 
 void InterfaceTexts::aplicarIdioma(const QString& idioma) {
   if (idioma == QStringLiteral("Español")) {
     copiar(FTextos, kEspanol);
     FMeses = kMesesEspanol;
+    FIdiomaFrases = 0;
   } else if (idioma == QLatin1String("English")) {
     FEtiquetaFiltro = QStringLiteral("Filter");
     FMeses = kMesesIngles;
+    FIdiomaFrases = 1;
   } else if (idioma == QStringLiteral("Português")) {
     copiar(FTextos, kPortugues);
     FMesesCalendario = kCalendarioPortugues;
     FMeses = kMesesPortugues;
+    FIdiomaFrases = 2;
   }
 }
 

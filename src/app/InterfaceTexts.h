@@ -40,6 +40,74 @@ class InterfaceTexts {
   };
   static constexpr int kTextos = int(Texto::FechaNoValida) + 1;
 
+  // The client's own texts around the grids, the exports and the status bar. Spanish
+  // until a session says otherwise; "English" and "Português" have theirs built in, and
+  // an entry "Cliente.<name>" of the language table (Filtrar, Filas, ...) overrides
+  // either for its language.
+  enum class Frase {
+    Filtrar,
+    QuitarFiltroColumna,
+    QuitarTotalesColumna,
+    QuitarFiltro,
+    Vacio,
+    Si,
+    No,
+    Y,
+    OpEn,
+    OpContiene,
+    OpComienzaCon,
+    OpEstaVacio,
+    OpNoEstaVacio,
+    OpEntre,
+    FiltrarColumna,
+    Buscar,
+    SeleccionarTodos,
+    PestanaValores,
+    PestanaCondicion,
+    Condicion,
+    Valor,
+    CondIgual,
+    CondDistinto,
+    CondMenor,
+    CondMenorIgual,
+    CondMayor,
+    CondMayorIgual,
+    Aceptar,
+    Cancelar,
+    MasValores,
+    NoEs,
+    UnNumero,
+    UnaFecha,
+    UnaHora,
+    SiONo,
+    UnTexto,
+    UnaFila,
+    Filas,
+    DeFilas,
+    Exportar,
+    FiltroCsv,
+    FiltroXlsx,
+    TodosLosArchivos,
+    Exportando,
+    FilasExportadas,
+    ExportacionCancelada,
+    NoSePudoExportar,
+    BuscarNavegacion,
+    LimpiarFiltro,
+    DetieneTrabajo,
+    Trabajando,
+    Listo,
+    IniciandoSesion,
+    ModeloLocal,
+    LeyendoConfiguracion,
+    CargandoPermisos,
+    TituloTotal,
+    Funcion,
+    Formato,
+    ComoLaColumna,
+  };
+  static constexpr int kFrases = int(Frase::ComoLaColumna) + 1;
+
   InterfaceTexts();
 
   // Both steps for the table's language.
@@ -50,6 +118,11 @@ class InterfaceTexts {
   void aplicarIdioma(const QString& idioma);
 
   QString texto(Texto t) const { return FTextos[size_t(t)]; }
+  QString frase(Frase f) const;
+  // The Spanish text when a piece runs outside a session (texts is null).
+  static QString frase(const InterfaceTexts* texts, Frase f);
+  // "Cliente.Filtrar" for Frase::Filtrar.
+  static QString claveFrase(Frase f);
   const QString& textoAgrupacion() const { return FAgrupacion; }
   const QString& textoSinDatos() const { return FSinDatos; }
   const QStringList& meses() const { return FMeses; }  // January first
@@ -60,6 +133,8 @@ class InterfaceTexts {
 
  private:
   std::array<QString, kTextos> FTextos;
+  int FIdiomaFrases = 0;                      // 0 Spanish, 1 English, 2 Portuguese
+  std::array<QString, kFrases> FFrasesTabla;  // the language table's, empty when it has none
   QString FAgrupacion;
   QString FSinDatos;
   QStringList FMeses;

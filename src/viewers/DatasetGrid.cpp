@@ -1,5 +1,6 @@
 #include "DatasetGrid.h"
 
+#include "FormatosColumnas.h"
 #include "GridViewDocument.h"
 #include "data/EDatabaseError.h"
 
@@ -41,6 +42,10 @@ bool DatasetGrid::EjecutarConsulta(const QString& buscar, const vd::app::Languag
   if (abierto()) estado = FModel.estadoVista();
   GrabarConfiguracionVista();
   FModel.setDataSet(nullptr);
+  if (FFormatosDe != FConjunto.ActualId()) {
+    FFormatosDe = FConjunto.ActualId();
+    FModel.setFormatosColumnas(FormatosColumnas::leer(FProcess, FFormatosDe, FConjunto.IdTabla()));
+  }
   FConjunto.EjecutarConsulta(buscar);
   FModel.setDataSet(&FConjunto.Query().DataSet());
   if (idioma) FModel.TraducirTextos(*idioma, FConjunto.ActualId());

@@ -37,6 +37,7 @@ class DatasetGrid {
   ConjuntoDeDatos FConjunto;
   GridModel FModel;
   QString FErrorVista;
+  int FFormatosDe = -1;  // the dataset whose column formats the model holds
 };
 
 }  // namespace vd::viewers

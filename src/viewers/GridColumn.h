@@ -17,6 +17,7 @@ struct GridColumn {
   int width = 0;  // pixels; 0 until the view sizes the column to its content
   bool visible = true;
   int groupIndex = -1;  // grouping level, -1 when the column does not group
+  QString formato;      // display format of a number column ("#,##0"); empty shows the plain number
 };
 
 }  // namespace vd::viewers

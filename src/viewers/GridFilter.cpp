@@ -1,5 +1,6 @@
 #include "GridFilter.h"
 
+#include "app/InterfaceTexts.h"
 #include "data/MemColumn.h"
 
 #include <QJsonArray>
@@ -11,25 +12,28 @@ namespace vd::viewers {
 
 namespace {
 
+using Frase = vd::app::InterfaceTexts::Frase;
+
 struct OpName {
   FilterOp op;
-  const char* key;   // in the stored text
-  const char* text;  // in the filter bar
+  const char* key;     // in the stored text
+  const char* symbol;  // in the filter bar, or null when the operator is said in words
+  Frase words;
 };
 
 const OpName kOps[] = {
-    {FilterOp::EnLista, "en", "en"},
-    {FilterOp::Igual, "=", "="},
-    {FilterOp::Distinto, "<>", "<>"},
-    {FilterOp::Menor, "<", "<"},
-    {FilterOp::MenorIgual, "<=", "<="},
-    {FilterOp::Mayor, ">", ">"},
-    {FilterOp::MayorIgual, ">=", ">="},
-    {FilterOp::Contiene, "contiene", "contiene"},
-    {FilterOp::ComienzaCon, "comienza", "comienza con"},
-    {FilterOp::Vacio, "vacio", "est\xC3\xA1 vac\xC3\xADo"},
-    {FilterOp::NoVacio, "novacio", "no est\xC3\xA1 vac\xC3\xADo"},
-    {FilterOp::Entre, "entre", "entre"},
+    {FilterOp::EnLista, "en", nullptr, Frase::OpEn},
+    {FilterOp::Igual, "=", "=", Frase::OpEn},
+    {FilterOp::Distinto, "<>", "<>", Frase::OpEn},
+    {FilterOp::Menor, "<", "<", Frase::OpEn},
+    {FilterOp::MenorIgual, "<=", "<=", Frase::OpEn},
+    {FilterOp::Mayor, ">", ">", Frase::OpEn},
+    {FilterOp::MayorIgual, ">=", ">=", Frase::OpEn},
+    {FilterOp::Contiene, "contiene", nullptr, Frase::OpContiene},
+    {FilterOp::ComienzaCon, "comienza", nullptr, Frase::OpComienzaCon},
+    {FilterOp::Vacio, "vacio", nullptr, Frase::OpEstaVacio},
+    {FilterOp::NoVacio, "novacio", nullptr, Frase::OpNoEstaVacio},
+    {FilterOp::Entre, "entre", nullptr, Frase::OpEntre},
 };
 
 const OpName& opName(FilterOp op) {
@@ -128,10 +132,14 @@ std::optional<QVariant> GridFilter::leerValor(const QString& typed, ValueKind ki
       return QVariant(v);
     }
     case ValueKind::Logico: {
+      // What the filter dialog shows in any session language is read back.
+      static const QStringList si = {QStringLiteral("sí"),  QStringLiteral("si"),   QStringLiteral("yes"),
+                                     QStringLiteral("sim"), QStringLiteral("true"), QStringLiteral("1")};
+      static const QStringList no = {QStringLiteral("no"), QStringLiteral("não"), QStringLiteral("nao"),
+                                     QStringLiteral("false"), QStringLiteral("0")};
       const QString t = text.toLower();
-      if (t == QLatin1String("sí") || t == QLatin1String("si") || t == QLatin1String("true") || t == QLatin1String("1"))
-        return QVariant(true);
-      if (t == QLatin1String("no") || t == QLatin1String("false") || t == QLatin1String("0")) return QVariant(false);
+      if (si.contains(t)) return QVariant(true);
+      if (no.contains(t)) return QVariant(false);
       return std::nullopt;
     }
     case ValueKind::Hora: {
@@ -278,12 +286,18 @@ std::optional<GridFilter> GridFilter::fromText(const QString& text, const std::v
   return filter;
 }
 
-QString GridFilter::description(const std::vector<GridColumn>& columns, const QLocale& locale) const {
-  auto shown = [&locale](const QVariant& v) -> QString {
-    if (v.isNull()) return QStringLiteral("(vac\u00EDo)");
+QString GridFilter::description(const std::vector<GridColumn>& columns, const QLocale& locale,
+                                const vd::app::InterfaceTexts* texts) const {
+  const auto frase = [texts](Frase f) { return vd::app::InterfaceTexts::frase(texts, f); };
+  // A value reads the same whether it came from the filter dialog (a date) or from a
+  // stored view read back (a date and time).
+  auto shown = [&locale, &frase](const QVariant& v) -> QString {
+    if (v.isNull()) return frase(Frase::Vacio);
     switch (v.typeId()) {
       case QMetaType::Double: return locale.toString(v.toDouble(), 'g', 15);
-      case QMetaType::Bool: return v.toBool() ? QStringLiteral("S\u00ED") : QStringLiteral("No");
+      case QMetaType::Bool: return frase(v.toBool() ? Frase::Si : Frase::No);
+      case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
+      case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
       case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
         if (dt.date() == QDate(1899, 12, 30)) return dt.time().toString(QStringLiteral("HH:mm:ss"));
@@ -293,22 +307,25 @@ QString GridFilter::description(const std::vector<GridColumn>& columns, const QL
       default: return QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
     }
   };
+  const QString y = QLatin1Char(' ') + frase(Frase::Y) + QLatin1Char(' ');
   QStringList parts;
   for (const auto& c : FCondiciones) {
     if (c.column < 0 || c.column >= int(columns.size())) continue;
-    QString part = columns[size_t(c.column)].caption + QLatin1Char(' ') + QString::fromUtf8(opName(c.op).text);
+    const OpName& op = opName(c.op);
+    QString part = columns[size_t(c.column)].caption + QLatin1Char(' ') +
+                   (op.symbol ? QString::fromLatin1(op.symbol) : frase(op.words));
     if (c.op == FilterOp::EnLista) {
       QStringList values;
       for (const auto& v : c.values) values << shown(v);
       part += QStringLiteral(" (") + values.join(QStringLiteral("; ")) + QLatin1Char(')');
     } else if (c.op == FilterOp::Entre && c.values.size() == 2) {
-      part += QLatin1Char(' ') + shown(c.values[0]) + QStringLiteral(" y ") + shown(c.values[1]);
+      part += QLatin1Char(' ') + shown(c.values[0]) + y + shown(c.values[1]);
     } else if (!c.values.isEmpty()) {
       part += QLatin1Char(' ') + shown(c.values[0]);
     }
     parts << part;
   }
-  return parts.join(QStringLiteral(" y "));
+  return parts.join(y);
 }
 
 // --- Matcher -------------------------------------------------------------------------

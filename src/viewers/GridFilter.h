@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+namespace vd::app {
+class InterfaceTexts;
+}
+
 namespace vd::viewers {
 
 enum class FilterOp {
@@ -52,7 +56,8 @@ class GridFilter {
   QString toText(const std::vector<GridColumn>& columns) const;
   static std::optional<GridFilter> fromText(const QString& text, const std::vector<GridColumn>& columns);
   // What the filter bar shows: "Ciudad en (Santiago; Temuco) y Total > 1000".
-  QString description(const std::vector<GridColumn>& columns, const QLocale& locale) const;
+  QString description(const std::vector<GridColumn>& columns, const QLocale& locale,
+                      const vd::app::InterfaceTexts* texts = nullptr) const;
 
   // Operand conversion for a column kind: false when the value cannot be one.
   static bool toOperand(const QVariant& value, ValueKind kind, FilterOp op, QVariant& out);

@@ -76,6 +76,7 @@ void GridModel::setDataSet(const vd::data::TMemDataSet* dataSet) {
       FColumns.push_back(c);
     }
   }
+  aplicarFormatos();
   FOrder.resize(FColumns.size());
   std::iota(FOrder.begin(), FOrder.end(), 0);
   FRankings.resize(FColumns.size());
@@ -299,7 +300,8 @@ bool GridModel::hasGroupSummaries() const {
 QString GridModel::summaryText(int summary, const SummaryValue& value) const {
   if (!value.valid) return QString();
   const GridSummary& s = FSummaries[size_t(summary)];
-  const NumberFormat format(s.format);
+  // A total without a format of its own is written as its column's cells are.
+  const NumberFormat format(s.format.isEmpty() && s.column >= 0 ? FColumns[size_t(s.column)].formato : s.format);
   const QChar point = QLatin1Char(FCellText.decimalPoint());
   const QChar group = groupSeparatorOf(FLocale);
   switch (s.kind) {
@@ -364,8 +366,8 @@ void GridModel::applyFilter() {
         const QString shown = FCellText.text(values, row);
         test.allowed[k] = matcher.matches(QVariant(shown), shown);
       } else {
-        test.allowed[k] =
-            matcher.matches(values.variantAt(row), matcher.needsText() ? FCellText.text(values, row) : QString());
+        test.allowed[k] = matcher.matches(values.variantAt(row),
+                                          matcher.needsText() ? cellDisplayText(condition.column, row) : QString());
       }
     }
     tests.push_back(std::move(test));
@@ -568,7 +570,29 @@ SummaryValue GridModel::summarize(const GridSummary& summary, quint32 begin, qui
 
 QString GridModel::cellDisplayText(int column, qsizetype sourceRow) const {
   if (!FDataSet || column < 0 || sourceRow < 0) return QString();
-  return FCellText.text(memColumn(column), sourceRow);
+  const MemColumn& values = memColumn(column);
+  const NumberFormat& format = FColumnFormats[size_t(column)];
+  if (format.isEmpty() || values.isNull(sourceRow)) return FCellText.text(values, sourceRow);
+  return format.format(values.variantAt(sourceRow).toDouble(), QLatin1Char(FCellText.decimalPoint()),
+                       groupSeparatorOf(FLocale));
+}
+
+void GridModel::setFormatosColumnas(const QHash<QString, QString>& formatos) {
+  FFormatosColumnas = formatos;
+  aplicarFormatos();
+  if (!FColumns.empty()) {
+    computeSummaries();
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, int(FColumns.size()) - 1));
+  }
+}
+
+void GridModel::aplicarFormatos() {
+  FColumnFormats.assign(FColumns.size(), NumberFormat());
+  for (size_t i = 0; i < FColumns.size(); ++i) {
+    GridColumn& c = FColumns[i];
+    c.formato = c.kind == ValueKind::Numero ? FFormatosColumnas.value(c.fieldName.toUpper()) : QString();
+    if (!c.formato.isEmpty()) FColumnFormats[i] = NumberFormat(c.formato);
+  }
 }
 
 QVariant GridModel::cellValue(int column, qsizetype sourceRow) const {

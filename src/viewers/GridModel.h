@@ -5,9 +5,11 @@
 #include "GridColumn.h"
 #include "GridFilter.h"
 #include "GridSummary.h"
+#include "NumberFormat.h"
 
 #include <QAbstractItemModel>
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 #include <memory>
@@ -84,6 +86,9 @@ class GridModel : public QAbstractItemModel {
   QChar separadorDeMiles() const;
   const CellText& cellText() const { return FCellText; }
   void setInterfaceTexts(const vd::app::InterfaceTexts* texts) { FTexts = texts; }
+  // Display formats of number columns by field name in upper case; they hold for every
+  // result set after this, and a total without its own format takes its column's.
+  void setFormatosColumnas(const QHash<QString, QString>& formatos);
   const vd::app::InterfaceTexts* interfaceTexts() const { return FTexts; }
   QString textoSinDatos() const;    // the text of an empty view
   QString textoAgrupacion() const;  // the hint of the group-by area
@@ -115,7 +120,7 @@ class GridModel : public QAbstractItemModel {
   void clearFilter(int column);
   void clearFilter();
   const GridFilter& filter() const { return FFilter; }
-  QString filterDescription() const { return FFilter.description(FColumns, FLocale); }
+  QString filterDescription() const { return FFilter.description(FColumns, FLocale, FTexts); }
   // The distinct values of a column in their order, for a pick list (null first when present).
   QVariantList distinctValues(int column) const;
   // What the grid shows for each of those values, in the same order ("" for the null).
@@ -207,6 +212,9 @@ class GridModel : public QAbstractItemModel {
   QLocale FLocale;
   QCollator FCollator;
   CellText FCellText;
+  QHash<QString, QString> FFormatosColumnas;
+  std::vector<NumberFormat> FColumnFormats;  // per column; empty formats for the rest
+  void aplicarFormatos();
   std::vector<GridColumn> FColumns;
   std::vector<int> FOrder;
   mutable std::vector<std::unique_ptr<ColumnRanking>> FRankings;  // made when first needed

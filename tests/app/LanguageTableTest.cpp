@@ -159,3 +159,25 @@ TEST(InterfaceTexts, GridHintsComeFromTheLanguageTableEvenWhenEmpty) {
   EXPECT_TRUE(texts.textoAgrupacion().isEmpty());
   EXPECT_TRUE(texts.textoSinDatos().isEmpty());
 }
+
+TEST(InterfaceTexts, ClientPhrasesFollowTheSessionLanguageAndTheTableOverridesThem) {
+  using F = InterfaceTexts::Frase;
+  EXPECT_EQ(InterfaceTexts::frase(nullptr, F::Filtrar), QStringLiteral("Filtrar…"));  // outside a session
+  InterfaceTexts texts;
+  EXPECT_EQ(texts.frase(F::Filas).arg(3), QStringLiteral("3 filas"));
+
+  LanguageTable table = LanguageTable::fromText(
+      QStringLiteral("Idioma|Id_componente|Texto\nEnglish|Cliente.Filtrar|Filter rows…\nPortuguês|Cliente.Filas|%1 "
+                     "registros\n"));
+  table.SetIdioma(QStringLiteral("English"));
+  texts.TraducirInterfaz(table);
+  EXPECT_EQ(texts.frase(F::Filtrar), QStringLiteral("Filter rows…"));  // the table's entry
+  EXPECT_EQ(texts.frase(F::Filas).arg(3), QStringLiteral("3 rows"));   // built in
+  EXPECT_EQ(texts.frase(F::Buscar), QStringLiteral("Search"));
+
+  table.SetIdioma(QStringLiteral("Português"));
+  texts.TraducirInterfaz(table);
+  EXPECT_EQ(texts.frase(F::Filas).arg(3), QStringLiteral("3 registros"));
+  EXPECT_EQ(texts.frase(F::Filtrar), QStringLiteral("Filtrar…"));
+  EXPECT_EQ(InterfaceTexts::claveFrase(F::CargandoPermisos), QStringLiteral("Cliente.CargandoPermisos"));
+}

@@ -3,6 +3,7 @@
 #include "viewers/GridViewDocument.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 using namespace vd::viewers;
 
@@ -125,4 +126,42 @@ TEST(DatasetGrid, AViewThatCannotBeReadIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(grid.model().dataRowCount(), 20) << "the dataset stays displayed";
   EXPECT_EQ(grid.model().gridColumn(grid.model().displayOrder().front()).fieldName, QStringLiteral("Region"))
       << "what was read before the fault applies";
+}
+
+// Amounts read as amounts: a dataset's number columns take the FORMATO of its table's
+// definition, or the one the dataset lists itself for what it computes, in its cells and
+// in a total that has no format of its own.
+TEST(DatasetGrid, AmountsShowWithTheColumnsDisplayFormat) {
+  auto demo = vd::test::DemoFixture::sqlite();
+  vd::data::Process process;
+  SharedFormRecords compartidos;
+  demo->login(process, 1);
+  DatasetGrid grid(process, compartidos);
+  GridModel& m = grid.model();
+  m.setLocale(QLocale(QLocale::Spanish, QLocale::Chile));
+  const QRegularExpression amount(QStringLiteral(R"(^-?\d{1,3}(\.\d{3})+$)"));
+  struct Case {
+    int dataset;
+    const char* field;
+  };
+  for (const Case c : {Case{100, "Limite_credito"}, Case{101, "Credito_total"}, Case{105, "Total"}}) {
+    grid.SetActualId(c.dataset);
+    grid.EjecutarConsulta(QString());
+    const int column = m.columnOfFieldName(QLatin1String(c.field));
+    ASSERT_GE(column, 0) << c.field;
+    const quint32 row = m.rows().front();
+    ASSERT_GE(m.cellValue(column, row).toDouble(), 1000.0) << c.field;
+    EXPECT_TRUE(amount.match(m.cellDisplayText(column, row)).hasMatch())
+        << c.field << ": " << m.cellDisplayText(column, row).toStdString();
+    m.setSummaries({{SummaryPlace::General, SummaryKind::Suma, QString(), column}});
+    EXPECT_TRUE(amount.match(m.footerTexts(column).value(0)).hasMatch())
+        << c.field << " total: " << m.footerTexts(column).value(0).toStdString();
+    m.setSummaries({});
+  }
+  EXPECT_EQ(m.cellDisplayText(m.columnOfFieldName(QStringLiteral("Anio")), m.rows().front()).size(), 4)
+      << "texts keep their own form";
+  grid.SetActualId(100);
+  grid.EjecutarConsulta(QString());
+  const int id = m.columnOfFieldName(QStringLiteral("Id"));
+  EXPECT_FALSE(m.cellDisplayText(id, m.rows().front()).contains(QLatin1Char('.'))) << "a key has no format";
 }

@@ -1,5 +1,7 @@
 #include "GridTestData.h"
+#include "app/InterfaceTexts.h"
 #include "viewers/GridModel.h"
+#include "viewers/GroupRowLayout.h"
 #include "viewers/NumberFormat.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +167,34 @@ TEST(GridModel, FiltersCompareByKindAndCombineWithAnd) {
   }
 }
 
+// The filter bar says the same right after the dialog applies a filter (dates as typed
+// read into a date) and after the stored view is read back (dates as date and time), in
+// the session's language.
+TEST(GridModel, TheFilterBarReadsTheSameBeforeAndAfterTheViewIsStored) {
+  Fixture f;
+  GridFilter filter;
+  filter.set(
+      {cFecha,
+       FilterOp::Entre,
+       {*GridFilter::leerValor(QStringLiteral("05-01-2024"), f.model.gridColumn(cFecha).kind, f.model.locale()),
+        *GridFilter::leerValor(QStringLiteral("06-01-2024"), f.model.gridColumn(cFecha).kind, f.model.locale())}});
+  filter.set(
+      {cActivo, FilterOp::Igual, {*GridFilter::leerValor(QStringLiteral("Sí"), ValueKind::Logico, f.model.locale())}});
+  f.model.setFilter(filter);
+  const QString applied = f.model.filterDescription();
+  EXPECT_TRUE(applied.contains(QStringLiteral("entre 05-01-2024 y 06-01-2024"))) << applied.toStdString();
+  EXPECT_TRUE(applied.endsWith(QStringLiteral("= Sí"))) << applied.toStdString();
+
+  f.model.setFilter(*GridFilter::fromText(filter.toText(f.model.columns()), f.model.columns()));
+  EXPECT_EQ(f.model.filterDescription(), applied);
+
+  vd::app::InterfaceTexts english;
+  english.aplicarIdioma(QStringLiteral("English"));
+  f.model.setInterfaceTexts(&english);
+  EXPECT_TRUE(f.model.filterDescription().contains(QStringLiteral("between 05-01-2024 and 06-01-2024")));
+  EXPECT_EQ(GridFilter::leerValor(QStringLiteral("Yes"), ValueKind::Logico, f.model.locale()), QVariant(true));
+}
+
 TEST(GridModel, AFilterThatNoLongerFitsIsRefusedWhole) {
   Fixture f;
   const QString ok = QStringLiteral(R"({"version":1,"condiciones":[{"campo":"Monto","operador":">","valores":[10]}]})");
@@ -288,4 +318,32 @@ TEST(NumberFormat, WritesTheGridFormats) {
   EXPECT_EQ(NumberFormat(QStringLiteral("#,#.00")).format(1234.5, QLatin1Char(','), QLatin1Char('.')),
             QStringLiteral("1.234,50"));
   EXPECT_EQ(NumberFormat(QStringLiteral("0;-0;'cero'")).workbookFormat(), QStringLiteral("0;-0;\"cero\""));
+}
+
+// A group row's summaries: under their columns where there is room, after the group's text
+// where the text covers the column's start, never hidden.
+TEST(GroupRowLayout, SummariesStandUnderTheirColumnsOrFollowTheGroupText) {
+  const auto width = [](const QString& s) { return int(s.size()) * 7; };
+  using Celda = GroupRowLayout::Celda;
+  const std::vector<Celda> cells = {
+      {0, 80, QStringLiteral("Id"), QString()},
+      {80, 120, QStringLiteral("Monto"), QStringLiteral("1.234")},
+      {200, 100, QStringLiteral("Saldo"), QStringLiteral("56")},
+      {400, 100, QStringLiteral("Cupo"), QStringLiteral("7")},
+  };
+  // A short text: every summary under its column.
+  GroupRowLayout layout = GroupRowLayout::place(60, cells, width);
+  EXPECT_TRUE(layout.appended.isEmpty());
+  ASSERT_EQ(layout.underColumns.size(), 3u);
+  EXPECT_EQ(layout.underColumns[0].left, 80);
+  // A text reaching into Monto: Monto's total follows the text, which then covers Saldo's
+  // start too; Cupo's stays under its column.
+  layout = GroupRowLayout::place(150, cells, width);
+  EXPECT_EQ(layout.appended, QStringLiteral("  Monto: 1.234  Saldo: 56"));
+  ASSERT_EQ(layout.underColumns.size(), 1u);
+  EXPECT_EQ(layout.underColumns[0].text, QStringLiteral("7"));
+  // A text across the whole row: all follow it.
+  layout = GroupRowLayout::place(900, cells, width);
+  EXPECT_EQ(layout.appended, QStringLiteral("  Monto: 1.234  Saldo: 56  Cupo: 7"));
+  EXPECT_TRUE(layout.underColumns.empty());
 }

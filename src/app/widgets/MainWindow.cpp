@@ -287,8 +287,12 @@ void MainWindow::IniciarSesionCliente() {
   process.modeloLocal = true;
   context_.preferencias.language = process.session.language;
   if (const QString apariencia = process.perfil().apariencia(); !apariencia.isEmpty()) AplicarApariencia(apariencia);
+  // The session's language is known from the login: its steps already speak it.
+  context_.textos.aplicarIdioma(process.session.language);
+  using F = InterfaceTexts::Frase;
+  const auto frase = [this](F f) { return context_.textos.frase(f); };
 
-  reportErrors(this, [this, &process] {
+  reportErrors(this, [this, &process, &frase] {
     BusyCursor busy;
     status_->setState(true);
     // Each step of the session start says what it does while the hourglass is up.
@@ -296,16 +300,17 @@ void MainWindow::IniciarSesionCliente() {
       status_->setMessagePanel(texto);
       QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    paso(QStringLiteral("Iniciando la sesión de %1 en %2…").arg(process.session.userName, process.session.workspace));
+    paso(frase(F::IniciandoSesion).arg(process.session.userName, process.session.workspace));
     {
       LocalModelCache cache(
-          process, context_.cacheFolder, context_.cacheKey, [this](const QString& table, qint64 done, qint64 total) {
-            status_->setMessagePanel(QStringLiteral("Modelo local: %1").arg(table));
+          process, context_.cacheFolder, context_.cacheKey,
+          [this, &frase](const QString& table, qint64 done, qint64 total) {
+            status_->setMessagePanel(frase(F::ModeloLocal).arg(table));
             status_->setProgressVisible(true);
             // A streamed copy does not know its total: the bar then just shows activity.
             status_->progressBar()->setRange(0, total < 0 ? 0 : int(std::max<qint64>(total, 1)));
             if (total >= 0) status_->progressBar()->setValue(int(done));
-            status_->progressBar()->setFormat(total < 0 ? QStringLiteral("%1 filas").arg(done) : QStringLiteral("%p%"));
+            status_->progressBar()->setFormat(total < 0 ? frase(F::Filas).arg(done) : QStringLiteral("%p%"));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
           });
       if (cache.DescargarModeloLocal() == LocalModelCache::Resultado::Error)
@@ -318,11 +323,11 @@ void MainWindow::IniciarSesionCliente() {
       status_->setProgressVisible(false);
     }
     const QString resultadoCache = status_->messagePanel();
-    paso(QStringLiteral("Leyendo la configuración del usuario…"));
+    paso(frase(F::LeyendoConfiguracion));
     UserConfiguration(process).LeerConfiguracionUsuario(context_.ventana, context_.preferencias);
     applyPreferences();
     TraducirInterfaz();
-    paso(QStringLiteral("Cargando los permisos…"));
+    paso(frase(F::CargandoPermisos));
     context_.permisos.LeerPermisos(process);
     ribbonState_.showAfterPermissionLoad();
     status_->setUserPanel(PermissionTable::textoEstado(process.session));
@@ -381,8 +386,8 @@ void MainWindow::TraducirInterfaz() {
     }
   }
   context_.textos.TraducirInterfaz(table);
-  if (!context_.textos.etiquetaFiltro().isEmpty())
-    navigation_->filterLabel()->setText(context_.textos.etiquetaFiltro());
+  navigation_->traducir(context_.textos);
+  status_->traducir(context_.textos);
 }
 
 void MainWindow::CargarAccesoRapido() {

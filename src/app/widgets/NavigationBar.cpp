@@ -1,5 +1,7 @@
 #include "NavigationBar.h"
 
+#include "app/InterfaceTexts.h"
+
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,13 +28,14 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
   filterLabel_->setObjectName(QStringLiteral("cxLabel1"));
   filter_ = new QLineEdit(this);
   filter_->setObjectName(QStringLiteral("cxButtonEdit1"));
-  filter_->setPlaceholderText(QStringLiteral("Buscar…"));
+  filter_->setPlaceholderText(InterfaceTexts::frase(nullptr, InterfaceTexts::Frase::BuscarNavegacion));
   filter_->installEventFilter(this);
   filterLabel_->setBuddy(filter_);
   // The box's button empties it and shows every entry again.
   QAction* clear =
       filter_->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
-  clear->setToolTip(QStringLiteral("Limpiar filtro"));
+  clearFilter_ = clear;
+  clear->setToolTip(InterfaceTexts::frase(nullptr, InterfaceTexts::Frase::LimpiarFiltro));
   connect(clear, &QAction::triggered, this, [this] {
     filter_->clear();
     FiltrarAccesoRapido(QString());
@@ -93,6 +96,12 @@ void NavigationBar::FiltrarAccesoRapido(const QString& text) {
       item->setHidden(!NavigationModel::matches(entry, text));
     }
   }
+}
+
+void NavigationBar::traducir(const InterfaceTexts& texts) {
+  if (!texts.etiquetaFiltro().isEmpty()) filterLabel_->setText(texts.etiquetaFiltro());
+  filter_->setPlaceholderText(texts.frase(InterfaceTexts::Frase::BuscarNavegacion));
+  clearFilter_->setToolTip(texts.frase(InterfaceTexts::Frase::LimpiarFiltro));
 }
 
 int NavigationBar::visibleEntryCount() const {

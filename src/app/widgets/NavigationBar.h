@@ -4,12 +4,15 @@
 
 #include <QWidget>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace vd::app {
+
+class InterfaceTexts;
 
 // The quick-access list: a heading per group, the permitted objects under it, and the
 // filter box above. A click (or Enter) on an entry asks the shell to open it.
@@ -24,6 +27,8 @@ class NavigationBar : public QWidget {
   QLabel* filterLabel() const { return filterLabel_; }
   QTreeWidget* list() const { return tree_; }
   int visibleEntryCount() const;
+  // The filter's label, hint and button in the session's language.
+  void traducir(const InterfaceTexts& texts);
 
  Q_SIGNALS:
   void openRequested(vd::app::ObjectKind tipo, int id);
@@ -35,6 +40,7 @@ class NavigationBar : public QWidget {
   void activate(QTreeWidgetItem* item);
   QLabel* filterLabel_;
   QLineEdit* filter_;
+  QAction* clearFilter_;
   QTreeWidget* tree_;
 };
 

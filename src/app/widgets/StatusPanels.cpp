@@ -1,5 +1,7 @@
 #include "StatusPanels.h"
 
+#include "app/InterfaceTexts.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -56,8 +58,6 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
   layout->addWidget(progress_);
   cancel_ = new QToolButton(progressPanel_);
   cancel_->setObjectName(QStringLiteral("btnCancelarProgreso"));
-  cancel_->setText(QStringLiteral("Cancelar"));
-  cancel_->setToolTip(QStringLiteral("Detiene el trabajo en curso (Esc)"));
   cancel_->setVisible(false);
   layout->addWidget(cancel_);
   progressPanel_->setVisible(false);
@@ -67,7 +67,7 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
   addWidget(message_);
   addWidget(user_, 1);
   addPermanentWidget(progressPanel_);
-  setState(false);
+  traducirTextos();
   refreshKeyboardState();
   qApp->installEventFilter(this);
 }
@@ -75,7 +75,21 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
 void StatusPanels::setState(bool busy) {
   state_->setText(QStringLiteral("●"));
   state_->setStyleSheet(busy ? QStringLiteral("color: #d08a00;") : QStringLiteral("color: #2e9b4f;"));
-  state_->setToolTip(busy ? QStringLiteral("Trabajando") : QStringLiteral("Listo"));
+  busy_ = busy;
+  state_->setToolTip(
+      InterfaceTexts::frase(texts_, busy ? InterfaceTexts::Frase::Trabajando : InterfaceTexts::Frase::Listo));
+}
+
+void StatusPanels::traducir(const InterfaceTexts& texts) {
+  texts_ = &texts;
+  traducirTextos();
+}
+
+void StatusPanels::traducirTextos() {
+  using F = InterfaceTexts::Frase;
+  cancel_->setText(InterfaceTexts::frase(texts_, F::Cancelar));
+  cancel_->setToolTip(InterfaceTexts::frase(texts_, F::DetieneTrabajo));
+  setState(busy_);
 }
 
 void StatusPanels::setMessagePanel(const QString& text) { message_->setText(text); }

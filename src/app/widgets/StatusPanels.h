@@ -8,6 +8,8 @@ class QToolButton;
 
 namespace vd::app {
 
+class InterfaceTexts;
+
 // The main window's status bar with its five panels: 0 state, 1 keyboard state
 // (CAPS, NUM, SCRL), 2 the version or the last message, 3 the workspace and user,
 // 4 the progress bar, hidden until a long task shows it.
@@ -27,6 +29,8 @@ class StatusPanels : public QStatusBar {
   // The Cancel beside the progress, shown while work that can stop runs.
   QToolButton* cancelButton() const { return cancel_; }
   void refreshKeyboardState();
+  // The panels' own texts in the session's language.
+  void traducir(const InterfaceTexts& texts);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,6 +43,9 @@ class StatusPanels : public QStatusBar {
   QWidget* progressPanel_;
   QProgressBar* progress_;
   QToolButton* cancel_;
+  void traducirTextos();
+  const InterfaceTexts* texts_ = nullptr;
+  bool busy_ = false;
 };
 
 }  // namespace vd::app

@@ -1,5 +1,6 @@
 #include "ColumnFilterDialog.h"
 
+#include "app/InterfaceTexts.h"
 #include "viewers/GridModel.h"
 
 #include <QCheckBox>
@@ -19,14 +20,16 @@ namespace {
 // The list shows at most this many values at once; the search reaches all of them.
 constexpr int kShown = 5000;
 
-QString kindHint(ValueKind kind) {
+using F = vd::app::InterfaceTexts::Frase;
+
+F kindHint(ValueKind kind) {
   switch (kind) {
-    case ValueKind::Numero: return QStringLiteral("un número");
+    case ValueKind::Numero: return F::UnNumero;
     case ValueKind::Fecha:
-    case ValueKind::FechaHora: return QStringLiteral("una fecha (dd-mm-aaaa)");
-    case ValueKind::Hora: return QStringLiteral("una hora (hh:mm)");
-    case ValueKind::Logico: return QStringLiteral("Sí o No");
-    default: return QStringLiteral("un texto");
+    case ValueKind::FechaHora: return F::UnaFecha;
+    case ValueKind::Hora: return F::UnaHora;
+    case ValueKind::Logico: return F::SiONo;
+    default: return F::UnTexto;
   }
 }
 }  // namespace
@@ -34,7 +37,7 @@ QString kindHint(ValueKind kind) {
 ColumnFilterDialog::ColumnFilterDialog(const GridModel& model, int column, QWidget* parent)
     : QDialog(parent), model_(model), column_(column) {
   setObjectName(QStringLiteral("FrmFiltroColumna"));
-  setWindowTitle(QStringLiteral("Filtrar %1").arg(model.gridColumn(column).caption));
+  setWindowTitle(frase(F::FiltrarColumna).arg(model.gridColumn(column).caption));
   distinct_ = model.distinctValues(column);
   texts_ = model.distinctTexts(column);
   picked_.assign(size_t(distinct_.size()), false);
@@ -49,9 +52,9 @@ ColumnFilterDialog::ColumnFilterDialog(const GridModel& model, int column, QWidg
   auto* valuesLayout = new QVBoxLayout(valuesPage);
   search_ = new QLineEdit(valuesPage);
   search_->setObjectName(QStringLiteral("edtBuscarValor"));
-  search_->setPlaceholderText(QStringLiteral("Buscar"));
+  search_->setPlaceholderText(frase(F::Buscar));
   search_->setClearButtonEnabled(true);
-  all_ = new QCheckBox(QStringLiteral("(Seleccionar todos)"), valuesPage);
+  all_ = new QCheckBox(frase(F::SeleccionarTodos), valuesPage);
   all_->setObjectName(QStringLiteral("chkTodos"));
   list_ = new QListWidget(valuesPage);
   list_->setObjectName(QStringLiteral("lstValores"));
@@ -61,7 +64,7 @@ ColumnFilterDialog::ColumnFilterDialog(const GridModel& model, int column, QWidg
   valuesLayout->addWidget(all_);
   valuesLayout->addWidget(list_, 1);
   valuesLayout->addWidget(more_);
-  tabs_->addTab(valuesPage, QStringLiteral("&Valores"));
+  tabs_->addTab(valuesPage, frase(F::PestanaValores));
   connect(search_, &QLineEdit::textChanged, this, [this] { fillList(); });
   connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     picked_[size_t(item->data(Qt::UserRole).toInt())] = item->checkState() == Qt::Checked;
@@ -76,35 +79,35 @@ ColumnFilterDialog::ColumnFilterDialog(const GridModel& model, int column, QWidg
   op_ = new QComboBox(conditionPage);
   op_->setObjectName(QStringLiteral("cmbCondicion"));
   const QList<QPair<QString, FilterOp>> ops = {
-      {QStringLiteral("igual a"), FilterOp::Igual},     {QStringLiteral("distinto de"), FilterOp::Distinto},
-      {QStringLiteral("menor que"), FilterOp::Menor},   {QStringLiteral("menor o igual que"), FilterOp::MenorIgual},
-      {QStringLiteral("mayor que"), FilterOp::Mayor},   {QStringLiteral("mayor o igual que"), FilterOp::MayorIgual},
-      {QStringLiteral("contiene"), FilterOp::Contiene}, {QStringLiteral("comienza con"), FilterOp::ComienzaCon},
-      {QStringLiteral("está vacío"), FilterOp::Vacio},  {QStringLiteral("no está vacío"), FilterOp::NoVacio},
-      {QStringLiteral("entre"), FilterOp::Entre}};
+      {frase(F::CondIgual), FilterOp::Igual},     {frase(F::CondDistinto), FilterOp::Distinto},
+      {frase(F::CondMenor), FilterOp::Menor},     {frase(F::CondMenorIgual), FilterOp::MenorIgual},
+      {frase(F::CondMayor), FilterOp::Mayor},     {frase(F::CondMayorIgual), FilterOp::MayorIgual},
+      {frase(F::OpContiene), FilterOp::Contiene}, {frase(F::OpComienzaCon), FilterOp::ComienzaCon},
+      {frase(F::OpEstaVacio), FilterOp::Vacio},   {frase(F::OpNoEstaVacio), FilterOp::NoVacio},
+      {frase(F::OpEntre), FilterOp::Entre}};
   for (const auto& o : ops) op_->addItem(o.first, int(o.second));
   first_ = new QLineEdit(conditionPage);
   first_->setObjectName(QStringLiteral("edtValor1"));
-  first_->setPlaceholderText(kindHint(model.gridColumn(column).kind));
+  first_->setPlaceholderText(frase(kindHint(model.gridColumn(column).kind)));
   second_ = new QLineEdit(conditionPage);
   second_->setObjectName(QStringLiteral("edtValor2"));
   second_->setPlaceholderText(first_->placeholderText());
-  form->addRow(QStringLiteral("&Condición"), op_);
-  form->addRow(QStringLiteral("V&alor"), first_);
-  secondLabel_ = new QLabel(QStringLiteral("y"), conditionPage);
+  form->addRow(frase(F::Condicion), op_);
+  form->addRow(frase(F::Valor), first_);
+  secondLabel_ = new QLabel(frase(F::Y), conditionPage);
   form->addRow(secondLabel_, second_);
-  tabs_->addTab(conditionPage, QStringLiteral("C&ondición"));
+  tabs_->addTab(conditionPage, frase(F::PestanaCondicion));
   connect(op_, &QComboBox::currentIndexChanged, this, [this] { operationChanged(); });
 
   // An existing condition opens on its own page, filled in as it stands.
   if (current && current->op != FilterOp::EnLista) {
     op_->setCurrentIndex(op_->findData(int(current->op)));
     // Operands read back as the user would type them.
-    auto shown = [](const QVariant& v) {
+    auto shown = [this](const QVariant& v) {
       if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
       if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
       if (v.typeId() == QMetaType::QTime) return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-      if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
+      if (v.typeId() == QMetaType::Bool) return frase(v.toBool() ? F::Si : F::No);
       return v.toString();
     };
     if (!current->values.isEmpty()) first_->setText(shown(current->values.value(0)));
@@ -114,8 +117,8 @@ ColumnFilterDialog::ColumnFilterDialog(const GridModel& model, int column, QWidg
   operationChanged();
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+  buttons->button(QDialogButtonBox::Ok)->setText(frase(F::Aceptar));
+  buttons->button(QDialogButtonBox::Cancel)->setText(frase(F::Cancelar));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(tabs_);
@@ -125,6 +128,10 @@ ColumnFilterDialog::ColumnFilterDialog(const GridModel& model, int column, QWidg
   search_->setFocus();
 }
 
+QString ColumnFilterDialog::frase(vd::app::InterfaceTexts::Frase f) const {
+  return vd::app::InterfaceTexts::frase(model_.interfaceTexts(), f);
+}
+
 void ColumnFilterDialog::fillList() {
   const QString needle = search_->text().trimmed();
   QSignalBlocker block(list_);
@@ -132,7 +139,7 @@ void ColumnFilterDialog::fillList() {
   int matching = 0;
   bool allPicked = true;
   for (qsizetype i = 0; i < texts_.size(); ++i) {
-    const QString text = distinct_[i].isNull() ? QStringLiteral("(vacío)") : texts_[i];
+    const QString text = distinct_[i].isNull() ? frase(F::Vacio) : texts_[i];
     if (!needle.isEmpty() && !text.contains(needle, Qt::CaseInsensitive)) continue;
     if (++matching > kShown) continue;
     auto* item = new QListWidgetItem(text, list_);
@@ -142,9 +149,7 @@ void ColumnFilterDialog::fillList() {
   }
   all_->setChecked(list_->count() > 0 && allPicked);
   more_->setVisible(matching > kShown);
-  more_->setText(QStringLiteral("Se muestran %L1 de %L2 valores; escriba en Buscar para ver los demás.")
-                     .arg(kShown)
-                     .arg(matching));
+  more_->setText(frase(F::MasValores).arg(kShown).arg(matching));
 }
 
 void ColumnFilterDialog::operationChanged() {
@@ -179,7 +184,7 @@ void ColumnFilterDialog::accept() {
     if (condition.values.size() >= operands) break;
     const auto value = GridFilter::leerValor(edit->text(), asText ? ValueKind::Texto : kind, model_.locale());
     if (!value) {
-      QMessageBox::warning(this, windowTitle(), QStringLiteral("«%1» no es %2.").arg(edit->text(), kindHint(kind)));
+      QMessageBox::warning(this, windowTitle(), frase(F::NoEs).arg(edit->text(), frase(kindHint(kind))));
       edit->setFocus();
       edit->selectAll();
       return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/InterfaceTexts.h"
 #include "viewers/GridFilter.h"
 
 #include <QDialog>
@@ -44,6 +45,7 @@ class ColumnFilterDialog : public QDialog {
  private:
   void fillList();
   void operationChanged();
+  QString frase(vd::app::InterfaceTexts::Frase f) const;
 
   const GridModel& model_;
   int column_;

@@ -38,6 +38,8 @@
 
 namespace vd::viewers {
 
+using F = vd::app::InterfaceTexts::Frase;
+
 namespace {
 // The hourglass while a statement runs, restored on every path.
 struct BusyCursor {
@@ -301,8 +303,8 @@ void DatasetViewer::mostrarFilas() {
   const qsizetype shown = grid_data_.model().dataRowCount();
   // Numbers as the session's language writes them (es: 1.997, en: 1,997).
   const QLocale& locale = grid_data_.model().locale();
-  const QString filas = total == 1 ? QStringLiteral("1 fila") : QStringLiteral("%1 filas").arg(locale.toString(total));
-  status_->setText(shown == total ? filas : QStringLiteral("%1 de %2").arg(locale.toString(shown), filas));
+  const QString filas = total == 1 ? frase(F::UnaFila) : frase(F::Filas).arg(locale.toString(total));
+  status_->setText(shown == total ? filas : frase(F::DeFilas).arg(locale.toString(shown), filas));
 }
 
 void DatasetViewer::Actualizar() { EjecutarConsulta(); }
@@ -355,10 +357,9 @@ void DatasetViewer::perform(vd::app::DocumentOperation operation) {
 // dataset's name; an existing file is replaced only after asking, and only once the new
 // one is complete. Empty when the user gives up.
 QString DatasetViewer::archivoParaExportar(const QString& filtro, const QString& extension) {
-  QString file = ElegirArchivo
-                     ? ElegirArchivo(filtro, extension)
-                     : QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"), sugerenciaDeArchivo(extension),
-                                                    filtro, nullptr, QFileDialog::DontConfirmOverwrite);
+  QString file = ElegirArchivo ? ElegirArchivo(filtro, extension)
+                               : QFileDialog::getSaveFileName(this, frase(F::Exportar), sugerenciaDeArchivo(extension),
+                                                              filtro, nullptr, QFileDialog::DontConfirmOverwrite);
   if (file.isEmpty()) return {};
   if (QFileInfo(file).suffix().isEmpty()) file += QLatin1Char('.') + extension;
   if (QFileInfo::exists(file)) {
@@ -384,10 +385,17 @@ QString DatasetViewer::sugerenciaDeArchivo(const QString& extension) const {
   return QDir(folder).filePath(name + QLatin1Char('.') + extension);
 }
 
+QString DatasetViewer::frase(vd::app::InterfaceTexts::Frase f) const {
+  return vd::app::InterfaceTexts::frase(grid_data_.model().interfaceTexts(), f);
+}
+
+QString DatasetViewer::filtroDeArchivos(vd::app::InterfaceTexts::Frase tipo) const {
+  return frase(tipo) + QStringLiteral(";;") + frase(F::TodosLosArchivos);
+}
+
 void DatasetViewer::ExportarCSV() {
   if (!grid_data_.abierto()) return;
-  const QString file =
-      archivoParaExportar(QStringLiteral("Archivo CSV (*.csv);;Todos los Archivos (*)"), QStringLiteral("csv"));
+  const QString file = archivoParaExportar(filtroDeArchivos(F::FiltroCsv), QStringLiteral("csv"));
   if (file.isEmpty()) {
     // The progress always ends hidden, also when nothing was written.
     if (Progreso) Progreso->ActualizaProgreso(false, 0, 0, 0);
@@ -398,8 +406,7 @@ void DatasetViewer::ExportarCSV() {
 
 void DatasetViewer::Exportar() {
   if (!grid_data_.abierto()) return;
-  const QString file =
-      archivoParaExportar(QStringLiteral("Libro de Excel (*.xlsx);;Todos los Archivos (*)"), QStringLiteral("xlsx"));
+  const QString file = archivoParaExportar(filtroDeArchivos(F::FiltroXlsx), QStringLiteral("xlsx"));
   if (!file.isEmpty()) exportarXlsxA(file);
 }
 
@@ -410,10 +417,10 @@ void DatasetViewer::exportarXlsxA(const QString& archivo) { exportar(archivo, fa
 // painting between steps, and say how they ended.
 void DatasetViewer::exportar(const QString& archivo, bool csv) {
   const qint64 filas = csv ? grid_data_.conjunto().Query().RecordCount() : grid_data_.model().dataRowCount();
-  QString resultado = QStringLiteral("No se pudo exportar a %1").arg(archivo);
+  QString resultado = frase(F::NoSePudoExportar).arg(archivo);
   if (Progreso) {
     Progreso->ActualizaProgreso(true, 0, int(filas), 0);
-    Progreso->IniciarTrabajo(QStringLiteral("Exportando a %1…").arg(QFileInfo(archivo).fileName()));
+    Progreso->IniciarTrabajo(frase(F::Exportando).arg(QFileInfo(archivo).fileName()));
   }
   const auto fin = qScopeGuard([&] {
     if (!Progreso) return;
@@ -429,9 +436,8 @@ void DatasetViewer::exportar(const QString& archivo, bool csv) {
   const bool completo =
       csv ? CsvExport::ExportarCSV(grid_data_.model(), archivo, paso, cancelado, CsvExport::Opciones::configuradas())
           : XlsxExport::Exportar(grid_data_.model(), archivo, Nombre(), paso, cancelado);
-  resultado = completo
-                  ? QStringLiteral("%1 filas exportadas a %2").arg(grid_data_.model().locale().toString(filas), archivo)
-                  : QStringLiteral("Exportación cancelada: %1 quedó como estaba").arg(archivo);
+  resultado = completo ? frase(F::FilasExportadas).arg(grid_data_.model().locale().toString(filas), archivo)
+                       : frase(F::ExportacionCancelada).arg(archivo);
 }
 
 int DatasetViewer::currentRecordId() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DocumentOperations.h"
+#include "app/InterfaceTexts.h"
 #include "app/ProgressReporter.h"
 #include "viewers/DatasetGrid.h"
 #include "viewers/DatasetWorkspaceRules.h"
@@ -91,6 +92,9 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   // What the save dialog offers: the folder used last (else the documents folder) and the
   // dataset's name with the extension.
   QString sugerenciaDeArchivo(const QString& extension) const;
+  QString frase(vd::app::InterfaceTexts::Frase f) const;
+  // "Archivo CSV (*.csv);;Todos los Archivos (*)" in the session's language.
+  QString filtroDeArchivos(vd::app::InterfaceTexts::Frase tipo) const;
   int currentRecordId() const;
 
   GridView* grid() const { return grid_; }

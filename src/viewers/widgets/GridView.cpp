@@ -30,15 +30,22 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace vd::viewers {
 
 using T = vd::app::InterfaceTexts::Texto;
+using F = vd::app::InterfaceTexts::Frase;
+
+// The session's texts travel with the grid's model; a grid outside a session has none.
+const vd::app::InterfaceTexts* GridView::texts() const { return model_ ? model_->interfaceTexts() : nullptr; }
 
 QString GridView::text(int which, const char* fallback) const {
-  const QString t = texts_ ? texts_->texto(T(which)) : QString();
+  const QString t = texts() ? texts()->texto(T(which)) : QString();
   return t.isEmpty() ? QString::fromUtf8(fallback) : t;
 }
+
+QString GridView::frase(int which) const { return vd::app::InterfaceTexts::frase(texts(), F(which)); }
 
 GridView::GridView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("cxGrid1"));
@@ -92,9 +99,9 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
   auto* filterLayout = new QHBoxLayout(filterBar_);
   filterLayout->setContentsMargins(6, 2, 6, 2);
   auto* clear = new QToolButton(filterBar_);
+  clearFilter_ = clear;
   clear->setObjectName(QStringLiteral("btnQuitarFiltro"));
   clear->setText(QStringLiteral("✕"));
-  clear->setToolTip(QStringLiteral("Quitar el filtro"));
   filterText_ = new QLabel(filterBar_);
   filterText_->setObjectName(QStringLiteral("lblFiltroActivo"));
   filterLayout->addWidget(clear);
@@ -331,13 +338,20 @@ void GridView::showSortIndicator() {
 void GridView::refreshFilterBar() {
   const bool filtered = model_ && !model_->filter().isEmpty();
   filterBar_->setVisible(filtered);
-  if (filtered) filterText_->setText(model_->filterDescription());
+  if (!filtered) return;
+  filterText_->setText(model_->filterDescription());
+  clearFilter_->setToolTip(frase(int(F::QuitarFiltro)));
 }
 
 void GridView::showHeaderMenu(const QPoint& position) {
   if (!model_) return;
-  const int column = view_->header()->logicalIndexAt(position);
-  QMenu menu(this);
+  std::unique_ptr<QMenu> menu(menuDeEncabezado(view_->header()->logicalIndexAt(position)));
+  vd::app::reportErrors(this, [&] { menu->exec(view_->header()->mapToGlobal(position)); });
+}
+
+QMenu* GridView::menuDeEncabezado(int column) {
+  auto* m = new QMenu(this);
+  QMenu& menu = *m;
   if (column >= 0) {
     menu.addAction(text(int(T::OrdenarAscendente), "Ordenar Ascendente"), this,
                    [this, column] { model_->sort(column, Qt::AscendingOrder); });
@@ -351,10 +365,9 @@ void GridView::showHeaderMenu(const QPoint& position) {
     if (!model_->groupColumns().empty())
       menu.addAction(text(int(T::RemoverAgrupamiento), "Remover Desde Agrupamiento"), this,
                      [this] { model_->setGrouping({}); });
-    menu.addAction(QStringLiteral("Filtrar…"), this, [this, column, &menu] { showFilterMenu(column, menu.pos()); });
+    menu.addAction(frase(int(F::Filtrar)), this, [this, column, m] { showFilterMenu(column, m->pos()); });
     if (model_->filter().conditionOf(column))
-      menu.addAction(QStringLiteral("Quitar el filtro de esta columna"), this,
-                     [this, column] { model_->clearFilter(column); });
+      menu.addAction(frase(int(F::QuitarFiltroColumna)), this, [this, column] { model_->clearFilter(column); });
     menu.addSeparator();
     menu.addAction(text(int(T::OcultarColumna), "Ocultar esta Columna"), this,
                    [this, column] { model_->setColumnVisible(column, false); });
@@ -370,9 +383,9 @@ void GridView::showHeaderMenu(const QPoint& position) {
   if (column >= 0) {
     menu.addSeparator();
     menu.addAction(text(int(T::TotalGeneral), "Total General") + QStringLiteral("…"), this,
-                   [this, column, &menu] { showFooterMenu(column, menu.pos()); });
+                   [this, column, m] { showFooterMenu(column, m->pos()); });
   }
-  vd::app::reportErrors(this, [&] { menu.exec(view_->header()->mapToGlobal(position)); });
+  return m;
 }
 
 // The header had started moving the pressed section and draws its moving picture; once the
@@ -395,7 +408,7 @@ void GridView::showFooterMenu(int column, const QPoint& globalPosition) {
                    [this, place, titulo, column] { elegirTotal(place, titulo, column); });
   }
   menu.addSeparator();
-  menu.addAction(QStringLiteral("Quitar los totales de esta columna"), this, [this, column] {
+  menu.addAction(frase(int(F::QuitarTotalesColumna)), this, [this, column] {
     std::vector<GridSummary> kept;
     for (const auto& s : model_->summaries())
       if (s.column != column) kept.push_back(s);
@@ -406,7 +419,7 @@ void GridView::showFooterMenu(int column, const QPoint& globalPosition) {
 
 void GridView::elegirTotal(SummaryPlace place, const QString& titulo, int column) {
   SummaryDialog dialog(titulo, model_->gridColumn(column).caption, model_->puntoDecimal(), model_->separadorDeMiles(),
-                       this);
+                       texts(), this);
   if (ElegirTotal ? ElegirTotal(dialog) : dialog.exec() == QDialog::Accepted)
     model_->addSummary(GridSummary{place, dialog.funcion(), dialog.formato(), column});
 }

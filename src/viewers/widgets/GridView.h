@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QMenu;
 class QToolButton;
 class QTreeView;
 
@@ -37,7 +38,6 @@ class GridView : public QWidget {
   std::function<bool(SummaryDialog&)> ElegirTotal;
   // "Total General…" / "Total de agrupamiento…" on a column: the dialog, then the total.
   void elegirTotal(SummaryPlace place, const QString& titulo, int column);
-  void setInterfaceTexts(const vd::app::InterfaceTexts* texts) { texts_ = texts; }
 
   // Widths follow the model's columns; columns without a width fit their content.
   void applyColumnsFromModel();
@@ -46,6 +46,8 @@ class GridView : public QWidget {
   // The selected cells as tab-separated lines.
   QString selectedText() const;
   void copySelection() const;
+  // The header's menu on a column (-1: outside any column); the caller owns and shows it.
+  QMenu* menuDeEncabezado(int column);
 
  Q_SIGNALS:
   void rowActivated();  // a double click or Enter on a data row
@@ -73,10 +75,12 @@ class GridView : public QWidget {
   void showSortIndicator();
   void endHeaderMove();
   QString text(int which, const char* fallback) const;
+  QString frase(int which) const;
+  const vd::app::InterfaceTexts* texts() const;
 
   GridModel* model_ = nullptr;
-  const vd::app::InterfaceTexts* texts_ = nullptr;
   GroupByArea* groupBy_;
+  QToolButton* clearFilter_;
   QTreeView* view_;
   GridFooter* footer_;
   QWidget* filterBar_;

@@ -7,7 +7,7 @@ class QHeaderView;
 namespace vd::viewers {
 
 // Paints a group row across the grid: its text at the left, then each group summary
-// right-aligned under its own column.
+// right-aligned under its own column, or after the text where the text covers the column.
 class GroupRowDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:

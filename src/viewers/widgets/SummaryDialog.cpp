@@ -1,5 +1,7 @@
 #include "SummaryDialog.h"
 
+#include "app/InterfaceTexts.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -9,13 +11,15 @@
 namespace vd::viewers {
 
 SummaryDialog::SummaryDialog(const QString& titulo, const QString& columna, QChar decimalPoint, QChar groupSeparator,
-                             QWidget* parent)
+                             const vd::app::InterfaceTexts* texts, QWidget* parent)
     : QDialog(parent), opciones_(SummaryChoices::formatos(decimalPoint, groupSeparator)) {
+  using F = vd::app::InterfaceTexts::Frase;
+  const auto frase = [texts](F f) { return vd::app::InterfaceTexts::frase(texts, f); };
   setObjectName(QStringLiteral("FrmTotal"));
-  setWindowTitle(QStringLiteral("%1 de %2").arg(titulo, columna));
+  setWindowTitle(frase(F::TituloTotal).arg(titulo, columna));
   auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("&Función"), this), 0, 0);
-  layout->addWidget(new QLabel(QStringLiteral("F&ormato"), this), 0, 1);
+  layout->addWidget(new QLabel(frase(F::Funcion), this), 0, 0);
+  layout->addWidget(new QLabel(frase(F::Formato), this), 0, 1);
   funciones_ = new QListWidget(this);
   funciones_->setObjectName(QStringLiteral("lstFunciones"));
   for (const auto& f : SummaryChoices::funciones()) funciones_->addItem(f.rotulo);
@@ -24,7 +28,7 @@ SummaryDialog::SummaryDialog(const QString& titulo, const QString& columna, QCha
   formatos_->setObjectName(QStringLiteral("lstFormatos"));
   for (const auto& f : opciones_) {
     auto* item = new QListWidgetItem(f.ejemplo, formatos_);
-    item->setToolTip(f.patron.isEmpty() ? QStringLiteral("Como la columna") : f.patron);
+    item->setToolTip(f.patron.isEmpty() ? frase(F::ComoLaColumna) : f.patron);
   }
   formatos_->setCurrentRow(0);
   qobject_cast<QLabel*>(layout->itemAtPosition(0, 0)->widget())->setBuddy(funciones_);
@@ -32,8 +36,8 @@ SummaryDialog::SummaryDialog(const QString& titulo, const QString& columna, QCha
   layout->addWidget(funciones_, 1, 0);
   layout->addWidget(formatos_, 1, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+  buttons->button(QDialogButtonBox::Ok)->setText(frase(F::Aceptar));
+  buttons->button(QDialogButtonBox::Cancel)->setText(frase(F::Cancelar));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   // A double click on a format takes the choice at once.

@@ -6,6 +6,10 @@
 
 class QListWidget;
 
+namespace vd::app {
+class InterfaceTexts;
+}
+
 namespace vd::viewers {
 
 // "Total General…" and "Total de agrupamiento…": one dialog that picks the function and the
@@ -14,7 +18,7 @@ class SummaryDialog : public QDialog {
   Q_OBJECT
  public:
   SummaryDialog(const QString& titulo, const QString& columna, QChar decimalPoint, QChar groupSeparator,
-                QWidget* parent = nullptr);
+                const vd::app::InterfaceTexts* texts, QWidget* parent = nullptr);
 
   SummaryKind funcion() const;
   QString formato() const;

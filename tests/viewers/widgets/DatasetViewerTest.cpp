@@ -3,6 +3,7 @@
 #include <QTreeView>
 #include "../../session/widgets/WidgetTestSupport.h"
 #include "app/ENoViewerError.h"
+#include "app/InterfaceTexts.h"
 #include "app/LanguageTable.h"
 #include "app/PermissionTable.h"
 #include "data/EDatabaseError.h"
@@ -20,11 +21,13 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -723,4 +726,55 @@ TEST_F(DatasetViewerTest, TheDemosSpanishCaptionsAreWordsNotFieldNames) {
   EXPECT_EQ(caption("Fecha_alta"), QStringLiteral("Fecha de alta"));
   EXPECT_EQ(caption("Limite_credito"), QStringLiteral("Límite de crédito"));
   EXPECT_EQ(caption("Nombre"), QStringLiteral("Nombre"));
+}
+
+// An English session: the grid's own menu texts, the client's additions to them, the
+// filter bar, the row count and the export's feedback all speak English; the picture of
+// the header menu lands beside the other screenshots.
+TEST_F(DatasetViewerTest, AnEnglishSessionGetsEnglishGridTextsAndNumbers) {
+  vd::app::InterfaceTexts english;
+  english.aplicarIdioma(QStringLiteral("English"));
+  viewer_->model()->setInterfaceTexts(&english);
+  open(100);
+  GridModel* model = viewer_->model();
+  const int city = model->columnOfFieldName(QStringLiteral("Ciudad"));
+  GridFilter filter;
+  filter.set({city, FilterOp::Vacio, {}});
+  model->setFilter(filter);
+  viewer_->show();
+  QApplication::processEvents();
+
+  std::unique_ptr<QMenu> menu(viewer_->grid()->menuDeEncabezado(city));
+  QStringList texts;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) texts << a->text();
+  EXPECT_EQ(texts, (QStringList{"Sort Ascending", "Sort Descending", "Clear Sorting", "Group By This Column", "Filter…",
+                                "Clear Filter of This Column", "Hide This Column", "Show Hidden Columns", "Best Fit",
+                                "Best Fit (all columns)", "Total…"}));
+  auto* bar = viewer_->findChild<QLabel*>(QStringLiteral("lblFiltroActivo"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->text().endsWith(QStringLiteral("is empty"))) << bar->text().toStdString();
+  model->clearFilter();
+  auto* rows = viewer_->findChild<QLabel*>(QStringLiteral("lblFilas"));
+  ASSERT_NE(rows, nullptr);
+  EXPECT_TRUE(rows->text().endsWith(QStringLiteral(" rows"))) << rows->text().toStdString();
+
+  const QPoint at(model->columnCount() > 0 ? viewer_->grid()->view()->columnViewportPosition(city) + 20 : 20, 60);
+  menu->popup(viewer_->mapToGlobal(at));
+  QApplication::processEvents();
+  QPixmap shot = viewer_->grab();
+  {
+    QPainter painter(&shot);
+    painter.drawPixmap(at, menu->grab());
+  }
+  const QString dir = QStringLiteral(VD_BINARY_DIR "/screenshots");
+  QDir().mkpath(dir);
+  EXPECT_TRUE(shot.save(dir + QStringLiteral("/header-menu-english.png")));
+  menu->close();
+
+  QTemporaryDir out;
+  viewer_->exportarCsvA(out.filePath(QStringLiteral("clientes.csv")));
+  EXPECT_TRUE(progress_.started.startsWith(QStringLiteral("Exporting to clientes.csv")))
+      << progress_.started.toStdString();
+  EXPECT_TRUE(progress_.result.contains(QStringLiteral("rows exported to"))) << progress_.result.toStdString();
 }
