@@ -156,6 +156,13 @@ const FraseFila kTablaFrases[InterfaceTexts::kFrases] = {
     {"Funcion", {"&Función", "&Function", "&Função"}},
     {"Formato", {"F&ormato", "F&ormat", "F&ormato"}},
     {"ComoLaColumna", {"Como la columna", "As the column", "Como a coluna"}},
+    {"TextoABuscar",
+     {"Texto a buscar; Enter para actualizar", "Text to search for; Enter to refresh",
+      "Texto a pesquisar; Enter para atualizar"}},
+    {"ComoVerDatos",
+     {"Escriba en Filtro lo que busca, si quiere, y presione Enter o Actualizar para ver los datos.",
+      "Type what you are looking for in the filter box, if you like, and press Enter or Refresh to see the data.",
+      "Digite no filtro o que procura, se quiser, e pressione Enter ou Atualizar para ver os dados."}},
 };
 
 QStringList lista(std::initializer_list<const char*> names) {

@@ -105,8 +105,10 @@ class InterfaceTexts {
     Funcion,
     Formato,
     ComoLaColumna,
+    TextoABuscar,
+    ComoVerDatos,
   };
-  static constexpr int kFrases = int(Frase::ComoLaColumna) + 1;
+  static constexpr int kFrases = int(Frase::ComoVerDatos) + 1;
 
   InterfaceTexts();
 

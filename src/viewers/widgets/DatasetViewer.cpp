@@ -96,7 +96,7 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, const SharedFormRecords
   label->setObjectName(QStringLiteral("lblFiltro"));
   filter_ = new QLineEdit(this);
   filter_->setObjectName(QStringLiteral("edtFiltro"));
-  filter_->setPlaceholderText(QStringLiteral("Texto a buscar; Enter para actualizar"));
+  filter_->setPlaceholderText(frase(F::TextoABuscar));
   filter_->setClearButtonEnabled(true);
   filter_->installEventFilter(this);
   label->setBuddy(filter_);
@@ -132,9 +132,7 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, const SharedFormRecords
   });
   layout->addWidget(grid_, 1);
   // Until the first run succeeds the place of the grid says how to get the rows.
-  esperando_ = new QLabel(
-      QStringLiteral("Escriba en Filtro lo que busca, si quiere, y presione Enter o Actualizar para ver los datos."),
-      this);
+  esperando_ = new QLabel(frase(F::ComoVerDatos), this);
   esperando_->setObjectName(QStringLiteral("lblSinEjecutar"));
   esperando_->setAlignment(Qt::AlignCenter);
   esperando_->setWordWrap(true);
@@ -228,6 +226,11 @@ void DatasetViewer::avisar(const QString& message) {
 
 void DatasetViewer::SetActualId(int id) {
   BusyCursor busy;
+  // The session's texts reach the viewer after it is made; what the language table did
+  // not translate takes them now.
+  const auto propio = [](F f) { return vd::app::InterfaceTexts::frase(nullptr, f); };
+  if (filter_->placeholderText() == propio(F::TextoABuscar)) filter_->setPlaceholderText(frase(F::TextoABuscar));
+  if (esperando_->text() == propio(F::ComoVerDatos)) esperando_->setText(frase(F::ComoVerDatos));
   grid_data_.SetActualId(id);
   if (!grid_data_.conjunto().CodigoScript().isEmpty())
     script_->setSource(grid_data_.conjunto().CodigoScript(), QStringLiteral("ConjuntoDeDatoMN%1").arg(id));

@@ -758,6 +758,8 @@ TEST_F(DatasetViewerTest, AnEnglishSessionGetsEnglishGridTextsAndNumbers) {
   auto* rows = viewer_->findChild<QLabel*>(QStringLiteral("lblFilas"));
   ASSERT_NE(rows, nullptr);
   EXPECT_TRUE(rows->text().endsWith(QStringLiteral(" rows"))) << rows->text().toStdString();
+  EXPECT_EQ(viewer_->findChild<QLineEdit*>(QStringLiteral("edtFiltro"))->placeholderText(),
+            QStringLiteral("Text to search for; Enter to refresh"));
 
   const QPoint at(model->columnCount() > 0 ? viewer_->grid()->view()->columnViewportPosition(city) + 20 : 20, 60);
   menu->popup(viewer_->mapToGlobal(at));
