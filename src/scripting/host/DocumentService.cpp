@@ -1,6 +1,6 @@
 #include "scripting/host/DocumentService.h"
 
-#include <curl/curl.h>
+#include "scripting/host/LazyCurl.h"
 
 #include <memory>
 #include <stdexcept>
@@ -15,26 +15,26 @@ size_t appendBody(char* data, size_t size, size_t count, void* target) {
 }
 
 struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  void operator()(CURL* curl) const { lazyCurl().easy_cleanup(curl); }
 };
 struct MimeDeleter {
-  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+  void operator()(curl_mime* mime) const { lazyCurl().mime_free(mime); }
 };
 
 void addField(curl_mime* mime, const char* name, const QString& value) {
-  curl_mimepart* part = curl_mime_addpart(mime);
-  curl_mime_name(part, name);
+  curl_mimepart* part = lazyCurl().mime_addpart(mime);
+  lazyCurl().mime_name(part, name);
   const QByteArray data = value.toUtf8();
-  curl_mime_data(part, data.constData(), size_t(data.size()));
+  lazyCurl().mime_data(part, data.constData(), size_t(data.size()));
 }
 
 }  // namespace
 
 QByteArray DocumentService::fetch(const QString& fileName) const {
   if (settings_.documentServiceUrl.isEmpty()) throw std::runtime_error("the document service has no address");
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  std::unique_ptr<CURL, CurlDeleter> curl(lazyCurl().easy_init());
   if (!curl) throw std::runtime_error("libcurl could not start");
-  std::unique_ptr<curl_mime, MimeDeleter> form(curl_mime_init(curl.get()));
+  std::unique_ptr<curl_mime, MimeDeleter> form(lazyCurl().mime_init(curl.get()));
   addField(form.get(), "accion", QStringLiteral("4"));
   addField(form.get(), "ruta", QStringLiteral("adjuntos"));
   addField(form.get(), "nombre_archivo", fileName);
@@ -42,13 +42,13 @@ QByteArray DocumentService::fetch(const QString& fileName) const {
   const QByteArray url = settings_.documentServiceUrl.toUtf8();
   QByteArray body;
   char error[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
-  curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, form.get());
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, appendBody);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, 30L);
+  lazyCurl().easy_setopt(curl.get(), CURLOPT_URL, url.constData());
+  lazyCurl().easy_setopt(curl.get(), CURLOPT_MIMEPOST, form.get());
+  lazyCurl().easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, appendBody);
+  lazyCurl().easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+  lazyCurl().easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
+  lazyCurl().easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+  lazyCurl().easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, 30L);
 
   const HostSettings::Proxy& proxy = settings_.proxy;
   QByteArray proxyUrl, proxyUser, proxyPassword;
@@ -56,19 +56,19 @@ QByteArray DocumentService::fetch(const QString& fileName) const {
     proxyUrl = QStringLiteral("http://%1:%2").arg(proxy.servidor).arg(proxy.puerto).toUtf8();
     proxyUser = proxy.usuario.toUtf8();
     proxyPassword = proxy.clave.toUtf8();
-    curl_easy_setopt(curl.get(), CURLOPT_PROXY, proxyUrl.constData());
-    curl_easy_setopt(curl.get(), CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
-    curl_easy_setopt(curl.get(), CURLOPT_PROXYUSERNAME, proxyUser.constData());
-    curl_easy_setopt(curl.get(), CURLOPT_PROXYPASSWORD, proxyPassword.constData());
+    lazyCurl().easy_setopt(curl.get(), CURLOPT_PROXY, proxyUrl.constData());
+    lazyCurl().easy_setopt(curl.get(), CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
+    lazyCurl().easy_setopt(curl.get(), CURLOPT_PROXYUSERNAME, proxyUser.constData());
+    lazyCurl().easy_setopt(curl.get(), CURLOPT_PROXYPASSWORD, proxyPassword.constData());
   } else {
     // the session decides about proxies, not the environment of the process
-    curl_easy_setopt(curl.get(), CURLOPT_PROXY, "");
+    lazyCurl().easy_setopt(curl.get(), CURLOPT_PROXY, "");
   }
 
-  const CURLcode code = curl_easy_perform(curl.get());
-  if (code != CURLE_OK) throw std::runtime_error(error[0] ? error : curl_easy_strerror(code));
+  const CURLcode code = lazyCurl().easy_perform(curl.get());
+  if (code != CURLE_OK) throw std::runtime_error(error[0] ? error : lazyCurl().easy_strerror(code));
   long status = 0;
-  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+  lazyCurl().easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
   if (status >= 400) throw std::runtime_error("the document service answered HTTP " + std::to_string(status));
   return body;
 }

@@ -2,7 +2,7 @@
 
 #include "scripting/host/MailMessage.h"
 
-#include <curl/curl.h>
+#include "scripting/host/LazyCurl.h"
 
 #include <cstring>
 #include <memory>
@@ -13,10 +13,10 @@ namespace vd::script {
 namespace {
 
 struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  void operator()(CURL* curl) const { lazyCurl().easy_cleanup(curl); }
 };
 struct ListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { lazyCurl().slist_free_all(list); }
 };
 
 struct Upload {
@@ -34,13 +34,13 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* source) {
 
 // The options every SMTP operation shares; the byte arrays must outlive the transfer.
 struct Session {
-  std::unique_ptr<CURL, CurlDeleter> curl{curl_easy_init()};
+  std::unique_ptr<CURL, CurlDeleter> curl{lazyCurl().easy_init()};
   char error[CURL_ERROR_SIZE] = {};
   QByteArray url, user, password;
 
   void perform() {
-    const CURLcode code = curl_easy_perform(curl.get());
-    if (code != CURLE_OK) throw std::runtime_error(error[0] ? error : curl_easy_strerror(code));
+    const CURLcode code = lazyCurl().easy_perform(curl.get());
+    if (code != CURLE_OK) throw std::runtime_error(error[0] ? error : lazyCurl().easy_strerror(code));
   }
 };
 
@@ -50,23 +50,23 @@ std::unique_ptr<Session> open(const SmtpClient& client, const QByteArray& url) {
   if (client.host.isEmpty()) throw std::runtime_error("No SMTP server given (Host)");
   CURL* c = s->curl.get();
   s->url = url;
-  curl_easy_setopt(c, CURLOPT_URL, s->url.constData());
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, s->error);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_PROXY, "");
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(client.timeoutMs));
-  curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(qMax(1, client.timeoutMs / 1000)));
+  lazyCurl().easy_setopt(c, CURLOPT_URL, s->url.constData());
+  lazyCurl().easy_setopt(c, CURLOPT_ERRORBUFFER, s->error);
+  lazyCurl().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  lazyCurl().easy_setopt(c, CURLOPT_PROXY, "");
+  lazyCurl().easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(client.timeoutMs));
+  lazyCurl().easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(qMax(1, client.timeoutMs / 1000)));
   long useSsl = CURLUSESSL_NONE;
   if (client.tls == SmtpClient::Tls::Required)
     useSsl = CURLUSESSL_ALL;
   else if (client.tls == SmtpClient::Tls::Explicit)
     useSsl = CURLUSESSL_TRY;
-  curl_easy_setopt(c, CURLOPT_USE_SSL, useSsl);
+  lazyCurl().easy_setopt(c, CURLOPT_USE_SSL, useSsl);
   if (!client.username.isEmpty()) {
     s->user = client.username.toUtf8();
     s->password = client.password.toUtf8();
-    curl_easy_setopt(c, CURLOPT_USERNAME, s->user.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, s->password.constData());
+    lazyCurl().easy_setopt(c, CURLOPT_USERNAME, s->user.constData());
+    lazyCurl().easy_setopt(c, CURLOPT_PASSWORD, s->password.constData());
   }
   return s;
 }
@@ -83,7 +83,7 @@ QByteArray SmtpClient::url() const {
 
 void SmtpClient::connect() const {
   auto s = open(*this, url());
-  curl_easy_setopt(s->curl.get(), CURLOPT_CONNECT_ONLY, 1L);
+  lazyCurl().easy_setopt(s->curl.get(), CURLOPT_CONNECT_ONLY, 1L);
   s->perform();
 }
 
@@ -94,17 +94,17 @@ void SmtpClient::send(const MailMessage& message) const {
   auto s = open(*this, url());
   CURL* c = s->curl.get();
   const QByteArray from = '<' + message.from.address.toUtf8() + '>';
-  curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
+  lazyCurl().easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
   std::unique_ptr<curl_slist, ListDeleter> rcpt;
   for (const QString& r : recipients) {
     const QByteArray address = '<' + r.toUtf8() + '>';
-    rcpt.reset(curl_slist_append(rcpt.release(), address.constData()));
+    rcpt.reset(lazyCurl().slist_append(rcpt.release(), address.constData()));
   }
-  curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
+  lazyCurl().easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
   Upload upload{message.toText()};
-  curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
-  curl_easy_setopt(c, CURLOPT_READDATA, &upload);
-  curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+  lazyCurl().easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
+  lazyCurl().easy_setopt(c, CURLOPT_READDATA, &upload);
+  lazyCurl().easy_setopt(c, CURLOPT_UPLOAD, 1L);
   s->perform();
 }
 
