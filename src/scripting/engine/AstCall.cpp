@@ -22,24 +22,40 @@ constexpr int InlineArgs = 8;
 // Storage for the arguments of one native call, on the stack for short lists.
 class ArgBuffer {
  public:
-  explicit ArgBuffer(size_t n) {
+  explicit ArgBuffer(size_t n) : n_(n) {
     if (n > InlineArgs) {
       heapValues_.resize(n);
       heapPointers_.resize(n);
       heapTypes_.resize(n);
+      values_ = heapValues_.data();
+      pointers_ = heapPointers_.data();
+      types_ = heapTypes_.data();
+      return;
     }
-    values_ = n > InlineArgs ? heapValues_.data() : inlineValues_;
-    pointers_ = n > InlineArgs ? heapPointers_.data() : inlinePointers_;
-    types_ = n > InlineArgs ? heapTypes_.data() : inlineTypes_;
+    // only the values in use are made and destroyed
+    values_ = reinterpret_cast<Value*>(inlineValues_);
+    for (size_t i = 0; i < n; ++i) {
+      new (values_ + i) Value();
+      inlineTypes_[i] = nullptr;
+    }
+    pointers_ = inlinePointers_;
+    types_ = inlineTypes_;
   }
+  ~ArgBuffer() {
+    if (n_ > InlineArgs) return;
+    for (size_t i = n_; i-- > 0;) values_[i].~Value();
+  }
+  ArgBuffer(const ArgBuffer&) = delete;
+  ArgBuffer& operator=(const ArgBuffer&) = delete;
   Value* values() { return values_; }
   Value** pointers() { return pointers_; }
   const TypeInfo** types() { return types_; }
 
  private:
-  Value inlineValues_[InlineArgs];
-  Value* inlinePointers_[InlineArgs] = {};
-  const TypeInfo* inlineTypes_[InlineArgs] = {};
+  size_t n_;
+  alignas(Value) unsigned char inlineValues_[InlineArgs * sizeof(Value)];
+  Value* inlinePointers_[InlineArgs];
+  const TypeInfo* inlineTypes_[InlineArgs];
   std::vector<Value> heapValues_;
   std::vector<Value*> heapPointers_;
   std::vector<const TypeInfo*> heapTypes_;
@@ -47,6 +63,17 @@ class ArgBuffer {
   Value** pointers_;
   const TypeInfo** types_;
 };
+
+// slot := coerce(type, arg), numbers and booleans without building a Value.
+void passValue(Interpreter& in, Value& slot, const TypeInfo* type, const Expr& arg) {
+  switch (type->kind) {
+    case TypeKind::Integer: slot.setInt(Convert::wrap(arg.evalInt(in), type->intSize)); return;
+    case TypeKind::Enum: slot.setInt(arg.evalInt(in)); return;
+    case TypeKind::Double: slot.setDouble(arg.evalReal(in)); return;
+    case TypeKind::Boolean: slot.setBool(arg.evalBool(in)); return;
+    default: slot = Convert::coerce(type, arg.eval(in)); return;
+  }
+}
 
 [[noreturn]] void nilAccess(Interpreter& in, const QString& name, SourcePos pos) {
   in.raise(QStringLiteral("EAccessViolation"), QStringLiteral("Access violation: %1 called on a nil object").arg(name),
@@ -78,7 +105,7 @@ Value callNative(Interpreter& in, const Signature& signature, const NativeFuncti
           types[i] = args[i]->type;
           continue;
         }
-        values[i] = Convert::coerce(p.type, args[i]->eval(in));
+        passValue(in, values[i], p.type, *args[i]);
       } else {
         values[i] = Convert::coerce(p.type, p.defaultValue);
       }
@@ -122,10 +149,12 @@ void callSetter(Interpreter& in, const ClassInfo::Member& m, const std::vector<E
 
 }  // namespace
 
-Value CallExpr::eval(Interpreter& in) const {
+template <class Read>
+auto CallExpr::call(Interpreter& in, Read read) const {
   const Routine& r = *routine;
   const auto& params = r.signature.params;
-  std::unique_ptr<Value[]> frame(new Value[size_t(r.frameSize > 0 ? r.frameSize : 1)]);
+  Interpreter::FrameScope scope(in, size_t(r.frameSize > 0 ? r.frameSize : 1));
+  Value* frame = scope.values();
   for (size_t i = 0; i < params.size(); ++i) {
     const Signature::Param& p = params[i];
     Value& slot = frame[size_t(r.paramSlots[i])];
@@ -136,15 +165,56 @@ Value CallExpr::eval(Interpreter& in) const {
       slot = Value::makeRef(&target.value->deref(), target.owner);
     } else {
       try {
-        slot = Convert::coerce(p.type, args[i]->eval(in));
+        passValue(in, slot, p.type, *args[i]);
       } catch (ScriptException& e) {
         in.annotate(e, args[i]->pos);
         throw;
       }
     }
   }
-  for (const auto& [index, slotType] : r.localSlots) frame[size_t(index)] = slotType->defaultValue();
-  return in.invoke(r, frame.get());
+  for (const auto& [index, slotType] : r.localSlots) {
+    Value& slot = frame[size_t(index)];
+    switch (slotType->kind) {
+      case TypeKind::Integer: slot.setInt(0); break;
+      case TypeKind::Double: slot.setDouble(0.0); break;
+      case TypeKind::Boolean: slot.setBool(false); break;
+      default: slot = slotType->defaultValue(); break;
+    }
+  }
+  in.run(r, frame);
+  return read(frame);
+}
+
+Value CallExpr::eval(Interpreter& in) const {
+  const int slot = routine->resultSlot;
+  return call(in, [slot](Value* frame) { return slot >= 0 ? std::move(frame[slot]) : Value(); });
+}
+
+qint64 CallExpr::evalInt(Interpreter& in) const {
+  const int slot = routine->resultSlot;
+  if (slot < 0) return Expr::evalInt(in);
+  return call(in, [slot](Value* frame) {
+    const Value& v = frame[slot];
+    return v.isInt() ? v.asInt() : Convert::toInt(v);
+  });
+}
+
+double CallExpr::evalReal(Interpreter& in) const {
+  const int slot = routine->resultSlot;
+  if (slot < 0) return Expr::evalReal(in);
+  return call(in, [slot](Value* frame) {
+    const Value& v = frame[slot];
+    return v.isDouble() ? v.asDouble() : Convert::toDouble(v);
+  });
+}
+
+bool CallExpr::evalBool(Interpreter& in) const {
+  const int slot = routine->resultSlot;
+  if (slot < 0) return Expr::evalBool(in);
+  return call(in, [slot](Value* frame) {
+    const Value& v = frame[slot];
+    return v.isBool() ? v.asBool() : Convert::toBool(v);
+  });
 }
 
 Value NativeCallExpr::eval(Interpreter& in) const {

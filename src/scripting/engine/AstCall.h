@@ -17,8 +17,16 @@ class CallExpr : public Expr {
  public:
   CallExpr(SourcePos pos, const TypeInfo* type, const Routine* routine) : Expr(pos, type), routine(routine) {}
   Value eval(Interpreter& in) const override;
+  qint64 evalInt(Interpreter& in) const override;
+  double evalReal(Interpreter& in) const override;
+  bool evalBool(Interpreter& in) const override;
   const Routine* routine;
   std::vector<ExprPtr> args;
+
+ private:
+  // Runs the routine; read takes the result from the frame before the frame goes.
+  template <class Read>
+  auto call(Interpreter& in, Read read) const;
 };
 
 class NativeCallExpr : public Expr {

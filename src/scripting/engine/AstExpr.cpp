@@ -1,5 +1,6 @@
 #include "scripting/engine/AstExpr.h"
 
+#include "scripting/engine/AstTyped.h"
 #include "scripting/engine/ClassInfo.h"
 #include "scripting/engine/Convert.h"
 #include "scripting/engine/HostEntries.h"
@@ -24,6 +25,79 @@ namespace {
 
 Expr::~Expr() = default;
 Stmt::~Stmt() = default;
+
+qint64 Expr::evalInt(Interpreter& in) const {
+  const Value v = eval(in);
+  return v.isInt() ? v.asInt() : Convert::toInt(v);
+}
+
+double Expr::evalReal(Interpreter& in) const {
+  const Value v = eval(in);
+  return v.isDouble() ? v.asDouble() : Convert::toDouble(v);
+}
+
+bool Expr::evalBool(Interpreter& in) const {
+  const Value v = eval(in);
+  return v.isBool() ? v.asBool() : Convert::toBool(v);
+}
+
+ValueKind storedKind(const TypeInfo* t) {
+  switch (t->kind) {
+    case TypeKind::Integer:
+    case TypeKind::Enum: return ValueKind::Integer;
+    case TypeKind::Double: return ValueKind::Double;
+    case TypeKind::Boolean: return ValueKind::Boolean;
+    default: return ValueKind::Empty;
+  }
+}
+
+namespace {
+
+ValueKind scalarKind(const Value& v) {
+  switch (v.kind()) {
+    case ValueKind::Integer:
+    case ValueKind::Double:
+    case ValueKind::Boolean: return v.kind();
+    default: return ValueKind::Empty;
+  }
+}
+
+inline qint64 intOf(const Value& v) { return v.isInt() ? v.asInt() : Convert::toInt(v); }
+
+inline double realOf(const Value& v) {
+  if (v.isDouble()) return v.asDouble();
+  return v.isInt() ? double(v.asInt()) : Convert::toDouble(v);
+}
+
+inline bool boolOf(const Value& v) { return v.isBool() ? v.asBool() : Convert::toBool(v); }
+
+}  // namespace
+
+ConstExpr::ConstExpr(SourcePos pos, const TypeInfo* type, Value value) : Expr(pos, type), value(std::move(value)) {
+  yields = scalarKind(this->value);
+}
+
+qint64 ConstExpr::evalInt(Interpreter&) const { return intOf(value); }
+
+double ConstExpr::evalReal(Interpreter&) const { return realOf(value); }
+
+bool ConstExpr::evalBool(Interpreter&) const { return boolOf(value); }
+
+VarExpr::VarExpr(SourcePos pos, const TypeInfo* type, int level, int slot) : Expr(pos, type), level(level), slot(slot) {
+  yields = storedKind(type);
+}
+
+qint64 VarExpr::evalInt(Interpreter& in) const { return intOf(in.display[level][slot]); }
+
+double VarExpr::evalReal(Interpreter& in) const { return realOf(in.display[level][slot]); }
+
+bool VarExpr::evalBool(Interpreter& in) const { return boolOf(in.display[level][slot]); }
+
+qint64 RefVarExpr::evalInt(Interpreter& in) const { return intOf(*in.display[level][slot].refTarget()); }
+
+double RefVarExpr::evalReal(Interpreter& in) const { return realOf(*in.display[level][slot].refTarget()); }
+
+bool RefVarExpr::evalBool(Interpreter& in) const { return boolOf(*in.display[level][slot].refTarget()); }
 
 LRef Expr::ref(Interpreter& in) const {
   in.raise(QStringLiteral("EScriptError"), QStringLiteral("Variable required"), pos);
@@ -129,6 +203,37 @@ LRef FieldExpr::ref(Interpreter& in) const {
   return LRef{&list->items[size_t(field)], list};
 }
 
+UnaryExpr::UnaryExpr(SourcePos pos, const TypeInfo* type, UnaryOp op, ExprPtr operand)
+    : Expr(pos, type), op(op), operand(std::move(operand)) {
+  const ValueKind k = this->operand->yields;
+  if (k == ValueKind::Integer || (k == ValueKind::Double && op != UnaryOp::Not) ||
+      (k == ValueKind::Boolean && op == UnaryOp::Not))
+    yields = k;
+}
+
+qint64 UnaryExpr::evalInt(Interpreter& in) const {
+  if (operand->yields != ValueKind::Integer) return Expr::evalInt(in);
+  const qint64 v = operand->evalInt(in);
+  switch (op) {
+    case UnaryOp::Negate: return Operators::subInt(0, v);
+    case UnaryOp::Plus: return v;
+    case UnaryOp::Not: return ~v;
+  }
+  return v;
+}
+
+double UnaryExpr::evalReal(Interpreter& in) const {
+  if (yields == ValueKind::Integer) return double(evalInt(in));
+  if (yields != ValueKind::Double) return Expr::evalReal(in);
+  const double v = operand->evalReal(in);
+  return op == UnaryOp::Negate ? -v : v;
+}
+
+bool UnaryExpr::evalBool(Interpreter& in) const {
+  if (yields == ValueKind::Boolean) return !operand->evalBool(in);
+  return Expr::evalBool(in);
+}
+
 Value UnaryExpr::eval(Interpreter& in) const {
   Value v = operand->eval(in);
   if (op == UnaryOp::Negate && v.isInt()) return Value::fromInt(Operators::subInt(0, v.asInt()));
@@ -195,7 +300,59 @@ bool ChainExpr::isConstant() const {
   return true;
 }
 
+namespace {
+
+bool isIntOperator(BinaryOp op) {
+  switch (op) {
+    case BinaryOp::Add:
+    case BinaryOp::Sub:
+    case BinaryOp::Mul:
+    case BinaryOp::IntDiv:
+    case BinaryOp::Mod:
+    case BinaryOp::And:
+    case BinaryOp::Or:
+    case BinaryOp::Xor:
+    case BinaryOp::Shl:
+    case BinaryOp::Shr: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void ChainExpr::settleKind() {
+  const ValueKind k = first->yields;
+  if (k != ValueKind::Integer && k != ValueKind::Boolean) return;
+  for (const Link& link : links) {
+    if (link.operand->yields != k) return;
+    const bool ok = k == ValueKind::Integer
+                        ? isIntOperator(link.op)
+                        : link.op == BinaryOp::And || link.op == BinaryOp::Or || link.op == BinaryOp::Xor;
+    if (!ok) return;
+  }
+  yields = k;
+}
+
+qint64 ChainExpr::evalInt(Interpreter& in) const {
+  if (yields != ValueKind::Integer) return Expr::evalInt(in);
+  qint64 acc = first->evalInt(in);
+  for (const Link& link : links) acc = intOperation(in, link.op, acc, link.operand->evalInt(in), link.pos);
+  return acc;
+}
+
+bool ChainExpr::evalBool(Interpreter& in) const {
+  if (yields != ValueKind::Boolean) return Expr::evalBool(in);
+  bool acc = first->evalBool(in);
+  for (const Link& link : links) {
+    const bool b = link.operand->evalBool(in);
+    acc = link.op == BinaryOp::And ? acc && b : link.op == BinaryOp::Or ? acc || b : acc != b;
+  }
+  return acc;
+}
+
 Value ChainExpr::eval(Interpreter& in) const {
+  if (yields == ValueKind::Integer) return Value::fromInt(evalInt(in));
+  if (yields == ValueKind::Boolean) return Value::fromBool(evalBool(in));
   Value acc = first->eval(in);
   for (const Link& link : links) combine(in, link.op, acc, link.operand->eval(in), link.pos);
   return acc;

@@ -14,19 +14,30 @@ struct HostVariable;
 
 using ExprPtr = std::unique_ptr<Expr>;
 
+// The kind a value of type t always has once stored (Integer, Double or
+// Boolean), Empty for the other types.
+ValueKind storedKind(const TypeInfo* t);
+
 class ConstExpr : public Expr {
  public:
-  ConstExpr(SourcePos pos, const TypeInfo* type, Value value) : Expr(pos, type), value(std::move(value)) {}
+  ConstExpr(SourcePos pos, const TypeInfo* type, Value value);
   Value eval(Interpreter&) const override { return value; }
+  qint64 evalInt(Interpreter& in) const override;
+  double evalReal(Interpreter& in) const override;
+  bool evalBool(Interpreter& in) const override;
   bool isConstant() const override { return true; }
   Value value;
 };
 
-// A variable in a frame: level selects the frame, slot the variable.
+// A variable in a frame: level selects the frame, slot the variable. Every
+// store converts to the variable's type, so the slot holds its stored kind.
 class VarExpr : public Expr {
  public:
-  VarExpr(SourcePos pos, const TypeInfo* type, int level, int slot) : Expr(pos, type), level(level), slot(slot) {}
+  VarExpr(SourcePos pos, const TypeInfo* type, int level, int slot);
   Value eval(Interpreter& in) const override;
+  qint64 evalInt(Interpreter& in) const override;
+  double evalReal(Interpreter& in) const override;
+  bool evalBool(Interpreter& in) const override;
   bool isAddressable() const override { return true; }
   LRef ref(Interpreter& in) const override;
   int level;
@@ -36,8 +47,13 @@ class VarExpr : public Expr {
 // A slot holding a reference: var parameters and the targets of with.
 class RefVarExpr : public VarExpr {
  public:
-  using VarExpr::VarExpr;
+  RefVarExpr(SourcePos pos, const TypeInfo* type, int level, int slot) : VarExpr(pos, type, level, slot) {
+    yields = ValueKind::Empty;  // the target may be a host's record field
+  }
   Value eval(Interpreter& in) const override;
+  qint64 evalInt(Interpreter& in) const override;
+  double evalReal(Interpreter& in) const override;
+  bool evalBool(Interpreter& in) const override;
   LRef ref(Interpreter& in) const override;
 };
 
@@ -91,9 +107,11 @@ class FieldExpr : public Expr {
 
 class UnaryExpr : public Expr {
  public:
-  UnaryExpr(SourcePos pos, const TypeInfo* type, UnaryOp op, ExprPtr operand)
-      : Expr(pos, type), op(op), operand(std::move(operand)) {}
+  UnaryExpr(SourcePos pos, const TypeInfo* type, UnaryOp op, ExprPtr operand);
   Value eval(Interpreter& in) const override;
+  qint64 evalInt(Interpreter& in) const override;
+  double evalReal(Interpreter& in) const override;
+  bool evalBool(Interpreter& in) const override;
   bool isConstant() const override { return operand->isConstant(); }
   UnaryOp op;
   ExprPtr operand;
@@ -126,7 +144,11 @@ class ChainExpr : public Expr {
   };
   ChainExpr(SourcePos pos, const TypeInfo* type, ExprPtr first) : Expr(pos, type), first(std::move(first)) {}
   Value eval(Interpreter& in) const override;
+  qint64 evalInt(Interpreter& in) const override;
+  bool evalBool(Interpreter& in) const override;
   bool isConstant() const override;
+  // Sets yields when every operand and operator is an integer or a boolean one.
+  void settleKind();
   // acc := acc op b, appending in place when acc is a string and b text, so
   // that a long concatenation copies each character once.
   static void combine(Interpreter& in, BinaryOp op, Value& acc, const Value& b, SourcePos pos);
@@ -138,7 +160,9 @@ class ChainExpr : public Expr {
 class InConstSetExpr : public Expr {
  public:
   InConstSetExpr(SourcePos pos, const TypeInfo* type, ExprPtr element, const SetData& set)
-      : Expr(pos, type), element(std::move(element)), set(set.bits) {}
+      : Expr(pos, type), element(std::move(element)), set(set.bits) {
+    yields = ValueKind::Boolean;
+  }
   Value eval(Interpreter& in) const override;
   bool isConstant() const override { return element->isConstant(); }
   ExprPtr element;

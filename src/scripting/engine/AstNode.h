@@ -28,6 +28,11 @@ class Expr {
   virtual ~Expr();
 
   virtual Value eval(Interpreter& in) const = 0;
+  // The value converted as an assignment to Integer, Double or Boolean would
+  // convert it; typed nodes answer without building a Value.
+  virtual qint64 evalInt(Interpreter& in) const;
+  virtual double evalReal(Interpreter& in) const;
+  virtual bool evalBool(Interpreter& in) const;
 
   // Variables, items and fields have an address (var parameters, with, in-place updates).
   virtual bool isAddressable() const { return false; }
@@ -41,6 +46,9 @@ class Expr {
   SourcePos pos;
   const TypeInfo* type;
   int depth = 1;  // height of the tree below, bounded by the parser
+  // The kind every value of this expression has (Integer, Double or Boolean),
+  // Empty when it is not known; typed operators are built on it.
+  ValueKind yields = ValueKind::Empty;
 };
 
 class Stmt {

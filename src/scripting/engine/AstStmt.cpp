@@ -12,11 +12,13 @@
 #include "scripting/engine/TypeInfo.h"
 #include "scripting/engine/ValueList.h"
 
+#include <typeinfo>
+
 namespace vd::script {
 
 namespace {
 
-bool truth(Interpreter& in, const Expr& condition) {
+Q_NEVER_INLINE bool convertedTruth(Interpreter& in, const Expr& condition) {
   const Value v = condition.eval(in);
   if (v.isBool()) return v.asBool();
   try {
@@ -25,6 +27,11 @@ bool truth(Interpreter& in, const Expr& condition) {
     in.annotate(e, condition.pos);
     throw;
   }
+}
+
+inline bool truth(Interpreter& in, const Expr& condition) {
+  if (condition.yields == ValueKind::Boolean) return condition.evalBool(in);
+  return convertedTruth(in, condition);
 }
 
 [[noreturn]] Q_NEVER_INLINE void outOfMemoryAfter(Interpreter& in, const Stmt& last) {
@@ -149,8 +156,9 @@ Flow ForStmt::exec(Interpreter& in) const {
   if (downto ? first < last : first > last) return Flow::Normal;
   const TypeInfo* t = variable->type;
   const bool plainInt = t->kind == TypeKind::Integer || t->kind == TypeKind::Enum;
+  const auto* slotVar = typeid(*variable) == typeid(VarExpr) ? static_cast<const VarExpr*>(variable.get()) : nullptr;
   for (qint64 k = first;; k += downto ? -1 : 1) {
-    Value* p = variable->ref(in).value;
+    Value* p = slotVar ? &in.display[slotVar->level][slotVar->slot] : variable->ref(in).value;
     if (plainInt)
       p->setInt(k);
     else

@@ -10,9 +10,9 @@ namespace vd::script {
 
 QString CallArgs::string(int i) const { return Convert::toString(*args_[i]); }
 
-qint64 CallArgs::integer(int i) const { return Convert::toInt(*args_[i]); }
+qint64 CallArgs::convertInteger(int i) const { return Convert::toInt(*args_[i]); }
 
-double CallArgs::real(int i) const { return Convert::toDouble(*args_[i]); }
+double CallArgs::convertReal(int i) const { return Convert::toDouble(*args_[i]); }
 
 bool CallArgs::boolean(int i) const { return Convert::toBool(*args_[i]); }
 

@@ -28,8 +28,8 @@ class CallArgs {
 
   // Typed readers that convert as a Variant would.
   QString string(int i) const;
-  qint64 integer(int i) const;
-  double real(int i) const;
+  qint64 integer(int i) const { return args_[i]->isInt() ? args_[i]->asInt() : convertInteger(i); }
+  double real(int i) const { return args_[i]->isDouble() ? args_[i]->asDouble() : convertReal(i); }
   bool boolean(int i) const;
   // The object argument, or null for nil.
   Object* object(int i) const;
@@ -55,6 +55,9 @@ class CallArgs {
   const FormatSettings& formats() const;
 
  private:
+  qint64 convertInteger(int i) const;
+  double convertReal(int i) const;
+
   Interpreter& interpreter_;
   Value* const* args_;
   const TypeInfo* const* types_;

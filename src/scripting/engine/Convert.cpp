@@ -30,19 +30,6 @@ void Convert::conversionError(const Value& v, const QString& target) {
       QStringLiteral("Could not convert variant of type (%1) into type (%2)").arg(Value::kindName(v.kind()), target));
 }
 
-qint64 Convert::wrap(qint64 value, IntSize size) {
-  switch (size) {
-    case IntSize::S8: return qint8(value);
-    case IntSize::U8: return quint8(value);
-    case IntSize::S16: return qint16(value);
-    case IntSize::U16: return quint16(value);
-    case IntSize::S32: return qint32(value);
-    case IntSize::U32: return quint32(value);
-    case IntSize::S64: return value;
-  }
-  return value;
-}
-
 Value Convert::unshared(Value v) {
   const ValueKind k = v.kind();
   if ((k == ValueKind::Record || k == ValueKind::Array) && v.list() && v.list()->valueSemantics &&

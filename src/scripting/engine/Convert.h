@@ -17,7 +17,18 @@ class Convert {
   // The value as stored in a variable of type t: integers wrapped to their
   // width, numbers and text converted, records and static arrays copied.
   static Value coerce(const TypeInfo* t, Value v);
-  static qint64 wrap(qint64 value, IntSize size);
+  static qint64 wrap(qint64 value, IntSize size) {
+    switch (size) {
+      case IntSize::S8: return qint8(value);
+      case IntSize::U8: return quint8(value);
+      case IntSize::S16: return qint16(value);
+      case IntSize::U16: return quint16(value);
+      case IntSize::S32: return qint32(value);
+      case IntSize::U32: return quint32(value);
+      case IntSize::S64: return value;
+    }
+    return value;
+  }
 
   static QString toString(const Value& v);
   static qint64 toInt(const Value& v);

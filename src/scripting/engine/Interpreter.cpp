@@ -33,6 +33,19 @@ void Interpreter::runYield() {
   yield_();
 }
 
+void Interpreter::nextChunk(size_t size) {
+  constexpr size_t ChunkValues = 4096;
+  const size_t next = chunks_.empty() ? 0 : chunk_ + 1;
+  // the chunks after the current one hold no frame
+  if (next < chunks_.size() && chunks_[next].size < size) chunks_.resize(next);
+  if (next == chunks_.size()) {
+    const size_t n = qMax(size, ChunkValues);
+    chunks_.push_back(FrameChunk{std::make_unique<Value[]>(n), n});
+  }
+  chunk_ = next;
+  used_ = 0;
+}
+
 void Interpreter::measureStack() {
 #if defined(__linux__)
   const unsigned long thread = static_cast<unsigned long>(pthread_self());
@@ -53,6 +66,11 @@ void Interpreter::measureStack() {
 }
 
 Value Interpreter::invoke(const Routine& routine, Value* frame) {
+  run(routine, frame);
+  return routine.resultSlot >= 0 ? std::move(frame[routine.resultSlot]) : Value();
+}
+
+void Interpreter::run(const Routine& routine, Value* frame) {
   const char marker = 0;
   if (callDepth_ >= maxCallDepth_) {
     throw ScriptException(QStringLiteral("EStackOverflow"),
@@ -78,7 +96,6 @@ Value Interpreter::invoke(const Routine& routine, Value* frame) {
   current_ = &routine;
   tick();
   routine.body->exec(*this);
-  return routine.resultSlot >= 0 ? std::move(frame[routine.resultSlot]) : Value();
 }
 
 Value Interpreter::call(const Routine& routine, const std::vector<Value>& args) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -32,8 +33,38 @@ class Interpreter {
   void setUi(ScriptUi* ui);
   FormatSettings& formats() { return formats_; }
 
+  // The frames of script calls come from a stack of values, taken and given
+  // back in call order; a frame never moves while in use (var parameters and
+  // with targets point into it).
+  class FrameScope {
+   public:
+    FrameScope(Interpreter& in, size_t size) : in_(in), size_(size), chunk_(in.chunk_), used_(in.used_) {
+      if (in.chunks_.empty() || in.used_ + size > in.chunks_[in.chunk_].size) in.nextChunk(size);
+      values_ = in.chunks_[in.chunk_].values.get() + in.used_;
+      in.used_ += size;
+    }
+    ~FrameScope() {
+      // backwards, as an array of values is destroyed
+      for (size_t i = size_; i-- > 0;) values_[i].clear();
+      in_.chunk_ = chunk_;
+      in_.used_ = used_;
+    }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+    Value* values() const { return values_; }
+
+   private:
+    Interpreter& in_;
+    size_t size_;
+    size_t chunk_;
+    size_t used_;
+    Value* values_;
+  };
+
   // Runs a routine on a frame whose parameters are set; returns the result.
   Value invoke(const Routine& routine, Value* frame);
+  // The same, leaving the result in its slot of the frame.
+  void run(const Routine& routine, Value* frame);
   // Runs a routine with argument values (calls from the host); var parameters get temporaries.
   Value call(const Routine& routine, const std::vector<Value>& args);
 
@@ -70,6 +101,15 @@ class Interpreter {
 
  private:
   void runYield();
+  void nextChunk(size_t size);
+
+  struct FrameChunk {
+    std::unique_ptr<Value[]> values;
+    size_t size;
+  };
+  std::vector<FrameChunk> chunks_;
+  size_t chunk_ = 0;  // the chunk frames are taken from
+  size_t used_ = 0;   // values in use in it
 
   HostRegistry& registry_;
   SilentScriptUi silentUi_;

@@ -68,6 +68,7 @@ ExprPtr Parser::parseIdentifier(const Token& name) {
           call->type = first;
       }
       for (const ExprPtr& a : call->args) call->depth = qMax(call->depth, a->depth + 1);
+      if (sig.isFunction && call->type == sig.resultType) call->yields = storedKind(sig.resultType);
       return call;
     }
     case Symbol::Kind::HostVariable: return std::make_unique<HostVarExpr>(pos, symbol->type, symbol->variable);
@@ -219,6 +220,7 @@ ExprPtr Parser::parseRoutineCall(Routine* routine, const Token& name) {
   const Signature& sig = routine->signature;
   auto call = std::make_unique<CallExpr>(name.pos, sig.isFunction ? sig.resultType : registry_.voidType(), routine);
   call->args = parseArguments(sig, name);
+  call->yields = storedKind(call->type);  // the result slot is stored to like a variable
   return call;
 }
 

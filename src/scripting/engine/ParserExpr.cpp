@@ -1,5 +1,6 @@
 #include "scripting/engine/Parser.h"
 
+#include "scripting/engine/AstTyped.h"
 #include "scripting/engine/ClassInfo.h"
 #include "scripting/engine/HostRegistry.h"
 #include "scripting/engine/ScriptError.h"
@@ -280,8 +281,15 @@ ExprPtr Parser::makeBinary(BinaryOp op, ExprPtr left, ExprPtr right, SourcePos p
     }
   }
   const bool constant = left->isConstant() && right->isConstant();
+  if (!constant) {
+    if (ExprPtr typed = makeTypedBinary(op, left, right, type, pos)) {
+      typed->depth = depth;
+      return typed;
+    }
+  }
   auto e = std::make_unique<BinaryExpr>(pos, type, op, std::move(left), std::move(right));
   e->depth = depth;
+  if (op >= BinaryOp::Equal) e->yields = ValueKind::Boolean;  // comparisons and "in"
   if (constant) {
     // folding a constant expression with a ConstExpr on both sides
     return fold(std::move(e));
@@ -322,6 +330,7 @@ ExprPtr Parser::endChain(Chain& chain) {
   // placed at its last operator, where the outermost operation of a nested tree would be
   auto e = std::make_unique<ChainExpr>(chain.links.back().pos, chain.type, std::move(chain.first));
   e->links = std::move(chain.links);
+  e->settleKind();
   e->depth = chain.depth + 1;
   if (e->depth > MaxExpressionDepth) error(e->pos, QStringLiteral("Expression too complex"));
   return e;

@@ -1,5 +1,6 @@
 #include "scripting/engine/Parser.h"
 
+#include "scripting/engine/AstTyped.h"
 #include "scripting/engine/ClassInfo.h"
 #include "scripting/engine/Convert.h"
 #include "scripting/engine/HostRegistry.h"
@@ -315,7 +316,7 @@ StmtPtr Parser::parseSimpleStatement() {
             advance();
             ExprPtr result = resultVariable(*it, name.pos);
             ExprPtr value = convert(parseExpression(), result->type);
-            return std::make_unique<AssignStmt>(pos, std::move(result), std::move(value));
+            return makeAssignment(pos, std::move(result), std::move(value));
           }
         }
       }
@@ -371,7 +372,7 @@ StmtPtr Parser::parseSimpleStatement() {
         return std::make_unique<AppendStmt>(pos, std::move(target), std::move(add->right));
       }
     }
-    return std::make_unique<AssignStmt>(pos, std::move(target), std::move(value));
+    return makeAssignment(pos, std::move(target), std::move(value));
   }
   if (!isCall(target.get())) {
     if (auto* member = dynamic_cast<const MemberExpr*>(target.get()); !member)

@@ -141,12 +141,29 @@ class Value {
   RefCounted* refOwner() const { return ref_.owner; }
   RefCounted* heap() const { return p_; }
 
+  // Back to an unassigned Variant, releasing what the value held.
+  void clear() noexcept { reset(); }
   void setInt(qint64 i) {
     if (kind_ != ValueKind::Integer) {
       reset();
       kind_ = ValueKind::Integer;
     }
     i_ = i;
+  }
+  void setDouble(double d) {
+    if (kind_ != ValueKind::Double) {
+      reset();
+      kind_ = ValueKind::Double;
+    }
+    d_ = d;
+  }
+  void setBool(bool b) {
+    if (kind_ != ValueKind::Boolean) {
+      reset();
+      kind_ = ValueKind::Boolean;
+      i_ = 0;
+    }
+    b_ = b;
   }
 
   // Follows a Ref to the value it points at.
