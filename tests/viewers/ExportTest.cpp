@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace vd::viewers;
@@ -286,4 +287,46 @@ TEST(CsvExport, TextsASpreadsheetWouldRunAsFormulasGetAnApostropheWhenAsked) {
   EXPECT_EQ(readFile(file), QByteArray("Texto\r\n'=1+1\r\n-3.25\r\nhola\r\n"));
   ASSERT_TRUE(CsvExport::ExportarCSV(m, file));
   EXPECT_EQ(readFile(file), QByteArray("Texto\r\n=1+1\r\n-3.25\r\nhola\r\n"));
+}
+
+// A disk that fills up half-way: the export fails with the system's own words, the file
+// that was there stays as it was and nothing of the new one is left behind. Needs a small
+// file system of its own (a tmpfs mounted for the test); where mounting is not allowed
+// the test says so and is skipped.
+TEST(ExportFile, AFullDiskLeavesThePreviousFileAndSaysTheDiskIsFull) {
+  QTemporaryDir dir;
+  const QString mountPoint = dir.filePath(QStringLiteral("pequeno"));
+  ASSERT_TRUE(QDir().mkpath(mountPoint));
+  if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mountPoint}) != 0)
+    GTEST_SKIP() << "a tmpfs cannot be mounted here";
+  struct Unmount {
+    QString path;
+    ~Unmount() { QProcess::execute(QStringLiteral("umount"), {path}); }
+  } unmount{mountPoint};
+
+  std::vector<QVariantList> rows;
+  for (int i = 0; i < 20000; ++i) rows.push_back({i, QStringLiteral("Cliente con un nombre largo número %1").arg(i)});
+  auto ds = vd::test::makeDataSet(
+      {{QStringLiteral("Id"), TFieldType::ftInteger}, {QStringLiteral("Cliente"), TFieldType::ftString}}, rows);
+  GridModel m;
+  m.setDataSet(ds.get());
+  for (const char* name : {"previo.csv", "previo.xlsx"}) {
+    const QString file = mountPoint + QLatin1Char('/') + QLatin1String(name);
+    QFile previous(file);
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+    previous.write("lo que había");
+    previous.close();
+    try {
+      if (QString::fromLatin1(name).endsWith(QLatin1String(".csv")))
+        CsvExport::ExportarCSV(m, file);
+      else
+        XlsxExport::Exportar(m, file);
+      ADD_FAILURE() << name << ": 64 KB cannot hold the export";
+    } catch (const vd::data::EFileError& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("No queda espacio en el disco"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(readFile(file), QByteArray("lo que había")) << name;
+    EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden), QStringList{QLatin1String(name)}) << name;
+    QFile::remove(file);
+  }
 }
