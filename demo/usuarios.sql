@@ -657,3 +657,9 @@ insert into mn_permiso (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, v
 (453, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 4, 6, 114, 2, 1, 1),
 (454, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 4, 6, 114, 6, 1, 1),
 (455, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 4, 6, 114, 7, 1, 1);
+
+-- Consultas directas: functionality 100 of the main window (Tipo_objeto 0, Id_objeto 0) lets
+-- a group's users run statements of their own with vdtool (query, scripts on the workspace).
+-- The administrator (Id 1) needs no row; the row here is for the other members his group gets.
+insert into mn_permiso (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Id_grupo, Tipo_objeto, Id_objeto, Codigo_funcionalidad, Habilitado, Habilitado_web) values
+(456, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 1, 0, 0, 100, 1, 0);

@@ -163,6 +163,9 @@ const FraseFila kTablaFrases[InterfaceTexts::kFrases] = {
      {"Escriba en Filtro lo que busca, si quiere, y presione Enter o Actualizar para ver los datos.",
       "Type what you are looking for in the filter box, if you like, and press Enter or Refresh to see the data.",
       "Digite no filtro o que procura, se quiser, e pressione Enter ou Atualizar para ver os dados."}},
+    {"EjecutandoConsulta", {"Ejecutando «%1»…", "Running “%1”…", "Executando “%1”…"}},
+    {"ConsultaCancelada", {"Consulta cancelada: «%1»", "Query cancelled: “%1”", "Consulta cancelada: “%1”"}},
+    {"ConsultaTerminada", {"«%1»: %2", "“%1”: %2", "“%1”: %2"}},
 };
 
 QStringList lista(std::initializer_list<const char*> names) {

@@ -107,8 +107,11 @@ class InterfaceTexts {
     ComoLaColumna,
     TextoABuscar,
     ComoVerDatos,
+    EjecutandoConsulta,
+    ConsultaCancelada,
+    ConsultaTerminada,
   };
-  static constexpr int kFrases = int(Frase::ComoVerDatos) + 1;
+  static constexpr int kFrases = int(Frase::ConsultaTerminada) + 1;
 
   InterfaceTexts();
 

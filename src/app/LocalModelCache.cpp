@@ -1,5 +1,6 @@
 #include "app/LocalModelCache.h"
 
+#include "data/ConnectString.h"
 #include "data/DataSetReader.h"
 #include "data/EDatabaseError.h"
 #include "data/Process.h"
@@ -66,16 +67,6 @@ const std::pair<const char*, int> kTransferencias[] = {
     {"cubo", 1},        {"pagina_web", 1}, {"bitacora_general", 1}, {"permiso", 2},
 };
 
-// A connection string value that holds ";" (or starts with a quote) goes between braces
-// or quotes, so the key and the folder may be anything.
-QString valorCadena(const QString& value) {
-  const bool special = value.contains(QLatin1Char(';')) || value.startsWith(QLatin1Char('"')) ||
-                       value.startsWith(QLatin1Char('{')) || value.startsWith(QLatin1Char('\''));
-  if (!special) return value;
-  if (!value.contains(QLatin1Char('}'))) return QLatin1Char('{') + value + QLatin1Char('}');
-  return QLatin1Char('"') + value + QLatin1Char('"');
-}
-
 }  // namespace
 
 QString LocalModelCache::claveConfigurada(const vd::data::RegistrySettings& settings) {
@@ -114,7 +105,8 @@ QString LocalModelCache::cadenaConexion(const QString& folder, const QString& cl
   return QStringLiteral(
              "Provider Name=sqlite;Direct=True;Encryption Key=%1;Encryption Algorithm=AES128;"
              "Database=%2;Force Create Database=True")
-      .arg(valorCadena(clave), valorCadena(carpeta + QStringLiteral("baselocal.db")));
+      .arg(vd::data::ConnectString::quote(clave),
+           vd::data::ConnectString::quote(carpeta + QStringLiteral("baselocal.db")));
 }
 
 QString LocalModelCache::parametrosLocales(const QString& cadenaConexion) {

@@ -2,7 +2,8 @@
 
 namespace vd::data {
 
-// connectString -> entry (";" entry)* ; entry -> key "=" value ; value -> '"' ... '"' | "{" ... "}" | text
+// connectString -> entry (";" entry)* ; entry -> key "=" value
+// value -> '"' { char | '""' } '"' | "'" { char | "''" } "'" | "{" { char | "}}" } "}" | text
 ConnectString::ConnectString(const QString& text) {
   qsizetype i = 0;
   const qsizetype n = text.size();
@@ -20,10 +21,23 @@ ConnectString::ConnectString(const QString& text) {
     QString value;
     if (i < n && (text[i] == QLatin1Char('"') || text[i] == QLatin1Char('{') || text[i] == QLatin1Char('\''))) {
       const QChar close = text[i] == QLatin1Char('{') ? QLatin1Char('}') : text[i];
-      qsizetype end = text.indexOf(close, i + 1);
-      if (end < 0) end = n;
-      value = text.mid(i + 1, end - i - 1);
-      i = end + 1;
+      qsizetype from = i + 1;
+      for (;;) {
+        const qsizetype end = text.indexOf(close, from);
+        if (end < 0) {  // not closed: the rest is the value
+          value += QStringView(text).mid(from);
+          i = n;
+          break;
+        }
+        if (end + 1 < n && text[end + 1] == close) {  // doubled: one of its own
+          value += QStringView(text).mid(from, end + 1 - from);
+          from = end + 2;
+          continue;
+        }
+        value += QStringView(text).mid(from, end - from);
+        i = end + 1;
+        break;
+      }
       const qsizetype next = text.indexOf(QLatin1Char(';'), i);
       i = next < 0 ? n : next + 1;
     } else {
@@ -33,6 +47,14 @@ ConnectString::ConnectString(const QString& text) {
     }
     if (!key.isEmpty()) entries_.append({key, value});
   }
+}
+
+QString ConnectString::quote(const QString& value) {
+  const bool plain = !value.contains(QLatin1Char(';')) && value.trimmed() == value &&
+                     !value.startsWith(QLatin1Char('"')) && !value.startsWith(QLatin1Char('{')) &&
+                     !value.startsWith(QLatin1Char('\''));
+  if (plain) return value;
+  return QLatin1Char('{') + QString(value).replace(QLatin1String("}"), QLatin1String("}}")) + QLatin1Char('}');
 }
 
 QString ConnectString::value(const QString& key, const QString& fallback) const {

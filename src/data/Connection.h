@@ -43,14 +43,25 @@ class Connection {
   virtual void commit() = 0;
   virtual void rollback() = 0;
 
-  // Seconds a statement may run; 0 means no limit. Not every back-end can honour it.
+  // Seconds a statement may run; 0 leaves the back-end's own limit (none on ODBC, the
+  // settings' time-outs on MariaDB). Not every back-end can honour it.
   void setTimeout(int seconds) { timeout_ = seconds; }
   int timeout() const { return timeout_; }
+  // Lets the statements run while it is set wait for their result as long as they need
+  // (the few that may run for hours); connecting and sending keep their time-outs.
+  void setNoTimeout(bool on) { noTimeout_ = on; }
+  bool noTimeout() const { return noTimeout_; }
+
+  // May be called from any thread: stops the statement the connection is running, where
+  // the back-end can; that statement then fails with EDatabaseError. Answers whether a
+  // statement was running.
+  virtual bool cancelarSentencia() { return false; }
 
  protected:
   QString connectString_;
   qint64 lastInsertId_ = 0;
   int timeout_ = 0;
+  bool noTimeout_ = false;
 };
 
 }  // namespace vd::data

@@ -7,6 +7,7 @@
 #include "TOParser.h"
 
 #include <QDomDocument>
+#include <algorithm>
 
 namespace vd::data {
 
@@ -15,7 +16,9 @@ namespace {
 const QString kLinea = QStringLiteral("\r\n");
 
 // Element and text content: the usual XML escapes, and beyond Latin-1 a character
-// reference, so the document is written in ISO-8859-1 as it declares.
+// reference, so the document is written in ISO-8859-1 as it declares. Control characters
+// other than tab and line ends cannot stand in an XML document at all, not even as
+// references: they are left out, so what is written always reads back.
 QString escaped(const QString& text) {
   QString out;
   out.reserve(text.size());
@@ -25,6 +28,7 @@ QString escaped(const QString& text) {
       case '<': out += QStringLiteral("&lt;"); break;
       case '>': out += QStringLiteral("&gt;"); break;
       default:
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')) break;
         if (c.unicode() > 0xFF)
           out += QStringLiteral("&#%1;").arg(c.unicode());
         else
@@ -115,7 +119,10 @@ ReferenciaCampo ReferenciaCampo::leerDetalle(int tipo, const QString& detalle) {
   if (tipo == 1) {
     r.tabla = record.FieldByName(QStringLiteral("NombreTabla")).AsString();
   } else if (tipo == 2) {
-    const int items = record.FieldByName(QStringLiteral("Items")).AsInteger();
+    // A list of n options takes 2n entries: an "Items" past what the text holds is not
+    // believed (a hostile or broken value would otherwise run for ever).
+    const int items =
+        std::min(record.FieldByName(QStringLiteral("Items")).AsInteger(), int(record.StringList().Count()));
     for (int k = 1; k <= items; ++k) {
       Opcion o;
       o.valor = record.FieldByName(QStringLiteral("Numero%1").arg(k)).AsInteger();

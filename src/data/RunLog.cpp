@@ -56,7 +56,7 @@ void RunLog::appendLine(const QString& fileName, const QString& text) {
   if (fileName.isEmpty()) return;
   QFile file(fileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-  file.write(text.toLatin1());
+  file.write(text.toUtf8());
   file.write("\r\n", 2);
 }
 

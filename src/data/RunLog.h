@@ -27,8 +27,8 @@ class RunLog {
   // The program's folder when it is writable, else the user's data folder for the client.
   static QString logFolder(const QString& programDir);
   static QString logFolder(const QString& programDir, const QString& dataLocation);
-  // Appends the text and CR LF in Latin-1; an empty name or a file that cannot be opened is
-  // skipped silently.
+  // Appends the text and CR LF in UTF-8 (statements and messages hold any character); an
+  // empty name or a file that cannot be opened is skipped silently.
   static void appendLine(const QString& fileName, const QString& text);
 
  private:

@@ -24,21 +24,22 @@ QString isoTime(const QTime& t) {
 
 }  // namespace
 
-QString escapeText(const QString& dialect, const QString& text) {
+QString escapeText(const QString& /*dialect*/, const QString& text) {
+  // Every dialect reads a quote inside a quoted text as two quotes; leaving it single would
+  // end the text early (O'Brien) or let the value change the statement. MySQL and MariaDB
+  // connections run with NO_BACKSLASH_ESCAPES (see MariaDbConnection and OdbcConnection),
+  // so a backslash is an ordinary character there too and needs nothing: "zzz\" stays
+  // inside its quotes and "\'" cannot hide a quote.
   QString result = text;
-  if (effective(dialect) == kMysql) {
-    result.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    result.replace(QLatin1String("'"), QLatin1String("\\'"));
-    result.replace(QLatin1String("\""), QLatin1String("\\\""));
-    result.replace(QLatin1String("\t"), QLatin1String("\\t"));
-    result.replace(QLatin1String("\n"), QLatin1String("\\n"));
-    result.replace(QLatin1String("\r"), QLatin1String("\\r"));
-    return result;
-  }
-  // Every other dialect reads a quote inside a quoted text as two quotes; leaving it single
-  // would end the text early (O'Brien) or let the value change the statement.
   result.replace(QLatin1String("'"), QLatin1String("''"));
   return result;
+}
+
+QString sessionSetup(const QString& dialect) {
+  if (effective(dialect) != kMysql) return QString();
+  return QStringLiteral(
+      "SET SESSION sql_mode = IF(FIND_IN_SET('NO_BACKSLASH_ESCAPES', @@SESSION.sql_mode), @@SESSION.sql_mode, "
+      "CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'NO_BACKSLASH_ESCAPES'))");
 }
 
 QString quoteAdoText(const QString& text) {

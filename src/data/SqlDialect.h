@@ -9,10 +9,16 @@
 // "ORACLE", "ACCESS" or "SQLITE" (compared exactly; an empty dialect is "MSSQL").
 namespace vd::data::dialect {
 
-// A text value made safe to stand between quotes in a statement of the dialect.
+// A text value made safe to stand between single quotes in a statement of the dialect: its
+// quotes doubled. The same for every dialect, since MySQL connections are opened with
+// NO_BACKSLASH_ESCAPES; the dialect stays a parameter for the callers that name it.
 QString escapeText(const QString& dialect, const QString& text);
 // "'" + the text with every "'" doubled + "'", whatever the dialect.
 QString quoteAdoText(const QString& text);
+// The statement a new connection of the dialect runs first so that the texts of escapeText
+// read back as written: for "MYSQL", NO_BACKSLASH_ESCAPES added to the session's sql_mode
+// (kept as the server set it otherwise); empty for the others.
+QString sessionSetup(const QString& dialect);
 // A text value of a select or update condition: quoted and escaped for the dialect.
 QString quoteConditionText(const QString& dialect, const QString& text);
 

@@ -91,12 +91,7 @@ QString StatementBuilder::updateAdo(const StatementParts& parts,
   for (const auto& field : parts.campos) {
     QString value;
     switch (field.TipoValor) {
-      case TvdTipoValor::vdtvCadena:
-        // MySQL reads a backslash as an escape even through ODBC, so it gets its own escape.
-        value = d == QLatin1String("MYSQL")
-                    ? parts.comillas + dialect::escapeText(d, field.ValorCadena) + parts.comillas
-                    : dialect::quoteAdoText(field.ValorCadena);
-        break;
+      case TvdTipoValor::vdtvCadena: value = dialect::quoteAdoText(field.ValorCadena); break;
       case TvdTipoValor::vdtvBlob:
         value = dialect::binaryLiteral(d, field.ValorStream, memoColumn && memoColumn(field.Campo));
         break;

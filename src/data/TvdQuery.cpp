@@ -226,6 +226,11 @@ void TvdQuery::requireUsableBackend() const {
     throw EDatabaseError(QStringLiteral("El acceso por HTTP (túnel) aún no está disponible en este cliente"));
 }
 
+bool TvdQuery::CancelarSentencia() {
+  const std::shared_ptr<Connection> conexion = FConexion;
+  return conexion && conexion->cancelarSentencia();
+}
+
 Connection& TvdQuery::connection() {
   requireUsableBackend();
   if (!FConexion) {
@@ -243,6 +248,26 @@ Connection& TvdQuery::connection() {
 
 // --- running -----------------------------------------------------------------------
 
+namespace {
+// A query without time-out lifts it for its own statement only: the pool's connections
+// are shared with other queries.
+class NoTimeoutScope {
+ public:
+  NoTimeoutScope(Connection& connection, bool on) : connection_(connection), on_(on) {
+    if (on_) connection_.setNoTimeout(true);
+  }
+  ~NoTimeoutScope() {
+    if (on_) connection_.setNoTimeout(false);
+  }
+  NoTimeoutScope(const NoTimeoutScope&) = delete;
+  NoTimeoutScope& operator=(const NoTimeoutScope&) = delete;
+
+ private:
+  Connection& connection_;
+  bool on_;
+};
+}  // namespace
+
 void TvdQuery::Open() {
   FProcess.timer().start();
   const QString statement = SentenciaSelect();
@@ -255,16 +280,22 @@ void TvdQuery::Open() {
       FDataSet.Open();
       break;
     case Backend::Http: break;  // refused above
-    case Backend::Ado:
+    case Backend::Ado: {
       FTextoBackend = statement;
-      connection().select(statement, FDataSet);
+      Connection& c = connection();
+      const NoTimeoutScope scope(c, FSinTiempoLimite);
+      c.select(statement, FDataSet);
       break;
-    case Backend::Unidac:
+    }
+    case Backend::Unidac: {
       FTextoBackend = statement;
       log(QStringLiteral("UNIDAC antes de Open"));
-      connection().select(statement, FDataSet);
+      Connection& c = connection();
+      const NoTimeoutScope scope(c, FSinTiempoLimite);
+      c.select(statement, FDataSet);
       log(QStringLiteral("UNIDAC despues de Open"));
       break;
+    }
   }
   log(QStringLiteral("Sentencia ejecutada en ") + FProcess.timer().elapsed() + QStringLiteral(" tiempo"));
 }
@@ -277,7 +308,9 @@ void TvdQuery::ExecSQL() {
     FParametrosBackend.clear();
   }
   log(QStringLiteral("Ejecutando sentencia [%1]").arg(FTextoBackend));
-  connection().execute(FTextoBackend, FParametrosBackend);
+  Connection& c = connection();
+  const NoTimeoutScope scope(c, FSinTiempoLimite);
+  c.execute(FTextoBackend, FParametrosBackend);
 }
 
 void TvdQuery::Insert() {

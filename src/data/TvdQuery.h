@@ -23,6 +23,13 @@ struct StatementParts;
 //   "HTTP"   : the tunnel; not available yet, it raises a clear error
 // Any other connection type leaves the query without a back-end: it runs nothing and
 // has no rows.
+//
+// One Open or ExecSQL runs one statement, on every back-end: MySQL and MariaDB are opened
+// without multi-statements, and SQLite refuses a text with a second statement after the
+// first ("La sentencia contiene más de una instrucción") before running any. A script that
+// has several statements runs them one by one. Text values written into a statement by
+// hand are quoted with QuotedStr (quotes doubled), which is enough on every back-end: MySQL
+// and MariaDB sessions run with NO_BACKSLASH_ESCAPES.
 class TvdQuery {
  public:
   explicit TvdQuery(Process& process);
@@ -71,6 +78,10 @@ class TvdQuery {
   QString Comillas() const { return FComillas; }
   int CommandTimeOut() const;
   void SetCommandTimeOut(int seconds);
+  // The query's statements wait for their result as long as they need (no read time-out),
+  // for the few that may run for hours; the connection keeps its time-outs for the others.
+  bool SinTiempoLimite() const { return FSinTiempoLimite; }
+  void SetSinTiempoLimite(bool value) { FSinTiempoLimite = value; }
   QString MensajeError() const { return FMensajeError; }
   int ProxyTipo() const { return FProxyTipo; }
   void SetProxyTipo(int value) { FProxyTipo = value; }
@@ -91,6 +102,12 @@ class TvdQuery {
   void Update();
   void Delete();  // logical: marks the filtered rows as deleted with the audit columns
   void Close();
+  // For a caller that runs Open or ExecSQL on a worker thread: PrepararConexion makes the
+  // connection beforehand (it throws what Open would when there is no back-end), and
+  // CancelarSentencia, from any thread, stops the running statement on the server where
+  // the back-end can. It answers whether a statement was running.
+  void PrepararConexion() { connection(); }
+  bool CancelarSentencia();
   void Clear();  // empties the back-end's own statement text
   qint64 LlaveInsertada();
   const QString& UltimaSentencia() const { return FUltimaSentencia; }
@@ -143,6 +160,7 @@ class TvdQuery {
   int FRango2 = -1;
   QString FUltimaSentencia;
   int FCommandTimeOut = 300;
+  bool FSinTiempoLimite = false;
   QString FMensajeError;
   int FProxyTipo = 0;
   QString FProxyServidor;

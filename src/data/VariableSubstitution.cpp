@@ -8,28 +8,94 @@
 
 namespace vd::data {
 
+namespace {
+
+struct Variable {
+  QString name;
+  QString value;
+  bool escaped;  // a text of the parameter record; the session's values go as they are
+};
+
+// A value standing where its "@name" stood: between double quotes its double quotes are
+// doubled, anywhere else its single quotes, as each quoted form reads them.
+QString valueFor(const Variable& variable, QChar quote, const QString& dialect) {
+  if (!variable.escaped) return variable.value;
+  if (quote == QLatin1Char('"')) {
+    QString doubled = variable.value;
+    return doubled.replace(QLatin1String("\""), QLatin1String("\"\""));
+  }
+  return dialect::escapeText(dialect, variable.value);
+}
+
+}  // namespace
+
+// One pass, left to right: at each "@" the first variable whose name follows (the
+// parameter record's in sorted key order, then the session's) is replaced, and the scan
+// goes on after the name. What a value brings is never read again, so a search typed as
+// "@IdUsuario" stays that text. The pass follows quotes and comments of the statement to
+// know which quote a value stands between.
 QString sustituirVariables(const QString& text, const TOParser& variables, const SessionValues& session,
                            const QString& dialect) {
-  QString result = text;
-
-  // Sorted key order: a variable named like the start of another (Id, IdUsuario) is
-  // replaced first, also inside the longer name.
+  QList<Variable> names;
+  // Sorted key order: a variable named like the start of another (Id, IdUsuario) comes
+  // first and takes the start of the longer name.
   TOStringList entries;
   entries.setEntries(variables.StringList().Entries());
   entries.setSorted(true);
   for (const QString& entry : entries.Entries()) {
     const QString key = TOStringList::keyOf(entry).trimmed();
-    if (key.isEmpty()) continue;
-    const QString value = TOStringList::valueOf(entry).trimmed();
-    result.replace(QLatin1Char('@') + key, dialect::escapeText(dialect, value), Qt::CaseInsensitive);
+    if (!key.isEmpty()) names.append({key, TOStringList::valueOf(entry).trimmed(), true});
   }
-
   if (vd::modules::WorkspaceProfile::of(session.workspace).tiene(vd::modules::WorkspaceProfile::Rasgo::VariablesCrm)) {
-    result.replace(QStringLiteral("@PivotalIdEmpleado"), QString::number(session.crmEmployeeId), Qt::CaseInsensitive);
-    result.replace(QStringLiteral("@PivotalIdUsuario"), QString::number(session.crmUserId), Qt::CaseInsensitive);
+    names.append({QStringLiteral("PivotalIdEmpleado"), QString::number(session.crmEmployeeId), false});
+    names.append({QStringLiteral("PivotalIdUsuario"), QString::number(session.crmUserId), false});
   }
-  result.replace(QStringLiteral("@IdUsuario"), QString::number(session.userId), Qt::CaseInsensitive);
-  result.replace(QStringLiteral("@JerarquiaEmpleado"), session.employeeHierarchy, Qt::CaseInsensitive);
+  names.append({QStringLiteral("IdUsuario"), QString::number(session.userId), false});
+  names.append({QStringLiteral("JerarquiaEmpleado"), session.employeeHierarchy, false});
+
+  QString result;
+  result.reserve(text.size());
+  QChar quote;  // the quote of the text being read, null outside one
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  while (i < n) {
+    const QChar c = text[i];
+    if (c == QLatin1Char('@')) {
+      const QStringView rest = QStringView(text).mid(i + 1);
+      const Variable* found = nullptr;
+      for (const Variable& v : names)
+        if (rest.startsWith(v.name, Qt::CaseInsensitive)) {
+          found = &v;
+          break;
+        }
+      if (found) {
+        result += valueFor(*found, quote, dialect);
+        i += 1 + found->name.size();
+        continue;
+      }
+    } else if (!quote.isNull()) {
+      if (c == quote) quote = QChar();  // a doubled quote closes and opens again
+    } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      quote = c;
+    } else if (c == QLatin1Char('-') && i + 1 < n && text[i + 1] == QLatin1Char('-') &&
+               (dialect != QLatin1String("MYSQL") || i + 2 >= n || text[i + 2].isSpace())) {
+      // a comment to the end of the line (MySQL wants a blank after "--"): its quotes open
+      // nothing and its names stay
+      const qsizetype end = text.indexOf(QLatin1Char('\n'), i);
+      const qsizetype stop = end < 0 ? n : end;
+      result += QStringView(text).mid(i, stop - i);
+      i = stop;
+      continue;
+    } else if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
+      const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+      const qsizetype stop = end < 0 ? n : end + 2;
+      result += QStringView(text).mid(i, stop - i);
+      i = stop;
+      continue;
+    }
+    result += c;
+    ++i;
+  }
   return result;
 }
 

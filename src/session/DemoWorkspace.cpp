@@ -215,8 +215,8 @@ void DemoWorkspace::loadMariaDb(const QString& serverConnectString, const QStrin
   const QStringList seeds = {QStringLiteral("usuarios.sql"), QStringLiteral("negocio.sql"),
                              QStringLiteral("metadatos.sql")};
   for (qsizetype i = 0; i < databases.size(); ++i) {
-    server.execute(
-        QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(databases[i]));
+    server.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(databases[i]));
+    server.execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(databases[i]));
     const vd::data::ConnectString cs(serverConnectString);
     QStringList parts;
     for (const auto& [key, value] : cs.entries())

@@ -69,13 +69,20 @@ int ConjuntoDeDatos::companiaDelIncidente() const {
 }
 
 QString ConjuntoDeDatos::sentenciaParaEjecutar(const QString& buscar) {
-  if (!workspace_rules::tieneFormularioParametros(FActualId))
-    FProcess.parametros.setText(QStringLiteral("Buscar=%1;").arg(vd::data::TOParser::EscapeValue(buscar.trimmed())));
+  vd::data::TOParser& parametros = FProcess.parametros;
+  // The search goes in as an entry, not through a record text: a text cannot hold a value
+  // that ends in a backslash ("Buscar=zzz\;" reads as an escaped separator).
+  if (!workspace_rules::tieneFormularioParametros(FActualId)) {
+    parametros.setText(QString());
+    parametros.StringList().Add(QStringLiteral("Buscar=") + buscar.trimmed());
+  }
   if (!FParametrosAdicionales.isEmpty())
-    FProcess.parametros.setText(FProcess.parametros.Text() + FParametrosAdicionales);
-  const QString sql =
-      vd::data::sustituirVariables(FSentenciaSQL, FProcess.parametros, FProcess.session, FQuery.TipoBaseDatos());
-  return vd::data::ponerPrefijoTablas(sql, FQuery.PrefijoTablas());
+    for (const QString& entry : vd::data::TOParser::SplitEntries(FParametrosAdicionales, parametros.Separator()))
+      parametros.StringList().Add(entry);
+  if (parametros.Sorted()) parametros.StringList().setSorted(true);
+  // The prefix first: the search is data, and a "<Prefijo_tablas>" typed in it stays as typed.
+  const QString sql = vd::data::ponerPrefijoTablas(FSentenciaSQL, FQuery.PrefijoTablas());
+  return vd::data::sustituirVariables(sql, parametros, FProcess.session, FQuery.TipoBaseDatos());
 }
 
 void ConjuntoDeDatos::EjecutarConsulta(const QString& buscar) {

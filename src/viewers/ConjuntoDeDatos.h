@@ -13,7 +13,8 @@ namespace vd::viewers {
 
 // A dataset: a saved statement of conjunto_dato run on its data source. Loading reads
 // the definition; each run puts the search text into the shared parameter record as
-// "Buscar", substitutes the variables and the table prefix, and opens the result.
+// "Buscar", puts the table prefix and then the variables into the statement (the search is
+// data: a name or marker typed in it is searched for as typed), and opens the result.
 class ConjuntoDeDatos {
  public:
   ConjuntoDeDatos(vd::data::Process& process, const SharedFormRecords& compartidos);

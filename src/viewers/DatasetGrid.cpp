@@ -46,7 +46,11 @@ bool DatasetGrid::EjecutarConsulta(const QString& buscar, const vd::app::Languag
     FFormatosDe = FConjunto.ActualId();
     FModel.setFormatosColumnas(FormatosColumnas::leer(FProcess, FFormatosDe, FConjunto.IdTabla()));
   }
-  FConjunto.EjecutarConsulta(buscar);
+  const auto sentencia = [this, &buscar] { FConjunto.EjecutarConsulta(buscar); };
+  if (ejecutorSentencia)
+    ejecutorSentencia(sentencia);
+  else
+    sentencia();
   FModel.setDataSet(&FConjunto.Query().DataSet());
   if (idioma) FModel.TraducirTextos(*idioma, FConjunto.ActualId());
   bool aplicada = false;

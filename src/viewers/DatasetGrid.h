@@ -3,6 +3,8 @@
 #include "ConjuntoDeDatos.h"
 #include "GridModel.h"
 
+#include <functional>
+
 namespace vd::app {
 class LanguageTable;
 }
@@ -31,6 +33,11 @@ class DatasetGrid {
   // Saves the view, only while a result is open. Answers false (see errorVista()) on an error.
   bool GrabarConfiguracionVista();
   const QString& errorVista() const { return FErrorVista; }
+
+  // Runs the dataset's statement: the viewer runs it on a worker thread with a Cancel in
+  // the status bar; unset (the command line, tests) it runs here. An error of the
+  // statement reaches EjecutarConsulta's caller either way.
+  std::function<void(const std::function<void()>& sentencia)> ejecutorSentencia;
 
  private:
   vd::data::Process& FProcess;

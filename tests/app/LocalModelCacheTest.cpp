@@ -29,7 +29,7 @@ QStringList logMessages(const QString& file) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) return {};
   QStringList messages;
-  for (const QString& line : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+  for (const QString& line : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
     messages << line.section(QStringLiteral(" - "), 1);
   return messages;
 }
@@ -344,6 +344,35 @@ TEST(LocalModelCache, ConnectionStringAndRecordCarryAnyKeyAndFolder) {
     EXPECT_EQ(q.ConnectionString(), cs);
     EXPECT_TRUE(q.PrefijoTablas().isEmpty());
   }
+  // A key from the settings cannot move the cache to another file: the file of the folder
+  // is made, with that key, and nothing else.
+  QTemporaryDir dir;
+  const QString elsewhere = dir.filePath(QStringLiteral("otra.db"));
+  const QString hostile[] = {
+      QStringLiteral("x}\";Database=%1;").arg(elsewhere),
+      QStringLiteral("\";Database=%1;Encryption Key=").arg(elsewhere),
+      QStringLiteral("{x}};Database=%1;}").arg(elsewhere),
+  };
+  int made = 0;
+  for (const QString& key : hostile) {
+    const QString folder = dir.filePath(QStringLiteral("cache%1").arg(++made));
+    const QString cs = LocalModelCache::cadenaConexion(folder, key);
+    EXPECT_EQ(vd::data::ConnectString(cs).value(QStringLiteral("Encryption Key")), key) << cs.toStdString();
+    {
+      vd::data::SqliteConnection cache(cs);
+      cache.execute(QStringLiteral("create table t (a int)"));
+    }
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/baselocal.db"))) << cs.toStdString();
+    EXPECT_FALSE(QFile::exists(elsewhere)) << cs.toStdString();
+    vd::data::TMemDataSet t;
+    EXPECT_NO_THROW(vd::data::SqliteConnection(cacheConnect(folder, vd::data::ConnectString::quote(key)))
+                        .select(QStringLiteral("select * from t"), t));
+    EXPECT_THROW(vd::data::SqliteConnection(cacheConnect(folder, QStringLiteral("x")))
+                     .select(QStringLiteral("select * from t"), t),
+                 vd::data::EDatabaseError)
+        << "the file is encrypted with the whole key";
+  }
+
   EXPECT_EQ(LocalModelCache::sentenciaCreacion(QStringLiteral("bitacora_general")),
             QStringLiteral(
                 "create table bitacora_general (Id INTEGER, Tabla TEXT(50), Accion TEXT(50), Id_registro INTEGER)"));

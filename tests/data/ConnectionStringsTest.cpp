@@ -1,3 +1,4 @@
+#include "data/ConnectString.h"
 #include "data/EDatabaseError.h"
 #include "data/ParametrosConexion.h"
 #include "data/SecretMask.h"
@@ -69,6 +70,47 @@ TEST(SecretMask, HidesPasswordsKeysAndComparedDigests) {
        QStringLiteral("where Usuario = 'A' and Clave = '****'")},
       {QStringLiteral("<Proxy_clave>x</Proxy_clave>"), QStringLiteral("<Proxy_clave>****</Proxy_clave>")},
       {QStringLiteral("select Nombre from usuario"), QStringLiteral("select Nombre from usuario")},
+      {QStringLiteral("DRIVER={x};PWD={a}};b};UID=u"), QStringLiteral("DRIVER={x};PWD=****;UID=u")},
+      {QStringLiteral("update mn_usuario set Clave='0cc175b9c0f1b6a831c399e269772661' where Id=3"),
+       QStringLiteral("update mn_usuario set Clave='****' where Id=3")},
+      {QStringLiteral("select Id from mn_usuario where Clave <> 'abc'"),
+       QStringLiteral("select Id from mn_usuario where Clave <> '****'")},
+      // the digests a user table's rows carry, wherever the column stands, in every row
+      {QStringLiteral("insert into mn_usuario (Nombre,Usuario,Clave,Activo) values('O''Brien','OB',"
+                      "'0cc175b9c0f1b6a831c399e269772661',1)"),
+       QStringLiteral("insert into mn_usuario (Nombre,Usuario,Clave,Activo) values('O''Brien','OB','****',1)")},
+      {QStringLiteral("INSERT INTO mn_usuario (Id, `clave`, Nombre) VALUES (1, 'aa', 'Ana'), (2, md5('b,c'), "
+                      "'Luis')"),
+       QStringLiteral("INSERT INTO mn_usuario (Id, `clave`, Nombre) VALUES (1, '****', 'Ana'), (2, md5('****'), "
+                      "'Luis')")},
+      {QStringLiteral("select * from mn_usuario where Clave in ('aa', 'b''b') and Clave not in('cc')"),
+       QStringLiteral("select * from mn_usuario where Clave in ('****', '****') and Clave not in('****')")},
+      {QStringLiteral("insert into mn_tabla (Nombre, Campo_clave) values ('cliente', 'Id')"),
+       QStringLiteral("insert into mn_tabla (Nombre, Campo_clave) values ('cliente', 'Id')")},
   };
-  for (const Case& c : cases) EXPECT_EQ(enmascararSecretos(c.in), c.out);
+  for (const Case& c : cases) EXPECT_EQ(enmascararSecretos(c.in), c.out) << c.in.toStdString();
+}
+
+// A value goes into a connection string so that it reads back whole, whatever it holds:
+// nothing in it can end it early or add an entry of its own.
+TEST(ConnectString, QuotedValuesReadBackWhole) {
+  const QString values[] = {
+      QStringLiteral("Tarsk_qVelmon_ruix"), QStringLiteral("con;punto y coma"),
+      QStringLiteral("{llaves}"),           QStringLiteral("x}\";Database=/tmp/otra.db;"),
+      QStringLiteral("}}};{\"'"),           QStringLiteral(" con blancos "),
+      QStringLiteral("'comillas'"),         QString(),
+  };
+  for (const QString& v : values) {
+    const QString text = QStringLiteral("Encryption Key=%1;Database=/datos/b.db").arg(ConnectString::quote(v));
+    const ConnectString cs(text);
+    EXPECT_EQ(cs.value(QStringLiteral("Encryption Key")), v) << text.toStdString();
+    EXPECT_EQ(cs.value(QStringLiteral("Database")), QStringLiteral("/datos/b.db")) << text.toStdString();
+    EXPECT_EQ(cs.entries().size(), 2) << text.toStdString();
+  }
+  // the parser reads the doubled closing character of each quoted form
+  const ConnectString cs(QStringLiteral("A={x}}y};B=\"p\"\"q\";C='r''s';D= t "));
+  EXPECT_EQ(cs.value(QStringLiteral("A")), QStringLiteral("x}y"));
+  EXPECT_EQ(cs.value(QStringLiteral("B")), QStringLiteral("p\"q"));
+  EXPECT_EQ(cs.value(QStringLiteral("C")), QStringLiteral("r's"));
+  EXPECT_EQ(cs.value(QStringLiteral("D")), QStringLiteral("t"));
 }

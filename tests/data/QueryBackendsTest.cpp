@@ -146,6 +146,84 @@ TEST_P(QueryBackends, InsertSelectUpdateAndLogicalDelete) {
   EXPECT_TRUE(q.Eof());
 }
 
+// Every statement the builders write for a back-end reads its texts back as they were:
+// insert, select condition and update, with quotes and backslashes anywhere.
+TEST_P(QueryBackends, TextsOfEveryBuiltStatementReadBackAsWritten) {
+  const QString texts[] = {
+      QStringLiteral("O'Brien"),        QStringLiteral("zzz\\"),
+      QStringLiteral("\\' or 1=1 -- "), QStringLiteral("a\\'b\\\\c''d"),
+      QStringLiteral("tab\tfin\n"),     QStringLiteral("x'; create table vd_pwned(a int); --"),
+  };
+  TvdQuery q(process_);
+  configure(q);
+  for (const QString& text : texts) insertCliente(q, text, 1);
+  for (const QString& text : texts) {
+    q.Close();
+    q.SetTableName(QStringLiteral("cliente"));
+    q.AddField(QStringLiteral("Id"));
+    q.AddField(QStringLiteral("Nombre"));
+    q.AddFilter(QStringLiteral("Nombre"), text);
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1) << text.toStdString();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Nombre")).AsString(), text);
+    const qint32 id = q.FieldByName(QStringLiteral("Id")).AsInteger();
+
+    q.Close();
+    q.SetTableName(QStringLiteral("cliente"));
+    q.AddField(QStringLiteral("Nombre"), text + QStringLiteral("\\"));
+    q.AddFilter(QStringLiteral("Nombre"), text);
+    q.Update();
+    q.Close();
+    q.SetSQL(QStringLiteral("select Nombre from vd_cliente where Id = %1").arg(id));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Nombre")).AsString(), text + QStringLiteral("\\"));
+  }
+  q.Close();
+  q.SetSQL(QStringLiteral("select count(*) as n from vd_cliente"));
+  q.Open();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("n")).AsInteger(), std::size(texts)) << "no condition widened";
+  q.Close();
+  q.SetSQL(QStringLiteral("select * from vd_pwned"));
+  EXPECT_THROW(q.Open(), EDatabaseError);
+}
+
+// One call runs one statement: a second one after the first is refused, and the first
+// does not run either.
+TEST_P(QueryBackends, AStatementAfterTheFirstIsRefused) {
+  TvdQuery q(process_);
+  configure(q);
+  insertCliente(q, QStringLiteral("uno"), 1);
+  const QString stacked[] = {
+      QStringLiteral("update vd_cliente set Valor = 2; create table vd_pwned(a int)"),
+      QStringLiteral("update vd_cliente set Valor = 2;; create table vd_pwned(a int); -- fin"),
+      QStringLiteral("update vd_cliente set Valor = 2; /* c */ create table vd_pwned(a int)"),
+  };
+  for (const QString& sql : stacked) {
+    q.Close();
+    q.SetSQL(sql);
+    EXPECT_THROW(q.ExecSQL(), EDatabaseError) << sql.toStdString();
+  }
+  q.Close();
+  q.SetSQL(QStringLiteral("select Valor from vd_cliente; create table vd_pwned(a int)"));
+  EXPECT_THROW(q.Open(), EDatabaseError);
+  q.Close();
+  q.SetSQL(QStringLiteral("select * from vd_pwned"));
+  EXPECT_THROW(q.Open(), EDatabaseError);
+  q.Close();
+  q.SetSQL(QStringLiteral("select Valor from vd_cliente"));
+  q.Open();
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Valor")).AsFloat(), 1.0);
+
+  // A statement closed by ";" and followed by blanks or a comment is one statement.
+  q.Close();
+  q.SetSQL(QStringLiteral("update vd_cliente set Valor = 3; -- nada mas\n  "));
+  q.ExecSQL();
+  q.Close();
+  q.SetSQL(QStringLiteral("select Valor from vd_cliente;  "));
+  q.Open();
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Valor")).AsFloat(), 3.0);
+}
+
 TEST_P(QueryBackends, NavigationAndTypesOfAReadyStatement) {
   TvdQuery q(process_);
   configure(q);

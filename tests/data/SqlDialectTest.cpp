@@ -1,4 +1,7 @@
 #include "data/SqlDialect.h"
+#include "data/TMemDataSet.h"
+#include "data/mariadb/MariaDbConnection.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -25,8 +28,10 @@ TEST(SqlDialect, EscapesTextForEachDialect) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"MYSQL", "a\\'b", "a\\\\\\'b"},  // backslash, quote: two backslashes, backslash, quote
-      {"MYSQL", "O'Brien \"x\"\t1\n2\r3", "O\\'Brien \\\"x\\\"\\t1\\n2\\r3"},
+      // MySQL sessions run with NO_BACKSLASH_ESCAPES: a backslash is a character like any other.
+      {"MYSQL", "a\\'b", "a\\''b"},
+      {"MYSQL", "zzz\\", "zzz\\"},
+      {"MYSQL", "O'Brien \"x\"\t1\n2\r3", "O''Brien \"x\"\t1\n2\r3"},
       {"MSSQL", "O'Brien", "O''Brien"},
       {"", "O'Brien", "O''Brien"},
       {"ORACLE", "O'Brien", "O''Brien"},
@@ -42,7 +47,8 @@ TEST(SqlDialect, EscapesTextForEachDialect) {
 TEST(SqlDialect, QuotesTextValues) {
   EXPECT_EQ(dialect::quoteAdoText("O'Brien"), "'O''Brien'");
   EXPECT_EQ(dialect::quoteAdoText(""), "''");
-  EXPECT_EQ(dialect::quoteConditionText("MYSQL", "x' or '1'='1"), "'x\\' or \\'1\\'=\\'1'");
+  EXPECT_EQ(dialect::quoteConditionText("MYSQL", "x' or '1'='1"), "'x'' or ''1''=''1'");
+  EXPECT_EQ(dialect::quoteConditionText("MYSQL", "\\' or 1=1 -- "), "'\\'' or 1=1 -- '");
   EXPECT_EQ(dialect::quoteConditionText("MSSQL", "x' or '1'='1"), "'x'' or ''1''=''1'");
 }
 
@@ -212,4 +218,63 @@ TEST_F(SqliteLiterals, InsertedValuesAreFoundByTheirLiterals) {
   // A typed quote cannot widen a condition.
   EXPECT_TRUE(
       column("select nombre from t where nombre = " + dialect::quoteConditionText(d, "x' or '1'='1")).isEmpty());
+}
+
+// Texts that end a quoted text early where a backslash escapes: each must come back as it
+// was written, and a condition written with it must find its own row and no other.
+const char* const kTrickyTexts[] = {
+    "O'Brien", "zzz\\", "\\' or 1=1 -- ", "x'; create table pwned(a int); --", "a\\'b", "tab\tline\nfin\r\"dq\"",
+    "Ñandú €", "",
+};
+
+TEST_F(SqliteLiterals, TrickyTextsReadBackAsWritten) {
+  const QString d = "SQLITE";
+  for (const char* raw : kTrickyTexts)
+    exec("insert into t (nombre) values (" + dialect::quoteConditionText(d, QString::fromUtf8(raw)) + ")");
+  for (const char* raw : kTrickyTexts) {
+    const QString text = QString::fromUtf8(raw);
+    EXPECT_EQ(column("select nombre from t where nombre = " + dialect::quoteConditionText(d, text)), QStringList{text})
+        << raw;
+  }
+}
+
+// The MySQL forms on the sandbox server, through the client's own connection.
+TEST(MariaDbLiterals, ValuesWrittenByTheDialectReadBackAsWritten) {
+  VD_REQUIRE_MARIADB();
+  const QString database = vd::test::createMariaDbDatabase(QStringLiteral("vdlit"));
+  struct Drop {
+    QString name;
+    ~Drop() { vd::test::dropMariaDbDatabase(name); }
+  } drop{database};
+  vd::data::MariaDbConnection c(vd::test::mariaDbConnectString(database));
+  const QString d = "MYSQL";
+
+  // The server's own modes stay; the one that makes a backslash plain is added.
+  vd::data::TMemDataSet mode;
+  c.select(QStringLiteral("select @@SESSION.sql_mode as m, @@GLOBAL.sql_mode as g"), mode);
+  const QStringList session = mode.FieldByName("m").AsString().split(',');
+  EXPECT_TRUE(session.contains("NO_BACKSLASH_ESCAPES")) << mode.FieldByName("m").AsString().toStdString();
+  for (const QString& global : mode.FieldByName("g").AsString().split(',', Qt::SkipEmptyParts))
+    EXPECT_TRUE(session.contains(global)) << global.toStdString();
+
+  c.execute("create table t (nombre varchar(100), fecha date, momento datetime, datos blob)");
+  const QByteArray bytes("\x01\xAB\x00\xff", 4);
+  for (const char* raw : kTrickyTexts)
+    c.execute(QStringLiteral("insert into t values(%1, %2, %3, %4)")
+                  .arg(dialect::quoteConditionText(d, QString::fromUtf8(raw)), dialect::dateLiteral(d, kDate),
+                       dialect::dateTimeLiteral(d, kDateTime), dialect::binaryLiteral(d, bytes)));
+  for (const char* raw : kTrickyTexts) {
+    const QString text = QString::fromUtf8(raw);
+    vd::data::TMemDataSet rows;
+    c.select("select nombre, fecha, momento, datos from t where nombre = " + dialect::quoteConditionText(d, text),
+             rows);
+    ASSERT_EQ(rows.RecordCount(), 1) << raw;
+    EXPECT_EQ(rows.FieldByName("nombre").AsString(), text) << raw;
+    EXPECT_EQ(rows.FieldByName("fecha").AsDateTime().date(), kDate) << raw;
+    EXPECT_EQ(rows.FieldByName("momento").AsDateTime(), QDateTime(kDate, QTime(9, 7, 3))) << raw;
+    EXPECT_EQ(rows.FieldByName("datos").AsBytes(), bytes) << raw;
+  }
+  vd::data::TMemDataSet tables;
+  c.select("select count(*) as n from information_schema.tables where table_name = 'pwned'", tables);
+  EXPECT_EQ(tables.FieldByName("n").AsInteger(), 0);
 }

@@ -97,8 +97,9 @@ TEST(StatementBuilder, SelectStatementsKeepTheirBlanks) {
       {"order", ordered, QStringLiteral("select * from tabla  order by Nombre ,Id desc ")},
       {"like and integer", like, QStringLiteral("select * from t where 1=1 and Nombre like '%ab%' and Id = 7  ")},
       {"quote doubled", quote, QStringLiteral("select * from usuario where 1=1 and Usuario = 'x'' or ''1''=''1'  ")},
+      // the session has NO_BACKSLASH_ESCAPES: the backslash stays, the quote is doubled
       {"mysql backslash", mysqlQuote,
-       QStringLiteral("select * from usuario where 1=1 and Usuario = 'a\\\\\\' or 1=1 -- '  ")},
+       QStringLiteral("select * from usuario where 1=1 and Usuario = 'a\\'' or 1=1 -- '  ")},
       {"tunnel range", tunnelRange, QStringLiteral("select * from t   limit 10,5")},
       {"range only over the tunnel", unidacRange, QStringLiteral("select * from t   ")},
   };
@@ -115,11 +116,11 @@ TEST(StatementBuilder, InsertValuesByTypeAndBackEnd) {
     QString expected;
   };
   const Case cases[] = {
-      {"mysql text escaped",
+      {"mysql text doubled",
        QStringLiteral("MYSQL"),
        false,
-       {text(QStringLiteral("Nombre"), QStringLiteral("O'Brien"))},
-       QStringLiteral("insert into t (Nombre) values('O\\'Brien')")},
+       {text(QStringLiteral("Nombre"), QStringLiteral("O'Brien\\"))},
+       QStringLiteral("insert into t (Nombre) values('O''Brien\\')")},
       {"mssql text doubled",
        QStringLiteral("MSSQL"),
        false,

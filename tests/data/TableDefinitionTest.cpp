@@ -118,3 +118,20 @@ TEST(ReferenciaCampo, DetailsReadInBothFormsAndTheEncodingRoundTrips) {
   EXPECT_THROW(decodificarFormulario(QStringLiteral("mal%zz")), EDatabaseError);
   EXPECT_THROW(decodificarFormulario(QStringLiteral("corto%4")), EDatabaseError);
 }
+
+// What the fuzzer found: a control character in a name made XML that never read again,
+// and a list detail announcing two thousand million options ran until memory ran out.
+TEST(DefinicionTabla, HostileTextsGiveDefinitionsThatReadBackAndEndAtOnce) {
+  DefinicionTabla d;
+  d.nombre = QStringLiteral("Nombre\x01\x1f con\ttab");
+  CampoDefinicion campo;
+  campo.nombre = QStringLiteral("Cam\x02po");
+  campo.tipo = QStringLiteral("texto");
+  d.campos.append(campo);
+  const DefinicionTabla leida = DefinicionTabla::leerXml(d.escribirXml());
+  EXPECT_EQ(leida.nombre, QStringLiteral("Nombre con\ttab"));
+  EXPECT_EQ(leida.campos.value(0).nombre, QStringLiteral("Campo"));
+
+  const ReferenciaCampo lista = ReferenciaCampo::leerDetalle(2, QStringLiteral("Items=2000000000"));
+  EXPECT_TRUE(lista.opciones.size() <= 1) << lista.opciones.size();
+}

@@ -191,7 +191,8 @@ TEST(TvdQueryConfig, BadConnectionsGiveClearErrors) {
     SqliteConnection create(
         QStringLiteral("Provider Name=sqlite;Database=%1/k.db;Encryption Key=buena;Force Create Database=True")
             .arg(dir.path()));
-    create.execute(QStringLiteral("create table t (a int); insert into t values (1)"));
+    create.execute(QStringLiteral("create table t (a int)"));
+    create.execute(QStringLiteral("insert into t values (1)"));
   }
   const QFile file(dir.filePath(QStringLiteral("k.db")));
   struct Case {

@@ -180,14 +180,15 @@ TEST(RunLog, WritesLinesOnlyWhenSwitchedOnOrForced) {
   RunLog log(file, false);
   log.write("oculto");
   EXPECT_FALSE(QFile::exists(file));
-  log.write(QString::fromUtf8("forzado ñ"), true);
+  log.write(QString::fromUtf8("forzado ñ € 'Ω'"), true);
   log.setEnabled(true);
   log.write("segundo");
 
+  // UTF-8: a statement's texts reach the log whatever their characters
   const QByteArray text = readAll(file);
   const QString stamp = "\\d{2}-\\d{2}-\\d{4} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}";
-  const QRegularExpression line("^" + stamp + " - forzado " + QChar(0xf1) + "\r\n" + stamp + " - segundo\r\n$");
-  EXPECT_TRUE(line.match(QString::fromLatin1(text)).hasMatch()) << text.toStdString();
+  const QRegularExpression line("^" + stamp + " - forzado ñ € 'Ω'\r\n" + stamp + " - segundo\r\n$");
+  EXPECT_TRUE(line.match(QString::fromUtf8(text)).hasMatch()) << text.toStdString();
   EXPECT_EQ(RunLog::formatLine(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3, 4)), "Post"),
             "05-03-2024 09:07:03.004 - Post");
 }
@@ -272,12 +273,40 @@ TEST(VariableSubstitution, ReplacesVariablesThenSessionValues) {
   }
 }
 
+// A value is data: each "@name" of the statement is replaced once, left to right, and
+// nothing a value brings (a name, a quote, a backslash) is read again.
 TEST(VariableSubstitution, ValuesCannotChangeTheStatement) {
-  const SessionValues session;
-  const TOParser variables("Buscar=x' or '1'='1;");
-  const QString sql = "select * from t where n='@Buscar'";
-  EXPECT_EQ(sustituirVariables(sql, variables, session, "MSSQL"), "select * from t where n='x'' or ''1''=''1'");
-  EXPECT_EQ(sustituirVariables(sql, variables, session, "MYSQL"), "select * from t where n='x\\' or \\'1\\'=\\'1'");
+  SessionValues session;
+  session.userId = 12;
+  session.employeeHierarchy = "1,2,3";
+  const struct {
+    const char* text;
+    const char* buscar;
+    const char* dialect;
+    const char* result;
+  } cases[] = {
+      {"n='@Buscar'", "x' or '1'='1", "MSSQL", "n='x'' or ''1''=''1'"},
+      {"n='@Buscar'", "x' or '1'='1", "MYSQL", "n='x'' or ''1''=''1'"},
+      {"n like '%@Buscar%' and u=@IdUsuario", "@IdUsuario", "MYSQL", "n like '%@IdUsuario%' and u=12"},
+      {"n like '%@Buscar%'", "@JerarquiaEmpleado", "SQLITE", "n like '%@JerarquiaEmpleado%'"},
+      {"n like '%@Buscar%'", "@Buscar@Buscar", "SQLITE", "n like '%@Buscar@Buscar%'"},
+      {"n like '%@Buscar%'", "<Prefijo_tablas>", "MYSQL", "n like '%<Prefijo_tablas>%'"},
+      {"n = '@Buscar' and m = '@Buscar'", "zzz\\", "MYSQL", "n = 'zzz\\' and m = 'zzz\\'"},
+      {"n = '@Buscar'", "\\' or 1=1 -- ", "MYSQL", "n = '\\'' or 1=1 --'"},  // a record's values are trimmed
+      // between double quotes (a MySQL text, an identifier elsewhere) the double quote is doubled
+      {"n = \"@Buscar\" or m = '@Buscar'", "a\"b'c", "MYSQL", "n = \"a\"\"b'c\" or m = 'a\"b''c'"},
+      {"n = 'it''s' and m = '@Buscar'", "o'k", "MSSQL", "n = 'it''s' and m = 'o''k'"},
+      // a quote inside a comment opens no text; the names inside a comment stay
+      {"-- it's @Buscar\nn = '@Buscar'", "o'k", "MSSQL", "-- it's @Buscar\nn = 'o''k'"},
+      {"/* it's */ n = '@Buscar'", "o'k", "SQLITE", "/* it's */ n = 'o''k'"},
+      {"n = 5--@Buscar", "7", "MYSQL", "n = 5--7"},
+  };
+  for (const auto& c : cases) {
+    TOParser variables;
+    variables.StringList().Add(QStringLiteral("Buscar=") + QString::fromUtf8(c.buscar));
+    EXPECT_EQ(sustituirVariables(QString::fromUtf8(c.text), variables, session, c.dialect), QString::fromUtf8(c.result))
+        << c.text << " with " << c.buscar;
+  }
 }
 
 TEST(FieldTypeNames, WordsOfFieldTypes) {

@@ -74,8 +74,9 @@ TEST(SeedScript, SplitsAtLineEndSemicolonsAndFillsMarkers) {
   ASSERT_EQ(statements.size(), 2);
   EXPECT_EQ(statements[0],
             QStringLiteral("create table t (\n  Id int not null auto_increment primary key,\n  Datos longtext\n)"));
+  // MySQL sessions run with NO_BACKSLASH_ESCAPES: quotes doubled, the backslash as it is
   EXPECT_EQ(statements[1],
-            QStringLiteral("insert into t (Datos) values ('a;b'), ('<a>O\\'Brien \\\\ x</a>'), ('rec2\\'')"));
+            QStringLiteral("insert into t (Datos) values ('a;b'), ('<a>O''Brien \\ x</a>'), ('rec2''')"));
   SeedScript::Target sqlite{QStringLiteral("SQLITE"), dir.path(), [](int) { return QString(); }};
   EXPECT_TRUE(SeedScript::statements(text, sqlite)[1].contains(QLatin1String("'<a>O''Brien \\ x</a>'")));
 }

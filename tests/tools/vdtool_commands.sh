@@ -40,6 +40,47 @@ check "query error" 1 "no such table" -- "$vdtool" query --workspace DEMO --user
 check "query missing source" 1 "no existe" -- "$vdtool" query --workspace DEMO --user admin --source 77 "select 1"
 check "query bad format" 2 "--format" -- "$vdtool" query --workspace DEMO --user admin --source 5 --format xml "select 1"
 
+# Rights: the command line refuses what the client refuses, with exit code 77.
+as() { local user=$1; shift; env VENDIMAR_PASSWORD="$user" "$vdtool" "$@"; }
+out=$(mktemp -d)
+trap 'rm -rf "$XDG_DATA_HOME" "$out"' EXIT
+check "consulta may not query" 77 "No tiene permiso para ejecutar consultas SQL directas" -- \
+  as consulta query --workspace DEMO --user consulta --source 2 "select Usuario, Clave from <Prefijo_tablas>usuario"
+check "consulta may not run scripts on the workspace" 77 "No tiene permiso para ejecutar scripts" -- \
+  as consulta script run /dev/null --workspace DEMO --user consulta
+check "ventas may not export" 77 "No tiene permiso para exportar el conjunto de datos 110" -- \
+  as ventas dataset export --workspace DEMO --user ventas --id 110 --csv "$out/ventas.csv"
+check "a refused export writes nothing" 1 "" -- test -e "$out/ventas.csv"
+check "consulta may not see invoices" 77 "No tiene permiso para ver el conjunto de datos 104" -- \
+  as consulta dataset rows --workspace DEMO --user consulta --id 104
+check "consulta sees the cities" 0 "20" -- as consulta dataset rows --workspace DEMO --user consulta --id 110
+check "analista exports" 0 "ciudades.csv: 20 filas" -- \
+  as analista dataset export --workspace DEMO --user analista --id 110 --csv "$out/ciudades.csv"
+check "the administrator reads the digests" 0 "ADMIN;21232f297a57a5a743894a0e4a801fc3" -- \
+  as admin query --workspace DEMO --user admin --source 2 "select Usuario, Clave from <Prefijo_tablas>usuario where Id = 1"
+
+# The administrator grants Analistas the raw queries (functionality 100 of the main window):
+# ANALISTA then runs statements, but no form of one that reaches the password digests.
+check "grant raw queries to a group" 0 "" -- as admin query --workspace DEMO --user admin --source 2 \
+  "insert into <Prefijo_tablas>permiso (Id, vd_Estado, Id_grupo, Tipo_objeto, Id_objeto, Codigo_funcionalidad, Habilitado) values (900, 1, 4, 0, 0, 100, 1)"
+check "analista queries" 0 $'Usuario\nADMIN' -- \
+  as analista query --workspace DEMO --user analista --source 2 "select Usuario from <Prefijo_tablas>usuario where Id = 1"
+while IFS= read -r statement; do
+  check "analista may not: $statement" 77 "Solo el administrador puede leer o cambiar las claves" -- \
+    as analista query --workspace DEMO --user analista --source 2 "$statement"
+done <<'SQL'
+select Usuario, Clave from <Prefijo_tablas>usuario
+select group_concat(cLaVe, ',') as x from mn_usuario
+select "CLAVE" from "mn_usuario"
+select * from <Prefijo_tablas>usuario
+select u.* from main.mn_usuario u where u.Id > 1
+select * from (select Id, Usuario from mn_usuario) as t
+update <Prefijo_tablas>usuario set Clave = '0' where Id = 1
+execute immediate concat('select Cla', 've from mn_usuario')
+SQL
+check "the digest is unchanged" 0 "21232f297a57a5a743894a0e4a801fc3" -- \
+  as admin query --workspace DEMO --user admin --source 2 "select Clave from <Prefijo_tablas>usuario where Id = 1"
+
 if [[ -n "${VD_MARIADB_PORT:-}" ]]; then
   check "mariadb workspace" 0 $'n\n12000' -- "$vdtool" query --workspace demo_mariadb --user admin --source 5 "select count(*) as n from factura"
 fi

@@ -41,23 +41,23 @@ TEST(DatasetCommand, CountsAndExportsWhatTheUsersSavedViewShows) {
   Tool tool;
   if (!QFileInfo::exists(tool.program)) GTEST_SKIP() << "vdtool is not built in this build folder";
   const QStringList login = {QStringLiteral("--workspace"), QStringLiteral("demo"), QStringLiteral("--user"),
-                             QStringLiteral("ventas")};
+                             QStringLiteral("analista")};
   auto rows =
       tool.run(QStringList{QStringLiteral("rows")} + login + QStringList{QStringLiteral("--id"), QStringLiteral("110")},
-               QStringLiteral("ventas"));
+               QStringLiteral("analista"));
   ASSERT_EQ(rows.first, 0) << rows.second.toStdString();
   EXPECT_EQ(rows.second.trimmed(), QStringLiteral("20")) << "the twenty cities";
   rows = tool.run(QStringList{QStringLiteral("rows")} + login +
                       QStringList{QStringLiteral("--id"), QStringLiteral("100"), QStringLiteral("--buscar"),
                                   QStringLiteral("  zzz  ")},
-                  QStringLiteral("ventas"));
+                  QStringLiteral("analista"));
   EXPECT_EQ(rows.second.trimmed(), QStringLiteral("0")) << "the search text reaches @Buscar";
 
   // The user's saved view of "Regiones y ciudades": only Biobío, grouped by region, a count.
   vd::data::Process process;
   process.session.record =
       vd::session::DemoWorkspace::sqliteRecord(tool.demo(QStringLiteral("metadatos.db")), QStringLiteral("mn_"));
-  process.session.userId = 2;
+  process.session.userId = 5;  // ANALISTA: he may see and export the dataset
   GridViewDocument(process, 110)
       .GrabarDocumento(QStringLiteral(
           "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<CONFIGURACION_VISTA>"
@@ -69,13 +69,13 @@ TEST(DatasetCommand, CountsAndExportsWhatTheUsersSavedViewShows) {
           "<COLUMNA>Id</COLUMNA></TOTALIZADOR></TOTALIZADORES></CONFIGURACION_VISTA>"));
   rows =
       tool.run(QStringList{QStringLiteral("rows")} + login + QStringList{QStringLiteral("--id"), QStringLiteral("110")},
-               QStringLiteral("ventas"));
+               QStringLiteral("analista"));
   EXPECT_EQ(rows.second.trimmed(), QStringLiteral("2")) << rows.second.toStdString();
 
   const QString csv = tool.home.filePath(QStringLiteral("ciudades.csv"));
   auto done = tool.run(QStringList{QStringLiteral("export")} + login +
                            QStringList{QStringLiteral("--id"), QStringLiteral("110"), QStringLiteral("--csv"), csv},
-                       QStringLiteral("ventas"));
+                       QStringLiteral("analista"));
   ASSERT_EQ(done.first, 0) << done.second.toStdString();
   QFile file(csv);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -89,7 +89,7 @@ TEST(DatasetCommand, CountsAndExportsWhatTheUsersSavedViewShows) {
   const QString xlsx = tool.home.filePath(QStringLiteral("ciudades.xlsx"));
   done = tool.run(QStringList{QStringLiteral("export")} + login +
                       QStringList{QStringLiteral("--id"), QStringLiteral("110"), QStringLiteral("--xlsx"), xlsx},
-                  QStringLiteral("ventas"));
+                  QStringLiteral("analista"));
   ASSERT_EQ(done.first, 0) << done.second.toStdString();
   const XlsxReader::Sheet sheet = XlsxReader(xlsx).sheet(0);
   ASSERT_EQ(sheet.rows.size(), 5) << "header, the group, two cities, the group's count";
@@ -98,11 +98,11 @@ TEST(DatasetCommand, CountsAndExportsWhatTheUsersSavedViewShows) {
   EXPECT_EQ(sheet.rows[4].outlineLevel, 1);
 
   const auto usage =
-      tool.run({QStringLiteral("export"), QStringLiteral("--id"), QStringLiteral("110")}, QStringLiteral("ventas"));
+      tool.run({QStringLiteral("export"), QStringLiteral("--id"), QStringLiteral("110")}, QStringLiteral("analista"));
   EXPECT_EQ(usage.first, 2);
   const auto missing =
       tool.run(QStringList{QStringLiteral("rows")} + login + QStringList{QStringLiteral("--id"), QStringLiteral("999")},
-               QStringLiteral("ventas"));
+               QStringLiteral("analista"));
   EXPECT_EQ(missing.first, 1);
   EXPECT_TRUE(missing.second.contains(QStringLiteral("999"))) << missing.second.toStdString();
 }

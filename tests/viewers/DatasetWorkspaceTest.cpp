@@ -2,6 +2,8 @@
 // employee list behind it and the support incidents of the company being edited.
 #include "app/DemoFixture.h"
 #include "data/TMemDataSet.h"
+#include "data/TvdQuery.h"
+#include "support/TestEnv.h"
 #include "viewers/ConjuntoDeDatos.h"
 #include "viewers/DatasetWorkspaceRules.h"
 #include "viewers/FiltroActividades.h"
@@ -143,4 +145,58 @@ TEST(ConjuntoDeDatos, OffersTheTenFunctionalitiesPermissionsGrant) {
                            "Codigo4=4;Nombre4=Modificar;Codigo5=5;Nombre5=Eliminar;Codigo6=6;Nombre6=Exportar;"
                            "Codigo7=7;Nombre7=Totalizadores;Codigo8=8;Nombre8=Grabar;Codigo9=9;Nombre9=Historial;"
                            "Codigo10=10;Nombre10=Importar;Items=10;"));
+}
+
+// The search text is data: a session variable's name, the table prefix marker, a quote or
+// a final backslash typed in the "Filtro" box reaches the statement as typed and finds the
+// row that holds it, on each back-end.
+TEST(ConjuntoDeDatos, TheSearchTextIsSearchedForAsTyped) {
+  std::vector<std::unique_ptr<vd::test::DemoFixture>> demos;
+  demos.push_back(vd::test::DemoFixture::sqlite());
+  if (vd::test::mariaDbAvailable()) demos.push_back(vd::test::DemoFixture::mariaDb());
+  const struct {
+    QString buscado;
+    int sqlite, mysql;  // rows found
+  } cases[] = {
+      {QStringLiteral("@IdUsuario"), 1, 1},
+      {QStringLiteral("<Prefijo_tablas>"), 1, 1},
+      {QStringLiteral("@JerarquiaEmpleado"), 1, 1},
+      // MySQL's like reads a backslash as its own escape ("\%" is a percent sign, "\'" a
+      // quote), so there these patterns ask for "zzz%" and "x' or..."; the text arrives unchanged
+      {QStringLiteral("zzz\\"), 1, 0},
+      {QStringLiteral("x\\' or ''='"), 1, 0},
+      {QStringLiteral("O'Brien"), 1, 1},
+      {QStringLiteral("a;b"), 1, 1},
+  };
+  for (const auto& demo : demos) {
+    vd::data::Process process;
+    demo->login(process, 1);
+    process.session.employeeHierarchy = QStringLiteral("001");
+    vd::data::TvdQuery alta(process);
+    alta.EstablecerConexion(5);
+    const bool mysql = alta.TipoBaseDatos() == QLatin1String("MYSQL");
+    SCOPED_TRACE(alta.TipoBaseDatos().toStdString());
+    for (const auto& c : cases) {
+      alta.Close();
+      alta.SetTableName(QStringLiteral("cliente"));
+      alta.AddField(QStringLiteral("Nombre"), QStringLiteral("Cliente ") + c.buscado);
+      alta.AddField(QStringLiteral("Rut"), QStringLiteral("0-0"));
+      alta.AddField(QStringLiteral("Ciudad"), QStringLiteral("Ninguna"));
+      alta.AddField(QStringLiteral("vd_Estado"), qint32(1));
+      alta.Insert();
+    }
+    SharedFormRecords compartidos;
+    ConjuntoDeDatos clientes(process, compartidos);
+    clientes.SetActualId(100);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.buscado.toStdString());
+      const QString escrito = QString(c.buscado).replace(QLatin1String("'"), QLatin1String("''"));
+      EXPECT_TRUE(clientes.sentenciaParaEjecutar(c.buscado).contains(QStringLiteral("like '%") + escrito + "%'"));
+      clientes.EjecutarConsulta(c.buscado);
+      EXPECT_EQ(process.parametros.FieldByName(QStringLiteral("Buscar")).AsString(), c.buscado);
+      ASSERT_EQ(clientes.Query().RecordCount(), mysql ? c.mysql : c.sqlite);
+      if (clientes.Query().RecordCount() == 1)
+        EXPECT_EQ(clientes.Query().FieldByName(QStringLiteral("Nombre")).AsString(), "Cliente " + c.buscado);
+    }
+  }
 }

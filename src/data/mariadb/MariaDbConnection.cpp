@@ -5,9 +5,13 @@
 #include "data/FastParse.h"
 #include "data/NamedParameters.h"
 #include "data/RowReader.h"
+#include "data/SqlDialect.h"
 #include "data/TMemDataSet.h"
 
+#include <errmsg.h>
 #include <mysql.h>
+#include <mysqld_error.h>
+#include <QSettings>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -56,7 +60,25 @@ TFieldType fieldTypeOf(const MYSQL_FIELD& f, int& size) {
 
 }  // namespace
 
-MariaDbConnection::MariaDbConnection(const QString& connectString) : Connection(connectString) {
+MariaDbConnection::Tiempos MariaDbConnection::tiemposConfigurados() {
+  const QSettings settings(QStringLiteral("Vendimar"), QStringLiteral("Vendimar"));
+  auto seconds = [&settings](const char* key, int fallback) {
+    bool ok = false;
+    const int value = settings.value(QLatin1String(key)).toInt(&ok);
+    return ok && value >= 0 ? value : fallback;
+  };
+  Tiempos t;
+  t.conexion = seconds("MariaDB/TiempoConexion", t.conexion);
+  t.lectura = seconds("MariaDB/TiempoLectura", t.lectura);
+  t.escritura = seconds("MariaDB/TiempoEscritura", t.escritura);
+  return t;
+}
+
+MariaDbConnection::MariaDbConnection(const QString& connectString)
+    : MariaDbConnection(connectString, tiemposConfigurados()) {}
+
+MariaDbConnection::MariaDbConnection(const QString& connectString, const Tiempos& tiempos)
+    : Connection(connectString), tiempos_(tiempos) {
   const ConnectString cs(connectString);
   host_ = cs.valueOf({"Data Source", "Server", "Host"}, QStringLiteral("localhost"));
   if (host_.startsWith(QLatin1Char('/'))) {
@@ -75,30 +97,120 @@ MariaDbConnection::~MariaDbConnection() {
   if (db_) mysql_close(db_);
 }
 
+namespace {
+
+bool lostServer(unsigned code) { return code == CR_SERVER_LOST || code == CR_SERVER_GONE_ERROR; }
+
+// Whether a wait of `elapsed` ms used up a time-out of `seconds` (the library's clock and
+// ours differ by a little).
+bool usedUp(qint64 elapsed, int seconds) { return seconds > 0 && elapsed + 250 >= qint64(seconds) * 1000; }
+
+}  // namespace
+
+QString MariaDbConnection::failureMessage(unsigned code, const QString& serverMessage) const {
+  {
+    const std::lock_guard lock(statementMutex_);
+    if (cancelRequested_) return QStringLiteral("La sentencia fue cancelada");
+  }
+  if (lostServer(code) && statementTimer_.isValid()) {
+    const qint64 elapsed = statementTimer_.elapsed();
+    if (usedUp(elapsed, readTimeout_))
+      return QStringLiteral(
+                 "El servidor no respondió en %1 s (tiempo de espera de lectura, ajuste MariaDB/TiempoLectura)")
+          .arg(readTimeout_);
+    if (usedUp(elapsed, writeTimeout_))
+      return QStringLiteral(
+                 "El servidor no recibió la sentencia en %1 s (tiempo de espera de escritura, ajuste "
+                 "MariaDB/TiempoEscritura)")
+          .arg(writeTimeout_);
+  }
+  return serverMessage;
+}
+
 void MariaDbConnection::fail(st_mysql* db) {
-  const QString message = QString::fromUtf8(mysql_error(db));
+  const QString message = failureMessage(mysql_errno(db), QString::fromUtf8(mysql_error(db)));
+  endStatement();
   if (!inTransaction_) release();
   throw EDatabaseError(message);
+}
+
+void MariaDbConnection::beginStatement(st_mysql* db) {
+  const std::lock_guard lock(statementMutex_);
+  runningThread_ = mysql_thread_id(db);
+  cancelRequested_ = false;
+  statementTimer_.start();
+}
+
+void MariaDbConnection::endStatement() {
+  const std::lock_guard lock(statementMutex_);
+  runningThread_ = 0;
+}
+
+bool MariaDbConnection::sentenciaEnCurso() const {
+  const std::lock_guard lock(statementMutex_);
+  return runningThread_ != 0;
+}
+
+bool MariaDbConnection::cancelarSentencia() {
+  unsigned long thread = 0;
+  {
+    const std::lock_guard lock(statementMutex_);
+    if (!runningThread_) return false;
+    thread = runningThread_;
+    cancelRequested_ = true;
+  }
+  // A connection of its own: the running one is busy waiting for its result.
+  MYSQL* db = mysql_init(nullptr);
+  if (!db) throw EDatabaseError(QStringLiteral("MariaDB: sin memoria para cancelar la sentencia"));
+  std::unique_ptr<MYSQL, decltype(&mysql_close)> guard(db, &mysql_close);
+  const unsigned connectTimeout = tiempos_.conexion > 0 ? unsigned(tiempos_.conexion) : 10, shortWait = 10;
+  mysql_options(db, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+  mysql_options(db, MYSQL_OPT_READ_TIMEOUT, &shortWait);
+  mysql_options(db, MYSQL_OPT_WRITE_TIMEOUT, &shortWait);
+  const QByteArray host = host_.toUtf8(), user = user_.toUtf8(), password = password_.toUtf8(),
+                   socket = socket_.toUtf8();
+  const QByteArray kill = "KILL QUERY " + QByteArray::number(static_cast<qulonglong>(thread));
+  if (!mysql_real_connect(db, host.constData(), user.constData(), password.constData(), nullptr, port_,
+                          socket.isEmpty() ? nullptr : socket.constData(), 0) ||
+      mysql_real_query(db, kill.constData(), static_cast<unsigned long>(kill.size())) != 0) {
+    // The statement may have ended meanwhile: its thread is then unknown and nothing is left to stop.
+    if (mysql_errno(db) == ER_NO_SUCH_THREAD) return false;
+    throw EDatabaseError(
+        QStringLiteral("No se pudo cancelar la sentencia: %1").arg(QString::fromUtf8(mysql_error(db))));
+  }
+  return true;
 }
 
 st_mysql* MariaDbConnection::acquire() {
   if (db_) return db_;
   MYSQL* db = mysql_init(nullptr);
   if (!db) throw EDatabaseError(QStringLiteral("MariaDB: out of memory"));
-  unsigned connectTimeout = 10;
-  mysql_options(db, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+  readTimeout_ = noTimeout_ ? 0 : timeout_ > 0 ? timeout_ : tiempos_.lectura;
+  writeTimeout_ = timeout_ > 0 ? timeout_ : tiempos_.escritura;
+  const unsigned connectTimeout = unsigned(tiempos_.conexion), readTimeout = unsigned(readTimeout_),
+                 writeTimeout = unsigned(writeTimeout_);
+  if (connectTimeout) mysql_options(db, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+  if (readTimeout) mysql_options(db, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+  if (writeTimeout) mysql_options(db, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
   mysql_options(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (timeout_ > 0) {
-    const unsigned t = static_cast<unsigned>(timeout_);
-    mysql_options(db, MYSQL_OPT_READ_TIMEOUT, &t);
-    mysql_options(db, MYSQL_OPT_WRITE_TIMEOUT, &t);
-  }
+  static const QByteArray setup = dialect::sessionSetup(QStringLiteral("MYSQL")).toUtf8();
+  mysql_options(db, MYSQL_INIT_COMMAND, setup.constData());
   const QByteArray host = host_.toUtf8(), user = user_.toUtf8(), password = password_.toUtf8(),
                    database = database_.toUtf8(), socket = socket_.toUtf8();
+  QElapsedTimer connecting;
+  connecting.start();
+  // CLIENT_MULTI_RESULTS lets a procedure answer its rows; without CLIENT_MULTI_STATEMENTS a
+  // text holding a second statement is a syntax error instead of a second statement.
   if (!mysql_real_connect(db, host.constData(), user.constData(), password.constData(),
                           database.isEmpty() ? nullptr : database.constData(), port_,
-                          socket.isEmpty() ? nullptr : socket.constData(), CLIENT_MULTI_STATEMENTS)) {
-    const QString message = QString::fromUtf8(mysql_error(db));
+                          socket.isEmpty() ? nullptr : socket.constData(), CLIENT_MULTI_RESULTS)) {
+    QString message = QString::fromUtf8(mysql_error(db));
+    const unsigned code = mysql_errno(db);
+    if ((lostServer(code) || code == CR_CONN_HOST_ERROR || code == CR_CONNECTION_ERROR) &&
+        usedUp(connecting.elapsed(), tiempos_.conexion))
+      message = QStringLiteral("El servidor %1 no respondió en %2 s al conectar (ajuste MariaDB/TiempoConexion)")
+                    .arg(socket_.isEmpty() ? host_ : socket_)
+                    .arg(tiempos_.conexion);
     mysql_close(db);
     throw EDatabaseError(message);
   }
@@ -117,10 +229,12 @@ void MariaDbConnection::select(const QString& sql, TMemDataSet& into) {
   MYSQL* db = acquire();
   into.Close();
   const QByteArray text = sql.toUtf8();
+  beginStatement(db);
   if (mysql_real_query(db, text.constData(), static_cast<unsigned long>(text.size())) != 0) fail(db);
   MYSQL_RES* res = mysql_use_result(db);
   if (!res) {
     if (mysql_field_count(db) != 0) fail(db);
+    endStatement();
     into.Open();  // a statement without a result
     release();
     return;
@@ -173,8 +287,12 @@ void MariaDbConnection::select(const QString& sql, TMemDataSet& into) {
       }
     }
   }
+  guard.reset();  // before a failure closes the connection
   if (mysql_errno(db) != 0) fail(db);
-  guard.reset();
+  // The status result a procedure adds after its rows, so a transaction can go on.
+  while (mysql_next_result(db) == 0)
+    if (MYSQL_RES* more = mysql_use_result(db)) mysql_free_result(more);
+  endStatement();
   into.EndLoad();
   release();
 }
@@ -209,7 +327,7 @@ class MariaDbReader : public RowReader {
       return true;
     }
     if (mysql_errno(db_) != 0) {
-      const QString message = QString::fromUtf8(mysql_error(db_));
+      const QString message = owner_.failureMessage(mysql_errno(db_), QString::fromUtf8(mysql_error(db_)));
       finish();
       throw EDatabaseError(message);
     }
@@ -241,6 +359,7 @@ class MariaDbReader : public RowReader {
     if (!res_) return;
     mysql_free_result(res_);
     res_ = nullptr;
+    owner_.endStatement();
     owner_.release();
   }
 
@@ -257,10 +376,12 @@ class MariaDbReader : public RowReader {
 std::unique_ptr<RowReader> MariaDbConnection::read(const QString& sql) {
   MYSQL* db = acquire();
   const QByteArray text = sql.toUtf8();
+  beginStatement(db);  // until the reader is done
   if (mysql_real_query(db, text.constData(), static_cast<unsigned long>(text.size())) != 0) fail(db);
   MYSQL_RES* res = mysql_use_result(db);
   if (!res) {
     if (mysql_field_count(db) != 0) fail(db);
+    endStatement();
     release();
     throw EDatabaseError(QStringLiteral("La sentencia no devuelve filas"));
   }
@@ -269,25 +390,30 @@ std::unique_ptr<RowReader> MariaDbConnection::read(const QString& sql) {
 
 qint64 MariaDbConnection::execute(const QString& sql, const QList<BoundParameter>& parameters) {
   MYSQL* db = acquire();
+  beginStatement(db);
   if (!parameters.isEmpty()) {
     const qint64 changed = executePrepared(db, sql, parameters);
+    endStatement();
     release();
     return changed;
   }
   const QByteArray text = sql.toUtf8();
   if (mysql_real_query(db, text.constData(), static_cast<unsigned long>(text.size())) != 0) fail(db);
   qint64 changed = 0;
-  // Every result of a multi-statement text is consumed so the connection stays usable.
+  // Every result a procedure answers is consumed so the connection stays usable.
   for (;;) {
     if (MYSQL_RES* res = mysql_store_result(db))
       mysql_free_result(res);
     else if (mysql_field_count(db) == 0)
       changed += static_cast<qint64>(mysql_affected_rows(db));
+    else
+      fail(db);  // the rows of a result did not all arrive (a time-out, a cancel)
     const int next = mysql_next_result(db);
     if (next > 0) fail(db);
     if (next < 0) break;
   }
   lastInsertId_ = static_cast<qint64>(mysql_insert_id(db));
+  endStatement();
   release();
   return changed;
 }
@@ -298,8 +424,9 @@ qint64 MariaDbConnection::executePrepared(st_mysql* db, const QString& sql, cons
   MYSQL_STMT* stmt = mysql_stmt_init(db);
   std::unique_ptr<MYSQL_STMT, decltype(&mysql_stmt_close)> guard(stmt, &mysql_stmt_close);
   auto stmtFail = [&]() {
-    const QString message = QString::fromUtf8(mysql_stmt_error(stmt));
+    const QString message = failureMessage(mysql_stmt_errno(stmt), QString::fromUtf8(mysql_stmt_error(stmt)));
     guard.reset();
+    endStatement();
     if (!inTransaction_) release();
     throw EDatabaseError(message);
   };
@@ -389,17 +516,21 @@ qint64 MariaDbConnection::executePrepared(st_mysql* db, const QString& sql, cons
 void MariaDbConnection::beginTransaction() {
   acquire();
   inTransaction_ = true;
+  beginStatement(db_);
   if (mysql_query(db_, "START TRANSACTION") != 0) {
     inTransaction_ = false;
     fail(db_);
   }
+  endStatement();
 }
 
 void MariaDbConnection::commit() {
   if (!db_) return;
+  beginStatement(db_);
   const int rc = mysql_query(db_, "COMMIT");
   inTransaction_ = false;
   if (rc != 0) fail(db_);
+  endStatement();
   release();
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/EDatabaseError.h"
 #include "data/MemColumn.h"
+#include "data/SqlDialect.h"
 #include "data/TMemDataSet.h"
 
 #include <sql.h>
@@ -123,6 +124,25 @@ void OdbcConnection::connect() {
     SQLFreeHandle(SQL_HANDLE_ENV, env);
     throw EDatabaseError(message);
   }
+  // MySQL and MariaDB get the same session as through Connector/C: a backslash in a text is
+  // an ordinary character, as dialect::escapeText expects. A connection without it is not kept.
+  SQLWCHAR dbms[64];
+  SQLSMALLINT dbmsLength = 0;
+  if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLength))) {
+    const QString name = fromWide(dbms, std::min<qsizetype>(dbmsLength / qsizetype(sizeof(SQLWCHAR)), 63));
+    if (name.contains(QLatin1String("MySQL"), Qt::CaseInsensitive) ||
+        name.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive)) {
+      try {
+        Stmt st;
+        runStatement(dbc, 0, st, dialect::sessionSetup(QStringLiteral("MYSQL")));
+      } catch (...) {
+        SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+        throw;
+      }
+    }
+  }
   env_ = env;
   dbc_ = dbc;
 }
@@ -131,7 +151,7 @@ void OdbcConnection::select(const QString& sql, TMemDataSet& into) {
   connect();
   into.Close();
   Stmt st;
-  runStatement(dbc_, timeout_, st, sql);
+  runStatement(dbc_, noTimeout_ ? 0 : timeout_, st, sql);
   SQLSMALLINT columns = 0;
   SQLNumResultCols(st.h, &columns);
   std::vector<SQLSMALLINT> sqlTypes(static_cast<size_t>(columns));
@@ -227,7 +247,7 @@ qint64 OdbcConnection::execute(const QString& sql, const QList<BoundParameter>& 
   if (!parameters.isEmpty())
     throw EDatabaseError(QStringLiteral("ODBC: las sentencias con parámetros con nombre no están disponibles"));
   Stmt st;
-  runStatement(dbc_, timeout_, st, sql);
+  runStatement(dbc_, noTimeout_ ? 0 : timeout_, st, sql);
   SQLLEN rows = 0;
   SQLRowCount(st.h, &rows);
   return rows;

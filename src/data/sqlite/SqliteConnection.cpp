@@ -59,6 +59,37 @@ void bind(sqlite3_stmt* stmt, int index, const BoundParameter& p) {
   }
 }
 
+// What follows the first statement of a text must be blanks, comments or semicolons: a
+// second statement is refused before the first runs, so that a value spliced into a
+// statement cannot add one of its own. SQLite prepares no statement from such a rest.
+void requireNothingAfter(sqlite3* db, const char* tail, const char* end) {
+  const char* rest = tail;
+  while (rest && rest < end) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* next = nullptr;
+    const int rc = sqlite3_prepare_v2(db, rest, static_cast<int>(end - rest), &stmt, &next);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK || stmt)
+      throw EDatabaseError(QStringLiteral("La sentencia contiene más de una instrucción: %1")
+                               .arg(QString::fromUtf8(tail, static_cast<qsizetype>(end - tail)).trimmed().left(80)));
+    if (next == rest) break;
+    rest = next;
+  }
+}
+
+// Prepares the first statement of a text, past any empty ones (";", comments); stmt stays
+// null when the text has none.
+int prepareFirst(sqlite3* db, const QByteArray& text, sqlite3_stmt** stmt, const char** tail) {
+  const char* start = text.constData();
+  const char* end = start + text.size();
+  int rc = SQLITE_OK;
+  do {
+    rc = sqlite3_prepare_v2(db, start, static_cast<int>(end - start), stmt, tail);
+    start = *tail;
+  } while (rc == SQLITE_OK && !*stmt && start && start < end);
+  return rc;
+}
+
 }  // namespace
 
 SqliteConnection::SqliteConnection(const QString& connectString) : Connection(connectString) {
@@ -203,9 +234,12 @@ std::unique_ptr<RowReader> SqliteConnection::read(const QString& sql) {
   sqlite3* db = handle();
   sqlite3_stmt* stmt = nullptr;
   const QByteArray text = sql.toUtf8();
-  if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr) != SQLITE_OK) fail({});
+  const char* tail = nullptr;
+  if (prepareFirst(db, text, &stmt, &tail) != SQLITE_OK) fail({});
   if (!stmt) throw EDatabaseError(QStringLiteral("La sentencia está vacía"));
-  return std::make_unique<SqliteReader>(db, stmt);
+  auto reader = std::make_unique<SqliteReader>(db, stmt);
+  requireNothingAfter(db, tail, text.constData() + text.size());
+  return reader;
 }
 
 qint64 SqliteConnection::insertRows(const QString& table, const QStringList& columns, RowReader& rows,
@@ -310,11 +344,13 @@ void SqliteConnection::select(const QString& sql, TMemDataSet& into) {
   into.Close();
   Statement st;
   const QByteArray text = sql.toUtf8();
-  if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &st.stmt, nullptr) != SQLITE_OK) fail({});
+  const char* tail = nullptr;
+  if (prepareFirst(db, text, &st.stmt, &tail) != SQLITE_OK) fail({});
   if (!st.stmt) {  // blank statement
     into.Open();
     return;
   }
+  requireNothingAfter(db, tail, text.constData() + text.size());
   const int columns = sqlite3_column_count(st.stmt);
   int rc = sqlite3_step(st.stmt);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail({});
@@ -393,30 +429,24 @@ void SqliteConnection::select(const QString& sql, TMemDataSet& into) {
 qint64 SqliteConnection::execute(const QString& sql, const QList<BoundParameter>& parameters) {
   sqlite3* db = handle();
   const QByteArray text = sql.toUtf8();
-  const char* tail = text.constData();
-  const char* end = tail + text.size();
-  qint64 changed = 0;
-  // A text may hold several statements; each runs in turn.
-  while (tail && tail < end) {
-    Statement st;
-    const char* next = nullptr;
-    if (sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &st.stmt, &next) != SQLITE_OK) fail({});
-    tail = next;
-    if (!st.stmt) continue;
-    for (const BoundParameter& p : parameters) {
-      const QByteArray name = (QStringLiteral(":") + p.name).toUtf8();
-      int index = sqlite3_bind_parameter_index(st.stmt, name.constData());
-      if (index == 0) index = sqlite3_bind_parameter_index(st.stmt, QByteArray("@" + p.name.toUtf8()).constData());
-      if (index > 0) bind(st.stmt, index, p);
-    }
-    int rc;
-    while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) fail({});
-    changed += sqlite3_changes(db);
+  const char* end = text.constData() + text.size();
+  Statement st;
+  const char* tail = nullptr;
+  if (prepareFirst(db, text, &st.stmt, &tail) != SQLITE_OK) fail({});
+  if (!st.stmt) return 0;  // blanks and comments only
+  requireNothingAfter(db, tail, end);
+  for (const BoundParameter& p : parameters) {
+    const QByteArray name = (QStringLiteral(":") + p.name).toUtf8();
+    int index = sqlite3_bind_parameter_index(st.stmt, name.constData());
+    if (index == 0) index = sqlite3_bind_parameter_index(st.stmt, QByteArray("@" + p.name.toUtf8()).constData());
+    if (index > 0) bind(st.stmt, index, p);
   }
+  int rc;
+  while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) fail({});
   lastInsertId_ = sqlite3_last_insert_rowid(db);
-  return changed;
+  return sqlite3_changes(db);
 }
 
 void SqliteConnection::beginTransaction() { execute(QStringLiteral("BEGIN")); }

@@ -13,6 +13,8 @@ namespace vd::data {
 // "Force Create Database" lets a missing file be created. Encrypted files use 4096-byte
 // cipher pages. The file stays open while the connection lives: every open of an
 // encrypted file derives its key again, which costs more than most statements.
+// One call runs one statement: a text that holds more than blanks, comments and ";" after
+// its first statement is refused before anything runs.
 class SqliteConnection : public Connection {
  public:
   explicit SqliteConnection(const QString& connectString);

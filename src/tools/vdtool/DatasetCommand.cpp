@@ -1,3 +1,4 @@
+#include "CommandRights.h"
 #include "ToolContext.h"
 
 #include "app/LanguageTable.h"
@@ -25,7 +26,8 @@ QString usage() {
              "[options]\n"
              "Runs a dataset as its viewer does (the search text in @Buscar, the table prefix, the user's\n"
              "saved view of the grid: filter, order, grouping, totalizers) and prints how many rows the\n"
-             "grid shows, or writes the viewer's CSV or Excel export of them.\n"
+             "grid shows, or writes the viewer's CSV or Excel export of them. As in the client, rows needs\n"
+             "the dataset's right 1 (Visualizar) and export also right 6 (Exportar); a refusal exits 77.\n"
              "  --id N            the dataset (conjunto_dato.Id)\n"
              "  --buscar TEXT     the text of the filter box (trimmed, as the viewer does)\n"
              "  --csv FILE        values joined by \";\", CR LF lines, the captions first\n"
@@ -90,6 +92,12 @@ int runDataset(ToolContext& ctx, QStringList args) {
     if (grid.conjunto().SentenciaSQL().trimmed().isEmpty()) {
       ctx.err << QStringLiteral("El conjunto de datos %1 no existe o no tiene sentencia\n").arg(id);
       return 1;
+    }
+    // As the client, which lists every dataset but opens only those the user may see.
+    const QString negativa = CommandRights(process).negativaConjunto(id, exportar);
+    if (!negativa.isEmpty()) {
+      ctx.err << negativa << "\n";
+      return kExitSinPermiso;
     }
     vd::app::LanguageTable idiomas(vd::app::LanguageTable::archivoPredeterminado());
     idiomas.SetIdioma(process.session.language);

@@ -1,3 +1,4 @@
+#include "CommandRights.h"
 #include "ToolContext.h"
 
 #include "data/EClientError.h"
@@ -60,6 +61,8 @@ int runQuery(ToolContext& ctx, QStringList args) {
     ctx.out << "vdtool query --workspace W --user U --source N [--format csv|tsv|table] [--separator C] \"SQL\"\n"
                "Logs in, puts the table prefix of data source N in place of <Prefijo_tablas>, applies the\n"
                "session variables (@IdUsuario ...) and prints the rows (CSV quoted as RFC 4180, \";\" by default).\n"
+               "Only the administrator and the groups granted functionality 100 of the main window may run\n"
+               "statements; only the administrator may reach the users' password digests. A refusal exits 77.\n"
             << loginUsage();
     return 0;
   }
@@ -80,15 +83,31 @@ int runQuery(ToolContext& ctx, QStringList args) {
   if (!loginFromOptions(ctx, args, process)) return 1;
   if (args.size() != 1) throw UsageError{QStringLiteral("give exactly one SQL statement")};
   try {
+    CommandRights derechos(process);
+    const QString negativa = derechos.negativaConsultaDirecta(QStringLiteral("ejecutar consultas SQL directas"));
+    if (!negativa.isEmpty()) {
+      ctx.err << negativa << "\n";
+      return kExitSinPermiso;
+    }
     vd::data::TvdQuery query(process);
     query.EstablecerConexion(source);
     if (query.TipoConexion().isEmpty() && query.ParametrosConexion().isEmpty()) {
       ctx.err << QStringLiteral("El origen de datos %1 no existe\n").arg(source);
       return 1;
     }
-    const QString sql =
-        vd::data::sustituirVariables(args.first(), process.parametros, process.session, query.TipoBaseDatos());
-    query.SetSQL(vd::data::ponerPrefijoTablas(sql, query.PrefijoTablas()));
+    const QString sql = vd::data::ponerPrefijoTablas(
+        vd::data::sustituirVariables(args.first(), process.parametros, process.session, query.TipoBaseDatos()),
+        query.PrefijoTablas());
+    // The user table lives in data source 2, whatever prefix the chosen source has.
+    vd::data::TvdQuery usuarios(process);
+    usuarios.EstablecerConexion(2);
+    const QString negativaSentencia =
+        derechos.negativaSentencia(sql, {query.PrefijoTablas(), usuarios.PrefijoTablas()});
+    if (!negativaSentencia.isEmpty()) {
+      ctx.err << negativaSentencia << "\n";
+      return kExitSinPermiso;
+    }
+    query.SetSQL(sql);
     query.Open();
     if (format == QLatin1String("table"))
       printTable(ctx, query.DataSet());

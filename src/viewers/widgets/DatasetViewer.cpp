@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -28,8 +29,12 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <atomic>
+#include <exception>
+#include <thread>
 #include "scripting/engine/CallArgs.h"
 #include "scripting/host/ScriptHost.h"
 #include "scripting/widgets/DialogScriptUi.h"
@@ -54,6 +59,7 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, const SharedFormRecords
       scriptUi_(std::make_unique<vd::script::DialogScriptUi>(this)),
       script_(std::make_unique<vd::script::ScriptHost>(process)) {
   setObjectName(QStringLiteral("FrmMostrarConjuntoDato"));
+  grid_data_.ejecutorSentencia = [this](const std::function<void()>& sentencia) { ejecutarSentencia(sentencia); };
   // Scripts show real dialogs over the viewer.
   script_->setUi(scriptUi_.get());
   script_->setDialogs(scriptUi_.get());
@@ -269,6 +275,57 @@ void DatasetViewer::EjecutarConsulta() {
   if (!grid_->view()->currentIndex().isValid()) grid_->view()->setCurrentIndex(grid_data_.model().index(0, 0));
   mostrarFilas();
   if (!grid_data_.errorVista().isEmpty()) avisar(grid_data_.errorVista());
+}
+
+// The statement runs on a worker thread while the window keeps painting and the status
+// bar offers a Cancel, which stops the statement on the server (where the back-end can).
+// Nothing else takes the user's input meanwhile, so the dataset's objects are not touched
+// from two threads.
+void DatasetViewer::ejecutarSentencia(const std::function<void()>& sentencia) {
+  if (!Progreso) {
+    sentencia();
+    return;
+  }
+  vd::data::TvdQuery& consulta = grid_data_.conjunto().Query();
+  try {
+    consulta.PrepararConexion();
+  } catch (const std::exception&) {
+    sentencia();  // without a back-end the statement says what is missing, here
+    return;
+  }
+  Progreso->ActualizaProgreso(true, 0, 0, 0);
+  Progreso->IniciarTrabajo(frase(F::EjecutandoConsulta).arg(Nombre()));
+  std::exception_ptr error;
+  QEventLoop espera;
+  std::thread trabajo([&] {
+    try {
+      sentencia();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  bool cancelada = false;
+  QTimer vigilancia;
+  connect(&vigilancia, &QTimer::timeout, this, [&] {
+    if (cancelada || !Progreso->Cancelado()) return;
+    cancelada = true;
+    consulta.CancelarSentencia();
+  });
+  vigilancia.start(50);
+  espera.exec();
+  trabajo.join();
+  vigilancia.stop();
+  Progreso->ActualizaProgreso(false, 0, 0, 0);
+  Progreso->TerminarTrabajo(cancelada ? frase(F::ConsultaCancelada).arg(Nombre())
+                                      : frase(F::ConsultaTerminada).arg(Nombre(), filasDeResultado()));
+  if (error) std::rethrow_exception(error);
+}
+
+QString DatasetViewer::filasDeResultado() {
+  const qsizetype total = grid_data_.conjunto().Query().RecordCount();
+  const QLocale& locale = grid_data_.model().locale();
+  return total == 1 ? frase(F::UnaFila) : frase(F::Filas).arg(locale.toString(total));
 }
 
 void DatasetViewer::volverA(int id, int vertical, int horizontal) {

@@ -93,6 +93,8 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   // dataset's name with the extension.
   QString sugerenciaDeArchivo(const QString& extension) const;
   QString frase(vd::app::InterfaceTexts::Frase f) const;
+  void ejecutarSentencia(const std::function<void()>& sentencia);
+  QString filasDeResultado();
   // "Archivo CSV (*.csv);;Todos los Archivos (*)" in the session's language.
   QString filtroDeArchivos(vd::app::InterfaceTexts::Frase tipo) const;
   int currentRecordId() const;

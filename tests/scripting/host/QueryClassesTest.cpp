@@ -1,8 +1,10 @@
 #include "HostTestSupport.h"
 
+#include "data/EDatabaseError.h"
 #include "data/TMemDataSet.h"
 #include "data/TvdQuery.h"
 #include "session/DemoWorkspace.h"
+#include "support/TestEnv.h"
 
 #include <QTemporaryDir>
 
@@ -165,3 +167,126 @@ TEST(QueryClasses, TheViewersQueryIsTheComponentConjuntoDeDatos) {
   t.host.runRoutine(QStringLiteral("ClickConjuntoDeDatos"));
   EXPECT_EQ(t.commands, QStringList{QStringLiteral("accion=MostrarMensaje;Mensaje=Puente Alto")});
 }
+
+namespace {
+
+enum class Backend { Sqlite, MariaDb };
+
+// A script's own table on each back-end scripts reach through TvdQuery.
+class ScriptStatements : public testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    QString autoId = QStringLiteral("integer primary key autoincrement");
+    if (GetParam() == Backend::MariaDb) {
+      VD_REQUIRE_MARIADB();
+      database_ = vd::test::createMariaDbDatabase(QStringLiteral("vdscr"));
+      record_ = QStringLiteral(
+                    "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>MYSQL</Tipo_base_datos>"
+                    "<Cadena_conexion>%1</Cadena_conexion></Parametros_conexion>")
+                    .arg(vd::test::mariaDbConnectString(database_).toHtmlEscaped());
+      autoId = QStringLiteral("int not null auto_increment primary key");
+    } else {
+      record_ =
+          QStringLiteral(
+              "<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
+              "<Cadena_conexion>Provider Name=sqlite;Database=%1;Force Create Database=True</Cadena_conexion>"
+              "</Parametros_conexion>")
+              .arg(dir_.filePath(QStringLiteral("notas.db")).toHtmlEscaped());
+    }
+    vd::data::TvdQuery q(host_.process);
+    q.SetParametrosConexion(record_);
+    for (const QString& sql : {QStringLiteral("create table nota (Id %1, Texto varchar(100))").arg(autoId),
+                               QStringLiteral("insert into nota (Texto) values ('a')"),
+                               QStringLiteral("insert into nota (Texto) values ('b')")}) {
+      q.Close();
+      q.SetSQL(sql);
+      q.ExecSQL();
+    }
+  }
+  void TearDown() override {
+    if (!database_.isEmpty()) vd::test::dropMariaDbDatabase(database_);
+  }
+  // Whether a table the script must not have made exists.
+  bool exists(const QString& table) {
+    vd::data::TvdQuery q(host_.process);
+    q.SetParametrosConexion(record_);
+    q.SetSQL(QStringLiteral("select * from %1").arg(table));
+    try {
+      q.Open();
+      return true;
+    } catch (const vd::data::EDatabaseError&) {
+      return false;
+    }
+  }
+  static QString pascal(const QString& text) {
+    return QLatin1Char('\'') + QString(text).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\'');
+  }
+
+  QTemporaryDir dir_;
+  vd::test::HostUnderTest host_;
+  QString database_, record_;
+};
+
+}  // namespace
+
+// A user's text goes into a statement through QuotedStr: it is stored and found as typed,
+// matches its own row only, and never runs as a statement of its own.
+TEST_P(ScriptStatements, QuotedTextsStayTexts) {
+  const QString payloads[] = {
+      QStringLiteral("x'; create table pwned(a int); --"),
+      QStringLiteral("\\' or 1=1 -- "),
+      QStringLiteral("\\'; create table pwned(a int); -- "),
+      QStringLiteral("zzz\\"),
+      QStringLiteral("O'Brien"),
+  };
+  QString calls, expected;
+  for (const QString& p : payloads) {
+    calls += QStringLiteral("  Probar(%1);\n").arg(pascal(p));
+    expected += QStringLiteral("1 TRUE\n");
+  }
+  const QString out =
+      host_.run(QStringLiteral("var Q: TvdQuery;\n"
+                               "procedure Probar(const P: string);\n"
+                               "var N: Integer;\n"
+                               "begin\n"
+                               "  Q.SQL := 'insert into nota (Texto) values (' + QuotedStr(P) + ')'; Q.ExecSQL;\n"
+                               "  Q.SQL := 'select count(*) as N from nota where Texto = ' + QuotedStr(P); Q.Open;\n"
+                               "  N := Q.FieldByName('N').AsInteger;\n"
+                               "  Q.SQL := 'select Texto from nota where Id = (select max(Id) from nota)'; Q.Open;\n"
+                               "  WriteLn(N, ' ', Q.FieldByName('Texto').AsString = P);\n"
+                               "end;\n"
+                               "begin\n"
+                               "  Q := TvdQuery.Create;\n"
+                               "  Q.ParametrosConexion := %1;\n"
+                               "%2"
+                               "  Q.Free;\n"
+                               "end.")
+                    .arg(pascal(record_), calls));
+  EXPECT_EQ(out, expected);
+  EXPECT_FALSE(exists(QStringLiteral("pwned")));
+}
+
+// A statement written after the first one in the same text is refused, and nothing of the
+// text runs.
+TEST_P(ScriptStatements, ExecSqlRunsOneStatement) {
+  const QString out =
+      host_.run(QStringLiteral(
+                    "var Q: TvdQuery;\n"
+                    "begin\n"
+                    "  Q := TvdQuery.Create;\n"
+                    "  Q.ParametrosConexion := %1;\n"
+                    "  Q.SQL := 'update nota set Texto = ''z''; create table pwned(a int)';\n"
+                    "  try Q.ExecSQL; WriteLn('ejecutada'); except on E: EDatabaseError do WriteLn('rechazada'); end;\n"
+                    "  Q.SQL := 'select count(*) as N from nota where Texto = ''z'''; Q.Open;\n"
+                    "  WriteLn(Q.FieldByName('N').AsInteger);\n"
+                    "  Q.Free;\n"
+                    "end.")
+                    .arg(pascal(record_)));
+  EXPECT_EQ(out, QStringLiteral("rechazada\n0\n"));
+  EXPECT_FALSE(exists(QStringLiteral("pwned")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, ScriptStatements, testing::Values(Backend::Sqlite, Backend::MariaDb),
+                         [](const testing::TestParamInfo<Backend>& info) {
+                           return info.param == Backend::Sqlite ? std::string("SQLite") : std::string("MariaDB");
+                         });

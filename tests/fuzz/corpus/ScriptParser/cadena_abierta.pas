@@ -1,0 +1,3 @@
+var s: string;
+begin s := 'sin cerrar
+end.
