@@ -2,6 +2,7 @@
 // the forms of the dataset's table, with the user's rights.
 #include <QTreeView>
 #include "../../session/widgets/WidgetTestSupport.h"
+#include "app/DemoFixture.h"
 #include "app/ENoViewerError.h"
 #include "app/InterfaceTexts.h"
 #include "app/LanguageTable.h"
@@ -11,6 +12,7 @@
 #include "data/TvdQuery.h"
 #include "scripting/host/ScriptHost.h"
 #include "session/DemoWorkspace.h"
+#include "support/TestEnv.h"
 #include "viewers/GridModel.h"
 #include "viewers/widgets/ActivityFilterPanel.h"
 #include "viewers/widgets/DatasetViewer.h"
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -779,4 +782,31 @@ TEST_F(DatasetViewerTest, AnEnglishSessionGetsEnglishGridTextsAndNumbers) {
   EXPECT_TRUE(progress_.started.startsWith(QStringLiteral("Exporting to clientes.csv")))
       << progress_.started.toStdString();
   EXPECT_TRUE(progress_.result.contains(QStringLiteral("rows exported to"))) << progress_.result.toStdString();
+}
+
+// A statement that keeps the server busy runs while the window paints, with a Cancel in
+// the status bar; Cancel stops it on the server and the viewer says so.
+TEST(DatasetViewerCancel, CancelStopsTheRunningStatementOnTheServer) {
+  vd::test::widgetApp();
+  if (!vd::test::mariaDbAvailable()) GTEST_SKIP() << "the MariaDB sandbox is not running";
+  auto demo = vd::test::DemoFixture::mariaDb();
+  demo->onMetadata(
+      {QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) "
+                      "values (950, 1, 1, 0, 'Lento', 'select sleep(30) as Espera')")});
+  vd::data::Process process;
+  SharedFormRecords compartidos;
+  demo->login(process, 1);
+  DatasetViewer viewer(process, compartidos);
+  RecordingProgress progress;
+  progress.cancelAfter = 0;  // the user presses Cancel as soon as it shows
+  viewer.Progreso = &progress;
+  viewer.SetActualId(950);
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_THROW(viewer.EjecutarConsulta(), vd::data::EDatabaseError);
+  EXPECT_LT(timer.elapsed(), 15000) << "the statement did not wait its 30 s";
+  EXPECT_TRUE(progress.started.startsWith(QStringLiteral("Ejecutando «Lento»"))) << progress.started.toStdString();
+  EXPECT_EQ(progress.result, QStringLiteral("Consulta cancelada: «Lento»"));
+  EXPECT_EQ(progress.calls.value(0), QStringLiteral("show"));
+  EXPECT_EQ(progress.calls.last(), QStringLiteral("hide"));
 }
