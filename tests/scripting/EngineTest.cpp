@@ -258,6 +258,31 @@ TEST(EngineTest, NumbersUseADotWhateverTheLocale) {
   setlocale(LC_NUMERIC, previous.c_str());
 }
 
+TEST(EngineTest, FormatSettingsAScriptChangesLastForItsRun) {
+  Engine engine;
+  CaptureUi ui;
+  engine.setUi(&ui);
+  engine.formatSettings().dateSeparator = QLatin1Char('-');  // what the host set
+  engine.setSource(QStringLiteral(
+      "procedure Show; begin WriteLn(FloatToStr(1.5), ' ', FormatSettings.DateSeparator, ' ', ShortDateFormat); end;\n"
+      "begin\n"
+      "  FormatSettings.DecimalSeparator := ',';\n"
+      "  DateSeparator := '.';\n"
+      "  ShortDateFormat := 'yyyy/mm/dd';\n"
+      "  Show;\n"
+      "end."));
+  engine.run();
+  EXPECT_EQ(ui.output, QStringLiteral("1,5 . yyyy/mm/dd\n"));
+  EXPECT_EQ(engine.formatSettings().decimalSeparator, QLatin1Char('.'));
+  EXPECT_EQ(engine.formatSettings().dateSeparator, QLatin1Char('-'));
+  EXPECT_EQ(engine.formatSettings().shortDateFormat, QStringLiteral("dd/mm/yyyy"));
+
+  // a routine run on its own starts from the host's settings again
+  ui.output.clear();
+  engine.call(QStringLiteral("Show"));
+  EXPECT_EQ(ui.output, QStringLiteral("1.5 - dd/mm/yyyy\n"));
+}
+
 TEST(EngineTest, ScriptsSeeTheirOwnDeclarationsBeforeTheLibrary) {
   // a script routine may reuse a library name
   EXPECT_EQ(runScript(QStringLiteral("function Trim(const S: string): string; begin Result := '<' + S + '>'; end;\n"

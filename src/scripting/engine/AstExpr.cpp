@@ -145,7 +145,7 @@ Value* IndexExpr::item(Interpreter& in, const Value& array) const {
   const qint64 n = Convert::toOrdinal(i);
   ValueList* list = a.kind() == ValueKind::Array ? a.list() : nullptr;
   if (!list) rangeError(in, pos);
-  const qint64 k = n - list->low;
+  const qint64 k = base->type->kind == TypeKind::OpenArray ? n : n - list->low;
   if (k < 0 || k >= qint64(list->items.size())) rangeError(in, pos);
   return &list->items[size_t(k)];
 }
@@ -195,6 +195,23 @@ Value FieldExpr::eval(Interpreter& in) const {
   }
   const Value record = base->eval(in);
   return record.deref().list()->items[size_t(field)];
+}
+
+bool FieldExpr::isAssignable() const {
+  if (base->isAddressable()) return true;
+  if (dynamic_cast<const HostVarExpr*>(base.get())) return base->isAssignable();
+  const auto* outer = dynamic_cast<const FieldExpr*>(base.get());
+  return outer && outer->isAssignable();
+}
+
+void FieldExpr::assign(Interpreter& in, Value value) const {
+  if (base->isAddressable()) {
+    Expr::assign(in, std::move(value));
+    return;
+  }
+  Value record = Convert::unshared(base->eval(in));
+  record.deref().list()->items[size_t(field)] = std::move(value);
+  base->assign(in, std::move(record));
 }
 
 LRef FieldExpr::ref(Interpreter& in) const {
@@ -479,7 +496,8 @@ Value BuiltinExpr::eval(Interpreter& in) const {
       case Kind::High:
         if (x.kind() == ValueKind::Array) {
           const ValueList* list = x.list();
-          const qint64 low = list ? list->low : 0;
+          // an open array counts from 0, also when a var parameter refers to a static array
+          const qint64 low = list && operand->type->kind != TypeKind::OpenArray ? list->low : 0;
           const qint64 size = list ? qint64(list->items.size()) : 0;
           return Value::fromInt(kind == Kind::Low ? low : low + size - 1);
         }

@@ -94,12 +94,17 @@ class StringIndexExpr : public Expr {
   ExprPtr index;
 };
 
+// A field of a record. The record of a host variable (FormatSettings) is
+// not addressable: assigning a field reads the record, changes the field and
+// writes the record back.
 class FieldExpr : public Expr {
  public:
   FieldExpr(SourcePos pos, const TypeInfo* type, ExprPtr base, int field)
       : Expr(pos, type), base(std::move(base)), field(field) {}
   Value eval(Interpreter& in) const override;
   bool isAddressable() const override { return base->isAddressable(); }
+  bool isAssignable() const override;
+  void assign(Interpreter& in, Value value) const override;
   LRef ref(Interpreter& in) const override;
   ExprPtr base;
   int field;

@@ -19,7 +19,8 @@ bool startsWithCi(const QString& s, qsizetype i, const char* word) {
 
 }  // namespace
 
-QString DateTimeFormatter::format(const QString& pattern, double value, const FormatSettings& fs) {
+QString DateTimeFormatter::format(const QString& pattern, double value, const FormatSettings& fs, int depth) {
+  if (depth > 1) return QString();
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
   DateTimeMath::decodeDate(value, year, month, day);
   DateTimeMath::decodeTime(value, hour, minute, second, msec);
@@ -80,10 +81,10 @@ QString DateTimeFormatter::format(const QString& pattern, double value, const Fo
     }
     switch (lc.unicode()) {
       case 'c': {
-        out += format(fs.shortDateFormat, value, fs);
+        out += format(fs.shortDateFormat, value, fs, depth + 1);
         int h = 0, mi = 0, s = 0, ms = 0;
         DateTimeMath::decodeTime(value, h, mi, s, ms);
-        if (h || mi || s || ms) out += QLatin1Char(' ') + format(fs.longTimeFormat, value, fs);
+        if (h || mi || s || ms) out += QLatin1Char(' ') + format(fs.longTimeFormat, value, fs, depth + 1);
         i += 1;
         afterHour = false;
         continue;
@@ -99,9 +100,9 @@ QString DateTimeFormatter::format(const QString& pattern, double value, const Fo
         else if (k == 4)
           out += fs.longDayNames.value(dow);
         else if (k == 5)
-          out += format(fs.shortDateFormat, value, fs);
+          out += format(fs.shortDateFormat, value, fs, depth + 1);
         else
-          out += format(fs.longDateFormat, value, fs);
+          out += format(fs.longDateFormat, value, fs, depth + 1);
         i += qMin<qsizetype>(k, 6);
         afterHour = false;
         continue;
@@ -163,7 +164,7 @@ QString DateTimeFormatter::format(const QString& pattern, double value, const Fo
       }
       case 't': {
         const qsizetype k = run(lc);
-        out += format(k >= 2 ? fs.longTimeFormat : fs.shortTimeFormat, value, fs);
+        out += format(k >= 2 ? fs.longTimeFormat : fs.shortTimeFormat, value, fs, depth + 1);
         i += qMin<qsizetype>(k, 2);
         afterHour = false;
         continue;

@@ -11,7 +11,9 @@ class DateTimeFormatter {
  public:
   // Specifiers: c d dd ddd dddd ddddd dddddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz
   // t tt am/pm a/p ampm / : and quoted literals; "m" right after an hour is minutes.
-  static QString format(const QString& pattern, double value, const FormatSettings& fs);
+  // A format of the settings (c, ddddd, t, ...) expands once: inside it they expand to nothing,
+  // as a script may set ShortDateFormat to "c".
+  static QString format(const QString& pattern, double value, const FormatSettings& fs, int depth = 0);
   // The date and time as DateTimeToStr writes them (no time at midnight).
   static QString dateTimeToStr(double value, const FormatSettings& fs);
 

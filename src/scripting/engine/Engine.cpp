@@ -8,6 +8,7 @@
 #include "scripting/engine/SetData.h"
 #include "scripting/engine/StdLibClasses.h"
 #include "scripting/engine/StdLibDates.h"
+#include "scripting/engine/StdLibFormats.h"
 #include "scripting/engine/StdLibMath.h"
 #include "scripting/engine/StdLibStrings.h"
 #include "scripting/engine/StdLibSystem.h"
@@ -18,6 +19,7 @@
 #include <QTime>
 
 #include <new>
+#include <optional>
 
 namespace vd::script {
 
@@ -27,6 +29,7 @@ Engine::Engine() : interpreter_(registry_) {
   StdLibMath::registerIn(registry_);
   StdLibDates::registerIn(registry_);
   StdLibClasses::registerIn(registry_);
+  StdLibFormats::registerIn(registry_, interpreter_.formats());
 }
 
 Engine::~Engine() {
@@ -93,15 +96,20 @@ auto Engine::guarded(F&& body) -> decltype(body()) {
   if (interpreter_.callDepth() == 0) interpreter_.measureStack();
   Value* const savedGlobals = interpreter_.display[0];
   interpreter_.display[0] = globals_.get();
+  // what a script sets in FormatSettings lasts for its run: the host's settings are back afterwards
+  std::optional<FormatSettings> savedFormats;
+  if (running_ == 0) savedFormats = interpreter_.formats();
   struct Restore {
     Interpreter& in;
     Value* saved;
     int& running;
+    std::optional<FormatSettings>& formats;
     ~Restore() {
       in.display[0] = saved;
       --running;
+      if (formats) in.formats() = std::move(*formats);
     }
-  } restore{interpreter_, savedGlobals ? savedGlobals : globals_.get(), running_};
+  } restore{interpreter_, savedGlobals ? savedGlobals : globals_.get(), running_, savedFormats};
   ++running_;
   const MemoryMeter::Run run(memoryLimit_);
   try {

@@ -28,8 +28,10 @@ class ScriptUi;
 // it or the registrations change); global variables keep their values
 // between runs of the same compiled source. Errors are thrown as ScriptError.
 //
-// Numbers are always formatted with "." while scripts run; nothing here
-// touches the process locale.
+// Numbers and dates follow formatSettings(), which scripts may change
+// (FormatSettings.DecimalSeparator := ...) for the rest of their run; the
+// settings the run began with are back when it ends. Nothing here touches
+// the process locale.
 class Engine {
  public:
   Engine();

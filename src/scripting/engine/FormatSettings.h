@@ -5,9 +5,10 @@
 
 namespace vd::script {
 
-// The formats of numbers and dates for one engine. They are fixed, not taken
-// from the machine's regional settings, so that a script prints the same on
-// every computer; numbers always use "." as decimal separator.
+// The formats of numbers and dates for one engine. They are not taken from
+// the machine's regional settings, so that a script prints the same on every
+// computer; scripts see them as FormatSettings and may change them for the
+// rest of their run.
 struct FormatSettings {
   QChar decimalSeparator = QLatin1Char('.');
   QChar thousandSeparator = QLatin1Char(',');

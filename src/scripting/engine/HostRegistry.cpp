@@ -378,6 +378,23 @@ const TypeInfo* HostRegistry::addSetType(const QString& typeName, const QString&
   return t;
 }
 
+const TypeInfo* HostRegistry::addRecordType(const QString& typeName, const QStringList& fields) {
+  TypeInfo* t = makeType(TypeKind::Record, typeName);
+  for (const QString& field : fields) {
+    const Signature sig = parseDeclaration(field, true);
+    t->addField(sig.name, typeFromName(sig.resultTypeName));
+  }
+  ++generation_;
+  return t;
+}
+
+const TypeInfo* HostRegistry::addArrayType(const QString& typeName, const QString& elementTypeName) {
+  TypeInfo* t = makeType(TypeKind::DynArray, typeName);
+  t->element = typeFromName(elementTypeName);
+  ++generation_;
+  return t;
+}
+
 void HostRegistry::addConstant(const QString& name, const Value& value, const QString& typeName) {
   auto c = std::make_shared<HostConstant>();
   c->name = name;

@@ -39,6 +39,10 @@ class HostRegistry {
   // An enumeration type; its values become constants.
   const TypeInfo* addEnum(const QString& typeName, const QStringList& names);
   const TypeInfo* addSetType(const QString& typeName, const QString& elementTypeName);
+  // A record type from its fields, each "Name: Type".
+  const TypeInfo* addRecordType(const QString& typeName, const QStringList& fields);
+  // A named dynamic array type ("TStringDynArray" for array of string).
+  const TypeInfo* addArrayType(const QString& typeName, const QString& elementTypeName);
   void addConstant(const QString& name, const Value& value, const QString& typeName);
   void addTypeAlias(const QString& name, const QString& existingType);
 

@@ -144,6 +144,14 @@ bool NumberFormatter::parseFloat(const QString& text, double& value) {
   return ok;
 }
 
+bool NumberFormatter::parseFloat(const QString& text, double& value, const FormatSettings& fs) {
+  if (fs.decimalSeparator == QLatin1Char('.')) return parseFloat(text, value);
+  if (text.contains(QLatin1Char('.'))) return false;
+  QString t = text;
+  t.replace(fs.decimalSeparator, QLatin1Char('.'));
+  return parseFloat(t, value);
+}
+
 bool NumberFormatter::parseInt(const QString& text, qint64& value) {
   qsizetype i = 0;
   while (i < text.size() && text.at(i).isSpace()) ++i;

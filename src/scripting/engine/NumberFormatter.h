@@ -23,6 +23,8 @@ class NumberFormatter {
   static QString writeReal(double value, int width, int decimals, const FormatSettings& fs);
   // Parses a number written with "." (StrToFloat); false when the text is not one.
   static bool parseFloat(const QString& text, double& value);
+  // The same with the decimal separator of the settings in place of "." (a "." is then refused).
+  static bool parseFloat(const QString& text, double& value, const FormatSettings& fs);
   // Parses an integer as StrToInt does: optional sign, decimal or
   // "$", "x" or "0x" hexadecimal, leading blanks allowed.
   static bool parseInt(const QString& text, qint64& value);

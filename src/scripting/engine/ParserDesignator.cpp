@@ -246,8 +246,11 @@ std::vector<ExprPtr> Parser::parseArguments(const Signature& sig, const Token& n
       if (p.byReference()) {
         if (!arg->isAddressable()) error(arg->pos, QStringLiteral("Variable required"));
         const TypeInfo* t = arg->type;
-        const bool ok =
-            p.type->kind == TypeKind::Variant || t == p.type || (t->kind == p.type->kind && compatible(p.type, t));
+        // a var open array takes a static or dynamic array of the same element type
+        const bool openArray = p.type->kind == TypeKind::OpenArray && t->isArray() &&
+                               compatible(p.type->element, t->element) && compatible(t->element, p.type->element);
+        const bool ok = p.type->kind == TypeKind::Variant || t == p.type || openArray ||
+                        (t->kind == p.type->kind && compatible(p.type, t));
         if (!ok) incompatible(arg->pos, t, p.type);
       } else {
         arg = convert(std::move(arg), p.type);

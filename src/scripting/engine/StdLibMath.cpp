@@ -26,10 +26,11 @@ Value real(double d) { return Value::fromDouble(d); }
 
 using Unary = double (*)(double);
 
-// Math.RoundTo: rounds to 10^digits, halves to even.
+// Math.RoundTo: rounds to 10^digits, halves to even; divides by the power as
+// the library does, so that the last bit of the result is the same.
 double roundTo(double value, int digits) {
-  const double factor = std::pow(10.0, -digits);
-  return std::nearbyint(value * factor) / factor;
+  const double power = std::pow(10.0, digits);
+  return std::nearbyint(value / power) * power;
 }
 
 // Math.SimpleRoundTo: rounds to 10^digits, halves away from zero.
@@ -101,6 +102,12 @@ void StdLibMath::registerIn(HostRegistry& r) {
   r.addFunction(QStringLiteral("function Sign(AValue: Double): Integer"), [](CallArgs& a) {
     const double d = a[0].asDouble();
     return Value::fromInt(d > 0 ? 1 : (d < 0 ? -1 : 0));
+  });
+  // without an epsilon, the library's for doubles (1E-12)
+  r.addFunction(QStringLiteral("function IsZero(A: Double; Epsilon: Double = 0): Boolean"), [](CallArgs& a) {
+    double epsilon = std::fabs(a[1].asDouble());
+    if (epsilon == 0) epsilon = 1e-12;
+    return Value::fromBool(std::fabs(a[0].asDouble()) <= epsilon);
   });
   r.addFunction(QStringLiteral("function IsNan(AValue: Double): Boolean"),
                 [](CallArgs& a) { return Value::fromBool(std::isnan(a[0].asDouble())); });

@@ -85,6 +85,23 @@ bool toInt32(const QString& s, qint64& v) {
   return NumberFormatter::parseInt(s, v) && v >= -2147483648LL && v <= 4294967295LL;
 }
 
+// StringReplace: each match from left to right, the replacement not searched again.
+QString replaced(const QString& s, const QString& oldPattern, const QString& newPattern, bool all,
+                 Qt::CaseSensitivity cs) {
+  if (oldPattern.isEmpty()) return s;
+  QString out;
+  qsizetype from = 0;
+  for (;;) {
+    const qsizetype at = s.indexOf(oldPattern, from, cs);
+    if (at < 0) break;
+    out += QStringView(s).mid(from, at - from) + newPattern;
+    from = at + oldPattern.size();
+    if (!all) break;
+  }
+  out += QStringView(s).mid(from);
+  return out;
+}
+
 std::vector<Value> openArray(const Value& v) {
   const Value& a = v.deref();
   if (a.kind() == ValueKind::Array && a.list()) return a.list()->items;
@@ -226,11 +243,73 @@ void registerCase(HostRegistry& r) {
     const int k = kind;
     r.addFunction(declaration, [k](CallArgs& a) {
       const Qt::CaseSensitivity cs = k % 2 ? Qt::CaseInsensitive : Qt::CaseSensitive;
-      if (k < 2) return Value::fromBool(a.string(0).contains(a.string(1), cs));
+      // an empty ASubText is not contained (its Pos is 0) but starts and ends every text
+      if (k < 2) return Value::fromBool(!a.string(1).isEmpty() && a.string(0).contains(a.string(1), cs));
       if (k < 4) return Value::fromBool(a.string(1).startsWith(a.string(0), cs));
       return Value::fromBool(a.string(1).endsWith(a.string(0), cs));
     });
   }
+  // AnsiIndexStr and AnsiIndexText: the position of the first equal item, -1 when none; the
+  // Match forms whether there is one
+  const std::pair<const char*, int> lookups[] = {
+      {"AnsiIndexStr", 0}, {"AnsiIndexText", 1}, {"AnsiMatchStr", 2}, {"AnsiMatchText", 3}};
+  for (const auto& [name, kind] : lookups) {
+    const int k = kind;
+    const QString result = k < 2 ? QStringLiteral("Integer") : QStringLiteral("Boolean");
+    r.addFunction(QStringLiteral("function %1(const AText: string; const AValues: array of string): %2")
+                      .arg(QLatin1String(name), result),
+                  [k](CallArgs& a) {
+                    const QString text = a.string(0);
+                    const Qt::CaseSensitivity cs = k % 2 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                    const std::vector<Value> values = openArray(a[1]);
+                    qint64 found = -1;
+                    for (size_t i = 0; i < values.size() && found < 0; ++i) {
+                      if (QString::compare(Convert::toString(values[i]), text, cs) == 0) found = qint64(i);
+                    }
+                    return k < 2 ? Value::fromInt(found) : Value::fromBool(found >= 0);
+                  });
+  }
+}
+
+// IfThen of StrUtils (strings) and of Math (numbers) in one: without AFalse
+// the result is the empty value of ATrue's kind.
+void registerChoice(HostRegistry& r) {
+  r.addFunction(
+      QStringLiteral("function IfThen(AValue: Boolean; const ATrue: Variant; const AFalse: Variant = Unassigned): "
+                     "Variant"),
+      [](CallArgs& a) {
+        if (a[0].asBool()) return a[1].deref();
+        const Value& otherwise = a[2].deref();
+        if (!otherwise.isEmpty()) return otherwise;
+        const Value& like = a[1].deref();
+        if (like.isText()) return str(QString());
+        if (like.isDouble()) return Value::fromDouble(0);
+        return Value::fromInt(0);
+      });
+}
+
+// SplitString: the parts between any of the delimiter characters, empty
+// parts included; an empty text is one empty part.
+void registerSplit(HostRegistry& r) {
+  r.addArrayType(QStringLiteral("TStringDynArray"), QStringLiteral("string"));
+  r.addTypeAlias(QStringLiteral("TStringArray"), QStringLiteral("TStringDynArray"));
+  r.addFunction(QStringLiteral("function SplitString(const S, Delimiters: string): TStringDynArray"), [](CallArgs& a) {
+    const QString s = a.string(0);
+    const QString delimiters = a.string(1);
+    QStringList parts;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+      if (delimiters.contains(s.at(i))) {
+        parts << s.mid(from, i - from);
+        from = i + 1;
+      }
+    }
+    parts << s.mid(from);
+    auto* list = new ValueList(parts.size(), false);
+    Value result = Value::fromList(ValueKind::Array, list);
+    for (qsizetype i = 0; i < parts.size(); ++i) list->items[size_t(i)] = str(parts.at(i));
+    return result;
+  });
 }
 
 void registerReplace(HostRegistry& r) {
@@ -245,19 +324,14 @@ void registerReplace(HostRegistry& r) {
         const SetData* flags = a[3].deref().setData();
         const bool all = flags && flags->contains(0);
         const Qt::CaseSensitivity cs = flags && flags->contains(1) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-        if (oldPattern.isEmpty()) return str(s);
-        QString out;
-        qsizetype from = 0;
-        for (;;) {
-          const qsizetype at = s.indexOf(oldPattern, from, cs);
-          if (at < 0) break;
-          out += s.mid(from, at - from) + newPattern;
-          from = at + oldPattern.size();
-          if (!all) break;
-        }
-        out += s.mid(from);
-        return str(out);
+        return str(replaced(s, oldPattern, newPattern, all, cs));
       });
+  r.addFunction(
+      QStringLiteral("function AnsiReplaceStr(const AText, AFromText, AToText: string): string"),
+      [](CallArgs& a) { return str(replaced(a.string(0), a.string(1), a.string(2), true, Qt::CaseSensitive)); });
+  r.addFunction(
+      QStringLiteral("function AnsiReplaceText(const AText, AFromText, AToText: string): string"),
+      [](CallArgs& a) { return str(replaced(a.string(0), a.string(1), a.string(2), true, Qt::CaseInsensitive)); });
   r.addFunction(QStringLiteral("function QuotedStr(const S: string): string"), [](CallArgs& a) {
     QString s = a.string(0);
     s.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -300,10 +374,11 @@ void registerConversions(HostRegistry& r) {
     qint64 v = 0;
     return toInt32(a.string(0), v) ? Value::fromInt(v) : a[1];
   });
+  // the out value is 0 when the text is not a number
   r.addFunction(QStringLiteral("function TryStrToInt(const S: string; out Value: Integer): Boolean"), [](CallArgs& a) {
     qint64 v = 0;
     const bool ok = toInt32(a.string(0), v);
-    if (ok) a.setVar(1, Value::fromInt(v));
+    a.setVar(1, Value::fromInt(ok ? v : 0));
     return Value::fromBool(ok);
   });
   r.addFunction(QStringLiteral("function StrToInt64(const S: string): Int64"), [](CallArgs& a) {
@@ -319,23 +394,24 @@ void registerConversions(HostRegistry& r) {
   r.addFunction(QStringLiteral("function StrToFloat(const S: string): Double"), [](CallArgs& a) {
     const QString s = a.string(0);
     double v = 0;
-    if (!NumberFormatter::parseFloat(s, v)) invalidFloat(s);
+    if (!NumberFormatter::parseFloat(s, v, a.formats())) invalidFloat(s);
     return Value::fromDouble(v);
   });
   r.addFunction(QStringLiteral("function StrToFloatDef(const S: string; Default: Double): Double"), [](CallArgs& a) {
     double v = 0;
-    return NumberFormatter::parseFloat(a.string(0), v) ? Value::fromDouble(v) : a[1];
+    return NumberFormatter::parseFloat(a.string(0), v, a.formats()) ? Value::fromDouble(v) : a[1];
   });
+  // the out value is 0 when the text is not a number
   r.addFunction(QStringLiteral("function TryStrToFloat(const S: string; out Value: Double): Boolean"), [](CallArgs& a) {
     double v = 0;
-    const bool ok = NumberFormatter::parseFloat(a.string(0), v);
-    if (ok) a.setVar(1, Value::fromDouble(v));
+    const bool ok = NumberFormatter::parseFloat(a.string(0), v, a.formats());
+    a.setVar(1, Value::fromDouble(ok ? v : 0.0));
     return Value::fromBool(ok);
   });
   r.addFunction(QStringLiteral("function StrToCurr(const S: string): Currency"), [](CallArgs& a) {
     const QString s = a.string(0);
     double v = 0;
-    if (!NumberFormatter::parseFloat(s, v)) invalidFloat(s);
+    if (!NumberFormatter::parseFloat(s, v, a.formats())) invalidFloat(s);
     return Value::fromDouble(v);
   });
   r.addFunction(QStringLiteral("function FloatToStr(Value: Double): string"),
@@ -462,6 +538,8 @@ void registerFileNames(HostRegistry& r) {
 void StdLibStrings::registerIn(HostRegistry& registry) {
   registerBasics(registry);
   registerCase(registry);
+  registerChoice(registry);
+  registerSplit(registry);
   registerReplace(registry);
   registerConversions(registry);
   registerVal(registry);
