@@ -1,5 +1,5 @@
-// The script engine beside Lua 5.4: each program of bench/script runs once in the engine,
-// inside this process, and once in lua5.4; both wall times include compiling. The
+// The script engine beside Lua 5.4: each program of bench/script runs in the engine, inside
+// this process, and in lua5.4, the best of five runs each; both wall times include compiling. The
 // "process" case starts `vdtool script run` on an empty program against lua5.4 on an
 // empty file. Prints "NAME: project S s, reference S s, ratio R" per case and the
 // geometric mean of the ratios last.
@@ -20,6 +20,8 @@ using vd::script::Engine;
 using vd::script::Value;
 
 namespace {
+
+constexpr int kRuns = 5;
 
 class CapturedOutput : public vd::script::ScriptUi {
  public:
@@ -95,14 +97,18 @@ int main(int argc, char** argv) {
     if (!only.isEmpty() && only != QLatin1String(name)) continue;
     const QString base = dir + QLatin1Char('/') + QLatin1String(name);
     QString ours, theirs;
-    double project = 0;
-    try {
-      project = runEngine(readFile(base + ".pas"), QLatin1String(name) + ".pas", ours);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s: %s\n", name, e.what());
-      return 2;
+    // The best of a few runs of each: one run of a tenth of a second moves with whatever
+    // else the machine does.
+    double project = 1e9, reference = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+      try {
+        project = std::min(project, runEngine(readFile(base + ".pas"), QLatin1String(name) + ".pas", ours));
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        return 2;
+      }
+      reference = std::min(reference, runProcess(lua, {base + ".lua"}, &theirs));
     }
-    const double reference = runProcess(lua, {base + ".lua"}, &theirs);
     if (ours.trimmed() != theirs.trimmed())
       std::fprintf(stderr, "%s: the programs disagree: %s against %s\n", name, qPrintable(ours.trimmed()),
                    qPrintable(theirs.trimmed()));
@@ -112,7 +118,7 @@ int main(int argc, char** argv) {
   if (only.isEmpty() || only == QLatin1String("process")) {
     // The best of several starts: what a user waits for when nothing else runs.
     double project = 1e9, reference = 1e9;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 3 * kRuns; ++i) {
       project = std::min(project, runProcess(vdtool, {"script", "run", dir + "/empty.pas"}));
       reference = std::min(reference, runProcess(lua, {dir + "/empty.lua"}));
     }

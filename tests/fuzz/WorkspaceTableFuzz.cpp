@@ -6,33 +6,11 @@
 #include "data/ParametrosConexion.h"
 #include "session/WorkspaceTable.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <cstdlib>
-
-namespace {
-
-const QString& fileName() {
-  static const QString name = [] {
-    const QString path =
-        QDir::temp().filePath(QStringLiteral("vd-fuzz-espacios-%1.xml").arg(QCoreApplication::applicationPid()));
-    std::atexit([] { QFile::remove(fileName()); });
-    return path;
-  }();
-  return name;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  {
-    QFile file(fileName());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-    file.write(vd::fuzz::bytesOf(data, size));
-  }
+  const QString fileName = vd::fuzz::inputFile("espacios.xml", data, size);
+  if (fileName.isEmpty()) return 0;
   QString error;
-  const auto table = vd::session::WorkspaceTable::load(fileName(), QStringLiteral("/demo"), &error);
+  const auto table = vd::session::WorkspaceTable::load(fileName, QStringLiteral("/demo"), &error);
   for (const auto& entry : table.entries()) {
     table.find(entry.names.first());
     vd::data::ParametrosConexion record;

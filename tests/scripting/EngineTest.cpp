@@ -15,14 +15,7 @@ namespace {
 
 using vd::test::CaptureUi;
 
-QString runScript(const QString& source) {
-  Engine engine;
-  CaptureUi ui;
-  engine.setUi(&ui);
-  engine.setSource(source);
-  engine.run();
-  return ui.output;
-}
+QString runScript(const QString& source) { return vd::test::runProgram(source); }
 
 ScriptError errorOf(Engine& engine) {
   try {

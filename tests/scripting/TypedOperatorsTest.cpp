@@ -13,16 +13,7 @@ using namespace vd::script;
 
 namespace {
 
-using vd::test::CaptureUi;
-
-QString run(const QString& source) {
-  Engine engine;
-  CaptureUi ui;
-  engine.setUi(&ui);
-  engine.setSource(source);
-  engine.run();
-  return ui.output;
-}
+QString run(const QString& source) { return vd::test::runProgram(source); }
 
 // The expression with its Integer, Double and Boolean variables swapped for Variants.
 QString onVariants(QString e) {

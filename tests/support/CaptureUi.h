@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scripting/engine/Engine.h"
 #include "scripting/engine/SilentScriptUi.h"
 
 #include <QString>
@@ -15,5 +16,15 @@ class CaptureUi : public vd::script::SilentScriptUi {
   QString output;
   QStringList messages;
 };
+
+// What a program writes when it runs on an engine of its own.
+inline QString runProgram(const QString& source) {
+  vd::script::Engine engine;
+  CaptureUi ui;
+  engine.setUi(&ui);
+  engine.setSource(source);
+  engine.run();
+  return ui.output;
+}
 
 }  // namespace vd::test

@@ -308,10 +308,12 @@ ExprPtr makeTypedBinary(BinaryOp op, ExprPtr& left, ExprPtr& right, const TypeIn
 namespace {
 
 // Stores into a plain variable convert as Convert::coerce does: an Integer
-// wraps to its width, an enumeration keeps the number.
-class AssignIntStmt final : public AssignStmt {
+// wraps to its width, an enumeration keeps the number; Double and Boolean
+// variables take the raw value.
+template <ValueKind Kind>
+class AssignTypedStmt final : public AssignStmt {
  public:
-  AssignIntStmt(SourcePos pos, ExprPtr target, ExprPtr value) : AssignStmt(pos, std::move(target), std::move(value)) {
+  AssignTypedStmt(SourcePos pos, ExprPtr target, ExprPtr value) : AssignStmt(pos, std::move(target), std::move(value)) {
     const auto* v = static_cast<const VarExpr*>(this->target.get());
     level_ = v->level;
     slot_ = v->slot;
@@ -320,9 +322,18 @@ class AssignIntStmt final : public AssignStmt {
   }
   Flow exec(Interpreter& in) const override {
     try {
-      qint64 v = value->evalInt(in);
-      if (wraps_) v = Convert::wrap(v, size_);
-      in.display[level_][slot_].setInt(v);
+      // The value first: evaluating it may call routines that rebind the display.
+      if constexpr (Kind == ValueKind::Integer) {
+        qint64 v = value->evalInt(in);
+        if (wraps_) v = Convert::wrap(v, size_);
+        in.display[level_][slot_].setInt(v);
+      } else if constexpr (Kind == ValueKind::Double) {
+        const double v = value->evalReal(in);
+        in.display[level_][slot_].setDouble(v);
+      } else {
+        const bool v = value->evalBool(in);
+        in.display[level_][slot_].setBool(v);
+      }
     } catch (ScriptException& e) {
       in.annotateStatement(e, pos);
       throw;
@@ -337,60 +348,17 @@ class AssignIntStmt final : public AssignStmt {
   bool wraps_;
 };
 
-class AssignRealStmt final : public AssignStmt {
- public:
-  AssignRealStmt(SourcePos pos, ExprPtr target, ExprPtr value) : AssignStmt(pos, std::move(target), std::move(value)) {
-    const auto* v = static_cast<const VarExpr*>(this->target.get());
-    level_ = v->level;
-    slot_ = v->slot;
-  }
-  Flow exec(Interpreter& in) const override {
-    try {
-      const double v = value->evalReal(in);
-      in.display[level_][slot_].setDouble(v);
-    } catch (ScriptException& e) {
-      in.annotateStatement(e, pos);
-      throw;
-    }
-    return Flow::Normal;
-  }
-
- private:
-  int level_;
-  int slot_;
-};
-
-class AssignBoolStmt final : public AssignStmt {
- public:
-  AssignBoolStmt(SourcePos pos, ExprPtr target, ExprPtr value) : AssignStmt(pos, std::move(target), std::move(value)) {
-    const auto* v = static_cast<const VarExpr*>(this->target.get());
-    level_ = v->level;
-    slot_ = v->slot;
-  }
-  Flow exec(Interpreter& in) const override {
-    try {
-      const bool v = value->evalBool(in);
-      in.display[level_][slot_].setBool(v);
-    } catch (ScriptException& e) {
-      in.annotateStatement(e, pos);
-      throw;
-    }
-    return Flow::Normal;
-  }
-
- private:
-  int level_;
-  int slot_;
-};
-
 }  // namespace
 
 StmtPtr makeAssignment(SourcePos pos, ExprPtr target, ExprPtr value) {
   if (isPlainVar(target.get())) {
     switch (storedKind(target->type)) {
-      case ValueKind::Integer: return std::make_unique<AssignIntStmt>(pos, std::move(target), std::move(value));
-      case ValueKind::Double: return std::make_unique<AssignRealStmt>(pos, std::move(target), std::move(value));
-      case ValueKind::Boolean: return std::make_unique<AssignBoolStmt>(pos, std::move(target), std::move(value));
+      case ValueKind::Integer:
+        return std::make_unique<AssignTypedStmt<ValueKind::Integer>>(pos, std::move(target), std::move(value));
+      case ValueKind::Double:
+        return std::make_unique<AssignTypedStmt<ValueKind::Double>>(pos, std::move(target), std::move(value));
+      case ValueKind::Boolean:
+        return std::make_unique<AssignTypedStmt<ValueKind::Boolean>>(pos, std::move(target), std::move(value));
       default: break;
     }
   }

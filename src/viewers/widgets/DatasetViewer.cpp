@@ -322,6 +322,7 @@ void DatasetViewer::ejecutarSentencia(const std::function<void()>& sentencia) {
   if (error) std::rethrow_exception(error);
 }
 
+// "1 fila", "1.997 filas": the result's rows as the session's language writes numbers.
 QString DatasetViewer::filasDeResultado() {
   const qsizetype total = grid_data_.conjunto().Query().RecordCount();
   const QLocale& locale = grid_data_.model().locale();
@@ -361,10 +362,8 @@ void DatasetViewer::mostrarFilas() {
   }
   const qsizetype total = grid_data_.conjunto().Query().RecordCount();
   const qsizetype shown = grid_data_.model().dataRowCount();
-  // Numbers as the session's language writes them (es: 1.997, en: 1,997).
-  const QLocale& locale = grid_data_.model().locale();
-  const QString filas = total == 1 ? frase(F::UnaFila) : frase(F::Filas).arg(locale.toString(total));
-  status_->setText(shown == total ? filas : frase(F::DeFilas).arg(locale.toString(shown), filas));
+  const QString filas = filasDeResultado();
+  status_->setText(shown == total ? filas : frase(F::DeFilas).arg(grid_data_.model().locale().toString(shown), filas));
 }
 
 void DatasetViewer::Actualizar() { EjecutarConsulta(); }
