@@ -152,24 +152,36 @@ void callSetter(Interpreter& in, const ClassInfo::Member& m, const std::vector<E
 template <class Read>
 auto CallExpr::call(Interpreter& in, Read read) const {
   const Routine& r = *routine;
-  const auto& params = r.signature.params;
   Interpreter::FrameScope scope(in, size_t(r.frameSize > 0 ? r.frameSize : 1));
   Value* frame = scope.values();
-  for (size_t i = 0; i < params.size(); ++i) {
-    const Signature::Param& p = params[i];
-    Value& slot = frame[size_t(r.paramSlots[i])];
-    if (i >= args.size()) {
+  const ParamPass* pass = r.passes.data();
+  const size_t given = args.size();
+  for (size_t i = 0, n = r.passes.size(); i < n; ++i, ++pass) {
+    Value& slot = frame[pass->slot];
+    const Signature::Param& p = r.signature.params[i];
+    if (i >= given) {
       slot = Convert::coerce(p.type, p.defaultValue);
-    } else if (p.byReference()) {
-      const LRef target = args[i]->ref(in);
-      slot = Value::makeRef(&target.value->deref(), target.owner);
-    } else {
-      try {
-        passValue(in, slot, p.type, *args[i]);
-      } catch (ScriptException& e) {
-        in.annotate(e, args[i]->pos);
-        throw;
+      continue;
+    }
+    const Expr& arg = *args[i];
+    try {
+      switch (pass->mode) {
+        case ParamPass::Mode::Integer:
+          slot.setInt(Convert::wrap(arg.evalInt(in), static_cast<IntSize>(pass->intSize)));
+          break;
+        case ParamPass::Mode::Ordinal: slot.setInt(arg.evalInt(in)); break;
+        case ParamPass::Mode::Real: slot.setDouble(arg.evalReal(in)); break;
+        case ParamPass::Mode::Boolean: slot.setBool(arg.evalBool(in)); break;
+        case ParamPass::Mode::Converted: slot = Convert::coerce(p.type, arg.eval(in)); break;
+        case ParamPass::Mode::Reference: {
+          const LRef target = arg.ref(in);
+          slot = Value::makeRef(&target.value->deref(), target.owner);
+          break;
+        }
       }
+    } catch (ScriptException& e) {
+      if (pass->mode != ParamPass::Mode::Reference) in.annotate(e, arg.pos);
+      throw;
     }
   }
   for (const auto& [index, slotType] : r.localSlots) {

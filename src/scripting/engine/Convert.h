@@ -18,6 +18,7 @@ class Convert {
   // width, numbers and text converted, records and static arrays copied.
   static Value coerce(const TypeInfo* t, Value v);
   static qint64 wrap(qint64 value, IntSize size) {
+    if (size == IntSize::S32) return qint32(value);  // Integer, by far the most common
     switch (size) {
       case IntSize::S8: return qint8(value);
       case IntSize::U8: return quint8(value);

@@ -43,7 +43,17 @@ void Interpreter::nextChunk(size_t size) {
     chunks_.push_back(FrameChunk{std::make_unique<Value[]>(n), n});
   }
   chunk_ = next;
-  used_ = 0;
+  frameTop_ = chunks_[next].values.get();
+  frameEnd_ = frameTop_ + chunks_[next].size;
+}
+
+void Interpreter::tooDeep() const {
+  if (callDepth_ >= maxCallDepth_) {
+    throw ScriptException(QStringLiteral("EStackOverflow"),
+                          QStringLiteral("Stack overflow: more than %1 nested routine calls").arg(maxCallDepth_));
+  }
+  throw ScriptException(QStringLiteral("EStackOverflow"),
+                        QStringLiteral("Stack overflow: routine calls nested too deeply"));
 }
 
 void Interpreter::measureStack() {
@@ -68,34 +78,6 @@ void Interpreter::measureStack() {
 Value Interpreter::invoke(const Routine& routine, Value* frame) {
   run(routine, frame);
   return routine.resultSlot >= 0 ? std::move(frame[routine.resultSlot]) : Value();
-}
-
-void Interpreter::run(const Routine& routine, Value* frame) {
-  const char marker = 0;
-  if (callDepth_ >= maxCallDepth_) {
-    throw ScriptException(QStringLiteral("EStackOverflow"),
-                          QStringLiteral("Stack overflow: more than %1 nested routine calls").arg(maxCallDepth_));
-  }
-  if (stackLimit_ && &marker < stackLimit_) {
-    throw ScriptException(QStringLiteral("EStackOverflow"),
-                          QStringLiteral("Stack overflow: routine calls nested too deeply"));
-  }
-  struct Restore {
-    Interpreter& in;
-    int level;
-    Value* savedFrame;
-    const Routine* savedRoutine;
-    ~Restore() {
-      in.display[level] = savedFrame;
-      in.current_ = savedRoutine;
-      --in.callDepth_;
-    }
-  } restore{*this, routine.level, display[routine.level], current_};
-  ++callDepth_;
-  display[routine.level] = frame;
-  current_ = &routine;
-  tick();
-  routine.body->exec(*this);
 }
 
 Value Interpreter::call(const Routine& routine, const std::vector<Value>& args) {

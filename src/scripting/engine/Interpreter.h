@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripting/engine/FormatSettings.h"
+#include "scripting/engine/Routine.h"
 #include "scripting/engine/SilentScriptUi.h"
 #include "scripting/engine/SourcePos.h"
 #include "scripting/engine/Value.h"
@@ -38,16 +39,19 @@ class Interpreter {
   // with targets point into it).
   class FrameScope {
    public:
-    FrameScope(Interpreter& in, size_t size) : in_(in), size_(size), chunk_(in.chunk_), used_(in.used_) {
-      if (in.chunks_.empty() || in.used_ + size > in.chunks_[in.chunk_].size) in.nextChunk(size);
-      values_ = in.chunks_[in.chunk_].values.get() + in.used_;
-      in.used_ += size;
+    FrameScope(Interpreter& in, size_t size)
+        : in_(in), size_(size), chunk_(in.chunk_), top_(in.frameTop_), end_(in.frameEnd_) {
+      if (size > size_t(in.frameEnd_ - in.frameTop_)) [[unlikely]]
+        in.nextChunk(size);
+      values_ = in.frameTop_;
+      in.frameTop_ += size;
     }
     ~FrameScope() {
       // backwards, as an array of values is destroyed
       for (size_t i = size_; i-- > 0;) values_[i].clear();
       in_.chunk_ = chunk_;
-      in_.used_ = used_;
+      in_.frameTop_ = top_;
+      in_.frameEnd_ = end_;
     }
     FrameScope(const FrameScope&) = delete;
     FrameScope& operator=(const FrameScope&) = delete;
@@ -57,14 +61,15 @@ class Interpreter {
     Interpreter& in_;
     size_t size_;
     size_t chunk_;
-    size_t used_;
+    Value* top_;
+    Value* end_;
     Value* values_;
   };
 
   // Runs a routine on a frame whose parameters are set; returns the result.
   Value invoke(const Routine& routine, Value* frame);
   // The same, leaving the result in its slot of the frame.
-  void run(const Routine& routine, Value* frame);
+  inline void run(const Routine& routine, Value* frame);
   // Runs a routine with argument values (calls from the host); var parameters get temporaries.
   Value call(const Routine& routine, const std::vector<Value>& args);
 
@@ -102,14 +107,16 @@ class Interpreter {
  private:
   void runYield();
   void nextChunk(size_t size);
+  [[noreturn]] void tooDeep() const;
 
   struct FrameChunk {
     std::unique_ptr<Value[]> values;
     size_t size;
   };
   std::vector<FrameChunk> chunks_;
-  size_t chunk_ = 0;  // the chunk frames are taken from
-  size_t used_ = 0;   // values in use in it
+  size_t chunk_ = 0;           // the chunk frames are taken from
+  Value* frameTop_ = nullptr;  // its first value not in use
+  Value* frameEnd_ = nullptr;  // its end
 
   HostRegistry& registry_;
   SilentScriptUi silentUi_;
@@ -126,5 +133,27 @@ class Interpreter {
   const char* stackLimit_ = nullptr;
   unsigned long stackThread_ = 0;  // the thread stackLimit_ was measured on
 };
+
+inline void Interpreter::run(const Routine& routine, Value* frame) {
+  const char marker = 0;
+  if (callDepth_ >= maxCallDepth_ || &marker < stackLimit_) [[unlikely]]
+    tooDeep();
+  struct Restore {
+    Interpreter& in;
+    int level;
+    Value* savedFrame;
+    const Routine* savedRoutine;
+    ~Restore() {
+      in.display[level] = savedFrame;
+      in.current_ = savedRoutine;
+      --in.callDepth_;
+    }
+  } restore{*this, routine.level, display[routine.level], current_};
+  ++callDepth_;
+  display[routine.level] = frame;
+  current_ = &routine;
+  // the body's statements tick
+  routine.body->exec(*this);
+}
 
 }  // namespace vd::script

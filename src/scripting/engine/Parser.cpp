@@ -6,6 +6,30 @@
 
 namespace vd::script {
 
+namespace {
+
+ParamPass paramPass(const Signature::Param& p, int slot) {
+  ParamPass pass;
+  pass.slot = slot;
+  if (p.byReference()) {
+    pass.mode = ParamPass::Mode::Reference;
+    return pass;
+  }
+  switch (p.type->kind) {
+    case TypeKind::Integer:
+      pass.mode = ParamPass::Mode::Integer;
+      pass.intSize = static_cast<unsigned char>(p.type->intSize);
+      break;
+    case TypeKind::Enum: pass.mode = ParamPass::Mode::Ordinal; break;
+    case TypeKind::Double: pass.mode = ParamPass::Mode::Real; break;
+    case TypeKind::Boolean: pass.mode = ParamPass::Mode::Boolean; break;
+    default: pass.mode = ParamPass::Mode::Converted; break;
+  }
+  return pass;
+}
+
+}  // namespace
+
 Parser::Nesting::Nesting(Parser& parser) : parser_(parser) {
   if (++parser_.nesting_ > MaxNesting)
     parser_.error(parser_.peek().pos, QStringLiteral("Statements or expressions nested too deeply"));
@@ -353,6 +377,7 @@ void Parser::parseRoutine() {
     s.slot = allocateSlot(p.type, false);
     s.byReference = p.byReference();
     routine->paramSlots.push_back(s.slot);
+    routine->passes.push_back(paramPass(p, s.slot));
     Token paramName;
     paramName.text = p.name;
     paramName.pos = routine->pos;

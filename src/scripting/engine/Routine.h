@@ -11,14 +11,24 @@ namespace vd::script {
 
 class TypeInfo;
 
+// How a call hands one argument to its parameter's slot, decided once when the
+// routine is declared so that the call path reads one small record per argument.
+struct ParamPass {
+  enum class Mode : unsigned char { Integer, Ordinal, Real, Boolean, Converted, Reference };
+  Mode mode = Mode::Converted;
+  unsigned char intSize = 0;  // IntSize of an Integer parameter
+  int slot = 0;
+};
+
 // A procedure or function of the script: its frame layout and its body.
 struct Routine {
   QString name;
   SourcePos pos;
   int level = 1;  // globals are level 0
   Signature signature;
-  std::vector<int> paramSlots;  // one per parameter
-  int resultSlot = -1;          // functions only
+  std::vector<int> paramSlots;    // one per parameter
+  std::vector<ParamPass> passes;  // one per parameter
+  int resultSlot = -1;            // functions only
   int frameSize = 0;
   std::vector<std::pair<int, const TypeInfo*>> localSlots;  // slots set to their type's default on entry
   std::unique_ptr<Stmt> body;
