@@ -37,6 +37,7 @@ void TOParser::Parse(const QString& line, QStringList& list, QChar separator) {
 
 void TOParser::setText(const QString& text) {
   FParametersLine = text;
+  FLiterals.clear();
   QStringList entries;
   Parse(text, entries, FSeparator);
   FStringList.setEntries(entries);
@@ -134,6 +135,13 @@ void TOParser::DeleteInvalidCharacters() {
   for (const QChar c : std::as_const(FParametersLine))
     if (!FInvalidChars.contains(c)) cleaned.append(c);
   FParametersLine = cleaned;
+}
+
+void TOParser::MarkLiteral(const QString& name, const QString& value) { FLiterals.insert(name.toLower(), value); }
+
+bool TOParser::IsLiteral(const QString& name, const QString& value) const {
+  const auto it = FLiterals.constFind(name.toLower());
+  return it != FLiterals.constEnd() && *it == value;
 }
 
 }  // namespace vd::data

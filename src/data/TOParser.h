@@ -4,6 +4,7 @@
 #include "data/TOStringList.h"
 
 #include <QChar>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -71,6 +72,12 @@ class TOParser {
   // Removes the characters of InvalidChars from the stored line; the entries stay.
   void DeleteInvalidCharacters();
 
+  // Values the client itself wrote as SQL literals (the dates a form publishes): the
+  // variable substitution puts such a value into a statement as it is, for as long as
+  // the key still holds exactly that value. setText forgets them.
+  void MarkLiteral(const QString& name, const QString& value);
+  bool IsLiteral(const QString& name, const QString& value) const;
+
  private:
   QChar FSeparator = QLatin1Char(';');
   QChar FListSeparator = QLatin1Char(',');
@@ -80,6 +87,7 @@ class TOParser {
   int FLastSearchIndex = 0;
   bool FSorted = true;
   TOParserField FCampo;
+  QHash<QString, QString> FLiterals;  // key in lower case -> the literal it holds
 };
 
 }  // namespace vd::data

@@ -14,12 +14,13 @@ struct Variable {
   QString name;
   QString value;
   bool escaped;  // a text of the parameter record; the session's values go as they are
+  bool literal;  // an SQL literal the client wrote: as it is outside quotes
 };
 
 // A value standing where its "@name" stood: between double quotes its double quotes are
 // doubled, anywhere else its single quotes, as each quoted form reads them.
 QString valueFor(const Variable& variable, QChar quote, const QString& dialect) {
-  if (!variable.escaped) return variable.value;
+  if (!variable.escaped || (variable.literal && quote.isNull())) return variable.value;
   if (quote == QLatin1Char('"')) {
     QString doubled = variable.value;
     return doubled.replace(QLatin1String("\""), QLatin1String("\"\""));
@@ -44,14 +45,16 @@ QString sustituirVariables(const QString& text, const TOParser& variables, const
   entries.setSorted(true);
   for (const QString& entry : entries.Entries()) {
     const QString key = TOStringList::keyOf(entry).trimmed();
-    if (!key.isEmpty()) names.append({key, TOStringList::valueOf(entry).trimmed(), true});
+    if (key.isEmpty()) continue;
+    const QString value = TOStringList::valueOf(entry).trimmed();
+    names.append({key, value, true, variables.IsLiteral(key, value)});
   }
   if (vd::modules::WorkspaceProfile::of(session.workspace).tiene(vd::modules::WorkspaceProfile::Rasgo::VariablesCrm)) {
-    names.append({QStringLiteral("PivotalIdEmpleado"), QString::number(session.crmEmployeeId), false});
-    names.append({QStringLiteral("PivotalIdUsuario"), QString::number(session.crmUserId), false});
+    names.append({QStringLiteral("PivotalIdEmpleado"), QString::number(session.crmEmployeeId), false, false});
+    names.append({QStringLiteral("PivotalIdUsuario"), QString::number(session.crmUserId), false, false});
   }
-  names.append({QStringLiteral("IdUsuario"), QString::number(session.userId), false});
-  names.append({QStringLiteral("JerarquiaEmpleado"), session.employeeHierarchy, false});
+  names.append({QStringLiteral("IdUsuario"), QString::number(session.userId), false, false});
+  names.append({QStringLiteral("JerarquiaEmpleado"), session.employeeHierarchy, false, false});
 
   QString result;
   result.reserve(text.size());

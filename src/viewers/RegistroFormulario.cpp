@@ -195,6 +195,9 @@ QString RegistroFormulario::nombreDelRegistro(vd::data::TvdQuery& fila) const {
 QString RegistroFormulario::ActualizarVariables() {
   if (FRegistro.Active() && FRegistro.GetState() != vd::data::TMemDataSet::State::Browse) FRegistro.Post();
   QString text = QStringLiteral("IdRegistro=%1;").arg(FIdRegistro);
+  // Dates go out as literals of the record's database, to be put into statements as they
+  // are; every other value stays a text that the substitution quotes.
+  QList<std::pair<QString, QString>> literales;
   for (int i = 0; i < FRegistro.FieldCount(); ++i) {
     const vd::data::TField& f = FRegistro.Field(i);
     if (f.FieldName().toUpper() == QLatin1String("ID")) continue;
@@ -202,10 +205,12 @@ QString RegistroFormulario::ActualizarVariables() {
     switch (f.DataType()) {
       case TFieldType::ftDate:
         value = f.IsNull() ? QString() : vd::data::dialect::dateLiteral(FTipoBaseDatosRegistros, f.AsDateTime().date());
+        if (!value.isEmpty()) literales.append({f.FieldName(), value});
         break;
       case TFieldType::ftTime:
       case TFieldType::ftDateTime:
         value = f.IsNull() ? QString() : vd::data::dialect::dateTimeLiteral(FTipoBaseDatosRegistros, f.AsDateTime());
+        if (!value.isEmpty()) literales.append({f.FieldName(), value});
         break;
       case TFieldType::ftBoolean:
         value = f.IsNull() ? QString() : (f.AsBoolean() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -217,6 +222,7 @@ QString RegistroFormulario::ActualizarVariables() {
     text += QStringLiteral("%1=%2;").arg(f.FieldName(), vd::data::TOParser::EscapeValue(value));
   }
   FProcess.parametros.setText(text);
+  for (const auto& [campo, literal] : literales) FProcess.parametros.MarkLiteral(campo, literal);
   if (FRegistro.Active() && !FRegistro.IsEmpty()) FRegistro.Edit();
   return text;
 }

@@ -251,3 +251,53 @@ TEST(ConsultaRelacionada, TheFormsRecordDrivesItsRelatedDatasets) {
   EXPECT_EQ(claveTraduccionFormulario(QStringLiteral("formulario"), 50, QStringLiteral("Campo1")),
             QStringLiteral("FormularioMNformulario50.Campo1"));
 }
+
+// A form's dates reach its related datasets as literals of their database, while a quote
+// typed into a text field stays inside its text.
+TEST(ConsultaRelacionada, PublishedDatesReachTheStatementIntactAndTextsStayQuoted) {
+  for (const bool maria : {false, true}) {
+    auto demo = maria ? vd::test::DemoFixture::mariaDb() : vd::test::DemoFixture::sqlite();
+    if (!demo) continue;  // MariaDB only when the sandbox runs
+    SCOPED_TRACE(maria ? "MariaDB" : "SQLite");
+    vd::data::Process process;
+    SharedFormRecords compartidos;
+    demo->onMetadata(
+        {QStringLiteral("insert into mn_formulario (Id, vd_Estado, Id_tabla, Nombre, Datos_layout, Codigo_script) "
+                        "values (50, 1, 102, 'Factura', '', '')"),
+         QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) "
+                        "values (951, 1, 5, 102, 'Mismo dia', 'select Id from <Prefijo_tablas>factura "
+                        "where Fecha = @Fecha and Estado_pago <> ''@Estado_pago''')")});
+    demo->login(process, 1);
+    vd::data::TvdQuery q(process);
+    q.EstablecerConexion(5);
+    q.SetSQL(QStringLiteral("select min(Id) as Id from factura"));
+    q.Open();
+    const int id = q.FieldByName(QStringLiteral("Id")).AsInteger();
+    vd::data::TvdQuery u(process);
+    u.EstablecerConexion(5);
+    u.SetSQL(QStringLiteral("update factura set Fecha = '2023-04-22' where Id = %1").arg(id));
+    u.ExecSQL();
+
+    process.parametros.setText(QStringLiteral("IdRegistro=%1").arg(id));
+    RegistroFormulario form(process, compartidos);
+    form.SetActualId(50);
+    form.ConjuntoDeDatos().FieldByName(QStringLiteral("Estado_pago")).SetAsString(QStringLiteral("x' or '1'='1"));
+    form.ActualizarVariables();
+    const ConsultaRelacionada mismoDia(process, 951);
+    const QString sql = mismoDia.sentencia(50, id);
+    EXPECT_TRUE(sql.contains(QLatin1String("from factura "))) << "the prefix of the dataset's own data source";
+    vd::data::TvdQuery relacionada(process);
+    relacionada.EstablecerConexion(5);
+    relacionada.SetSQL(sql);
+    ASSERT_NO_THROW(relacionada.Open()) << sql.toStdString();
+    bool found = false;
+    for (; !relacionada.Eof(); relacionada.Next())
+      found = found || relacionada.FieldByName(QStringLiteral("Id")).AsInteger() == id;
+    EXPECT_TRUE(found) << sql.toStdString();
+
+    // A key that holds another value than the literal published is a text again.
+    process.parametros.setText(QStringLiteral("Fecha='2023-04-22'"));
+    EXPECT_TRUE(mismoDia.sentencia(50, id).contains(QLatin1String("Fecha = ''2023-04-22''")))
+        << "a value the client did not publish as a literal is escaped";
+  }
+}
