@@ -487,3 +487,22 @@ update mn_conjunto_dato set Datos_adicionales = '<?xml version="1.0" encoding="I
 update mn_conjunto_dato set Datos_adicionales = '<?xml version="1.0" encoding="ISO-8859-1" ?><TABLA><CAMPOS><CAMPO><NOMBRE>Total_comprado</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO></CAMPOS></TABLA>' where Id = 109;
 update mn_conjunto_dato set Datos_adicionales = '<?xml version="1.0" encoding="ISO-8859-1" ?><TABLA><CAMPOS><CAMPO><NOMBRE>Clientes</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO><CAMPO><NOMBRE>Facturas</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO><CAMPO><NOMBRE>Ventas</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO></CAMPOS></TABLA>' where Id = 111;
 update mn_conjunto_dato set Datos_adicionales = '<?xml version="1.0" encoding="ISO-8859-1" ?><TABLA><CAMPOS><CAMPO><NOMBRE>Cantidad</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO><CAMPO><NOMBRE>Costo_unitario</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO><CAMPO><NOMBRE>Monto</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO></CAMPOS></TABLA>' where Id = 112;
+
+-- Business forms. Their layouts (the component list and the arrangement of the layout area)
+-- and scripts are files of formularios/. The invoice form shows its lines through dataset
+-- 115, whose rows open the line form; a new line takes the invoice's key (ASIGNACIONES).
+insert into mn_formulario (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Id_tabla, Id_imagen, Nombre, Descripcion, Codigo_script, Datos_layout) values
+(100, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 100, 0, 'Cliente', 'Ficha del cliente', @FILE:formularios/cliente.pas@, @FILE:formularios/cliente.ini@),
+(101, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 102, 0, 'Factura', 'Factura con sus lineas', @FILE:formularios/factura.pas@, @FILE:formularios/factura.ini@),
+(102, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 103, 0, 'Linea de factura', 'Una linea de una factura', @FILE:formularios/factura_linea.pas@, @FILE:formularios/factura_linea.ini@),
+(103, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 101, 0, 'Producto', 'Ficha del producto', '', @FILE:formularios/producto.ini@);
+
+insert into mn_conjunto_dato (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Id_origen_dato, Id_tabla, Id_imagen, Nombre, Descripcion, Lista_formularios, Cargar_inmediatamente, Grupo_acceso_rapido, Sentencias) values
+(115, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 5, 103, 0, 'Lineas de la factura', 'Las lineas de la factura abierta en su formulario', '102', 1, '',
+'select l.Id, p.Codigo, p.Nombre as Producto, l.Cantidad, l.Precio, l.Descuento,
+  l.Cantidad * l.Precio * (1 - l.Descuento / 100) as Subtotal
+from <Prefijo_tablas>factura_linea l
+join <Prefijo_tablas>producto p on p.Id = l.Id_producto
+where l.Id_factura = @IdRegistro
+order by l.Id');
+update mn_conjunto_dato set Datos_adicionales = '<?xml version="1.0" encoding="ISO-8859-1" ?><TABLA><CAMPOS><CAMPO><NOMBRE>Subtotal</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO></CAMPOS></TABLA>' where Id = 115;

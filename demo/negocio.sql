@@ -16,6 +16,8 @@ create table cliente (
   Fecha_alta date,
   Limite_credito double,
   Activo int,
+  Segmento varchar(20),
+  Notas text,
   vd_Estado int,
   vd_Usuario_creacion int,
   vd_Fecha_creacion datetime,

@@ -33,6 +33,9 @@ class DocumentOperations {
   virtual bool inDesignMode() const { return false; }
   // Run when the document's tab becomes active again (a dataset re-runs its query).
   virtual void refreshOnActivation() {}
+  // Asked before the tab closes: a form with unsaved changes asks the user; false keeps
+  // the tab open.
+  virtual bool canClose() { return true; }
 };
 
 }  // namespace vd::app

@@ -147,6 +147,17 @@ QString designerStructureProbe(const QString& dialect, const QString& prefix, co
   return QString();
 }
 
+QString serverTimeExpression(const QString& dialect) {
+  const QString d = effective(dialect);
+  if (d == kMysql) return QStringLiteral("now()");
+  if (d == kSqlite) return QStringLiteral("datetime('now', 'localtime')");
+  return QStringLiteral("getdate()");
+}
+
+QString serverTimeQuery(const QString& dialect) {
+  return QStringLiteral("select %1 as Fecha").arg(serverTimeExpression(dialect));
+}
+
 QString insertedKeyQuery(const QString& dialect) {
   return effective(dialect) == kMssql ? QStringLiteral("select scope_identity() as NuevoId") : QString();
 }

@@ -41,6 +41,11 @@ QString binaryLiteral(const QString& dialect, const QByteArray& bytes, bool memo
 QString structureProbe(const QString& dialect, const QString& prefix, const QString& table);
 QString designerStructureProbe(const QString& dialect, const QString& prefix, const QString& table);
 
+// The server's current date and time as a one-row query with the column "Fecha".
+QString serverTimeQuery(const QString& dialect);
+// The same as an expression inside a statement (getdate() on SQL Server).
+QString serverTimeExpression(const QString& dialect);
+
 // The query that answers the key of the row inserted last ("MSSQL" only).
 QString insertedKeyQuery(const QString& dialect);
 // Row range of a tunnel select (MySQL syntax).

@@ -265,7 +265,7 @@ void DemoWorkspace::generateBusinessRows(Connection& connection, const QString& 
   {
     BatchInsert batch(connection,
                       QStringLiteral("insert into cliente (Id, Rut, Nombre, Ciudad, Correo, Telefono, Fecha_alta, "
-                                     "Limite_credito, Activo") +
+                                     "Limite_credito, Activo, Segmento") +
                           auditColumns + QLatin1Char(')'));
     for (int id = 1; id <= kClientes; ++id) {
       const bool company = between(0, 3) == 0;
@@ -286,11 +286,12 @@ void DemoWorkspace::generateBusinessRows(Connection& connection, const QString& 
                            QString::number(id) + QStringLiteral("@ejemplo.cl");
       const QDate since = QDate(2018, 1, 1).addDays(between(0, 2500));
       const QString day = text(since.toString(Qt::ISODate));
-      batch.add(QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8, %9")
+      batch.add(QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8, %9, %10")
                     .arg(QString::number(id), text(rut), text(name),
                          text(cityNames[between(0, int(cityNames.size()) - 1)]), text(mail),
                          text(QStringLiteral("+56 9 %1 %2").arg(between(1000, 9999)).arg(between(1000, 9999))), day,
-                         QString::number(between(10, 500) * 10000), QString::number(between(0, 9) == 0 ? 0 : 1)) +
+                         QString::number(between(10, 500) * 10000), QString::number(between(0, 9) == 0 ? 0 : 1),
+                         text(company ? QStringLiteral("Empresa") : QStringLiteral("Persona"))) +
                 audit.arg(text(since.toString(Qt::ISODate) + QStringLiteral(" 09:00:00"))));
     }
     batch.flush();

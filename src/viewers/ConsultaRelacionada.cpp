@@ -17,10 +17,12 @@ ConsultaRelacionada::ConsultaRelacionada(vd::data::Process& process, int idConju
   fila.SetTableName(QStringLiteral("conjunto_dato"));
   fila.AddField(QStringLiteral("Sentencias"));
   fila.AddField(QStringLiteral("Id_origen_dato"));
+  fila.AddField(QStringLiteral("Id_tabla"));
   fila.AddFilter(QStringLiteral("Id"), qint32(idConjunto));
   fila.Open();
   if (fila.Eof()) return;
   FIdOrigenDato = fila.FieldByName(QStringLiteral("Id_origen_dato")).AsInteger();
+  FIdTabla = fila.FieldByName(QStringLiteral("Id_tabla")).AsInteger();
   vd::data::TvdQuery origen(process);
   origen.EstablecerConexion(FIdOrigenDato);
   FTipoBaseDatos = origen.TipoBaseDatos();

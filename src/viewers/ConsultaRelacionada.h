@@ -19,6 +19,7 @@ class ConsultaRelacionada {
 
   int IdConjunto() const { return FIdConjunto; }
   int IdOrigenDato() const { return FIdOrigenDato; }
+  int IdTabla() const { return FIdTabla; }
   const QString& SentenciaOriginal() const { return FSentenciaOriginal; }
 
   // The statement to run now: the variables substituted; in one customer workspace, on
@@ -29,6 +30,7 @@ class ConsultaRelacionada {
   vd::data::Process& FProcess;
   int FIdConjunto;
   int FIdOrigenDato = 0;
+  int FIdTabla = 0;
   QString FTipoBaseDatos;
   QString FSentenciaOriginal;
 };

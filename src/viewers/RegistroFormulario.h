@@ -66,7 +66,7 @@ class RegistroFormulario {
   // Fields that must have a value before a save (vdAgregarCampoObligatorio), in order.
   QStringList CamposObligatorios;
 
-  enum class Grabacion { Grabado, FaltanCampos, Cancelado };
+  enum class Grabacion { Grabado, FaltanCampos, Cancelado, SinPermiso };
   // GrabarRegistro: the script's AntesDeGrabarFormulario, the mandatory check, then an
   // update of the saved record or an insert of a new one, then DespuesDeGrabarFormulario.
   // Database errors reach the caller and leave IdRegistro as it was.

@@ -101,7 +101,7 @@ bool RegistroFormulario::convencionesCrm(bool insertar) const {
 QDateTime RegistroFormulario::ObtenerFechaServidor() const {
   vd::data::TvdQuery query(FProcess);
   query.EstablecerConexion(FConexionRegistros);
-  query.SetSQL(QStringLiteral("select getdate() as Fecha"));
+  query.SetSQL(vd::data::dialect::serverTimeQuery(query.TipoBaseDatos()));
   query.Open();
   return query.Eof() ? QDateTime::currentDateTime() : query.FieldByName(QStringLiteral("Fecha")).AsDateTime();
 }
@@ -188,10 +188,11 @@ void RegistroFormulario::AgregarRegistro() {
   vd::data::TvdQuery alta(FProcess);
   alta.EstablecerConexion(FConexionRegistros);
   alta.SetSQL(QStringLiteral("insert into %1 (%2, Rn_Create_Date, Rn_Edit_Date, Rn_Create_User, Rn_Edit_User) "
-                             "values (%3, getdate(), getdate(), %4, %4)")
+                             "values (%3, %5, %5, %4, %4)")
                   .arg(FTablaRegistros, columnaClave)
                   .arg(nueva)
-                  .arg(FProcess.session.crmUserId));
+                  .arg(FProcess.session.crmUserId)
+                  .arg(vd::data::dialect::serverTimeExpression(alta.TipoBaseDatos())));
   alta.ExecSQL();
   AsignarCampos(query);
   query.AddFilter(FCampoClave, qint32(nueva));

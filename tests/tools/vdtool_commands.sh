@@ -81,6 +81,29 @@ SQL
 check "the digest is unchanged" 0 "21232f297a57a5a743894a0e4a801fc3" -- \
   as admin query --workspace DEMO --user admin --source 2 "select Clave from <Prefijo_tablas>usuario where Id = 1"
 
+# Forms headless: the record printed, and saved with the form's script and mandatory fields.
+check "form show" 0 $'Id=5\nRut=' -- as ventas form show --workspace DEMO --user ventas --id 100 --record 5
+check "form save refuses an invalid RUT" 1 "El script del formulario canceló la grabación" -- \
+  as ventas form save --workspace DEMO --user ventas --id 100 --set Nombre=Ana --set Rut=12345678-9
+check "form save asks for the mandatory RUT" 1 "Falta ingresar valor a los campos obligatorios: Rut" -- \
+  as ventas form save --workspace DEMO --user ventas --id 100 --set Nombre=Ana
+check "form save refuses a bad date" 1 "Fecha_alta espera una fecha" -- \
+  as ventas form save --workspace DEMO --user ventas --id 100 --set Rut=12345678-5 --set Fecha_alta=2024-02-30
+key=$(as ventas form save --workspace DEMO --user ventas --id 100 --set "Nombre=Ana Pérez" --set Rut=12345678-5 2>/dev/null)
+check "form save inserts with the script's defaults" 0 $'Nombre=Ana Pérez\nCiudad=\nCorreo=' -- \
+  as ventas form show --workspace DEMO --user ventas --id 100 --record "${key:-0}"
+check "a second save updates the same row" 0 "$key" -- \
+  as ventas form save --workspace DEMO --user ventas --id 100 --record "${key:-0}" --set Ciudad=Arica
+check "the update reached the database" 0 $'Ciudad\nArica' -- \
+  as admin query --workspace DEMO --user admin --source 5 "select Ciudad from cliente where Id = ${key:-0}"
+check "the audit columns are written" 0 $'vd_Usuario_creacion;vd_Estado\n2;1' -- \
+  as admin query --workspace DEMO --user admin --source 5 "select vd_Usuario_creacion, vd_Estado from cliente where Id = ${key:-0}"
+check "consulta may not save" 77 "No tiene permiso para grabar en el formulario 100" -- \
+  as consulta form save --workspace DEMO --user consulta --id 100 --record 5 --set Nombre=X
+check "analista may not see forms" 77 "No tiene permiso para ver el formulario 101" -- \
+  as analista form show --workspace DEMO --user analista --id 101 --record 3
+check "a missing record" 1 "No existe el registro 999999" -- as ventas form show --workspace DEMO --user ventas --id 103 --record 999999
+
 if [[ -n "${VD_MARIADB_PORT:-}" ]]; then
   check "mariadb workspace" 0 $'n\n12000' -- "$vdtool" query --workspace demo_mariadb --user admin --source 5 "select count(*) as n from factura"
 fi

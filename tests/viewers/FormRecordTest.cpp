@@ -301,3 +301,60 @@ TEST(ConsultaRelacionada, PublishedDatesReachTheStatementIntactAndTextsStayQuote
         << "a value the client did not publish as a literal is escaped";
   }
 }
+
+// On the CRM's data source, in the workspaces that use its conventions, a new record takes
+// the next key of its table and the CRM's audit columns with the server's time; an update
+// writes the edit columns. Data source 3 is the demo's business database here.
+TEST(RegistroFormulario, TheCrmsRecordsTakeTheNextKeyAndTheServersTime) {
+  FacturaForm f;
+  f.demo->onMetadata(
+      {QStringLiteral("insert into mn_origen_dato (Id, vd_Estado, Nombre, Parametros) "
+                      "select 3, 1, 'CRM', Parametros from mn_origen_dato where Id = 5"),
+       QStringLiteral("insert into mn_tabla (Id, vd_Estado, Nombre, Datos, Id_origen_dato) values (300, 1, 'Company', "
+                      "'<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?><TABLA><CAMPOS>"
+                      "<CAMPO><NOMBRE>Company_Id</NOMBRE><TIPO>entero</TIPO><ES_LLAVE>1</ES_LLAVE></CAMPO>"
+                      "<CAMPO><NOMBRE>Company_Name</NOMBRE><TIPO>texto</TIPO><LARGO>100</LARGO></CAMPO>"
+                      "</CAMPOS></TABLA>', 3)"),
+       QStringLiteral("insert into mn_formulario (Id, vd_Estado, Id_tabla, Nombre, Datos_layout, Codigo_script) "
+                      "values (60, 1, 300, 'Company', '', '')")});
+  const auto run = [&f](const QString& sql) {
+    vd::data::TvdQuery q(f.process);
+    q.EstablecerConexion(5);
+    q.SetSQL(sql);
+    q.ExecSQL();
+  };
+  run(
+      QStringLiteral("create table Company (Company_Id int, Company_Name varchar(100), Rn_Create_Date datetime, "
+                     "Rn_Edit_Date datetime, Rn_Create_User int, Rn_Edit_User int)"));
+  run(QStringLiteral("insert into Company (Company_Id, Company_Name) values (41, 'Antigua')"));
+  f.process.session.workspace = QStringLiteral("ALDEBRA-CHILE");
+  f.process.session.crmUserId = 9;
+  f.process.parametros.setText(QStringLiteral("IdRegistro=0"));
+  RegistroFormulario form(f.process, f.compartidos);
+  form.SetActualId(60);
+  form.ConjuntoDeDatos().FieldByName(QStringLiteral("Company_Name")).SetAsString(QStringLiteral("Nueva"));
+  ASSERT_EQ(form.GrabarRegistro(), RegistroFormulario::Grabacion::Grabado);
+  EXPECT_EQ(form.IdRegistro(), 42);
+  vd::data::TvdQuery q(f.process);
+  q.EstablecerConexion(5);
+  q.SetSQL(
+      QStringLiteral("select Company_Name, Rn_Create_User, Rn_Edit_User, Rn_Create_Date from Company "
+                     "where Company_Id = 42"));
+  q.Open();
+  ASSERT_FALSE(q.Eof());
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Company_Name")).AsString(), QStringLiteral("Nueva"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Rn_Create_User")).AsInteger(), 9);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Rn_Edit_User")).AsInteger(), 9);
+  EXPECT_LT(qAbs(q.FieldByName(QStringLiteral("Rn_Create_Date")).AsDateTime().secsTo(QDateTime::currentDateTime())),
+            120)
+      << "the server's time";
+  form.ConjuntoDeDatos().FieldByName(QStringLiteral("Company_Name")).SetAsString(QStringLiteral("Renombrada"));
+  ASSERT_EQ(form.GrabarRegistro(), RegistroFormulario::Grabacion::Grabado);
+  EXPECT_EQ(form.IdRegistro(), 42) << "the second save updates";
+  vd::data::TvdQuery again(f.process);
+  again.EstablecerConexion(5);
+  again.SetSQL(QStringLiteral("select count(*) as n, max(Company_Name) as nombre from Company where Company_Id = 42"));
+  again.Open();
+  EXPECT_EQ(again.FieldByName(QStringLiteral("n")).AsInteger(), 1);
+  EXPECT_EQ(again.FieldByName(QStringLiteral("nombre")).AsString(), QStringLiteral("Renombrada"));
+}

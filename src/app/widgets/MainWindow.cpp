@@ -187,7 +187,9 @@ void MainWindow::buildCentre() {
   tabs_->setCornerWidget(tabList_, Qt::TopRightCorner);
   connect(tabList_, &QToolButton::clicked, this, &MainWindow::showOpenTabsMenu);
   connect(tabs_, &QTabWidget::tabCloseRequested, this, [this](int index) {
-    QWidget* sheet = tabs_->widget(index);
+    auto* sheet = qobject_cast<TabSheet*>(tabs_->widget(index));
+    if (!sheet) return;
+    if (DocumentOperations* document = sheet->operations(); document && !document->canClose()) return;
     tabs_->removeTab(index);
     sheet->deleteLater();
   });
@@ -525,6 +527,9 @@ TabSheet* MainWindow::NuevaPestana() {
   sheet->setObjectName(QStringLiteral("cxTabSheet%1").arg(FCorrelativoPagina));
   tabs_->addTab(sheet, QString());
   tabs_->setCurrentWidget(sheet);
+  connect(sheet, &TabSheet::captionRequested, this, [this, sheet](const QString& caption) {
+    if (const int index = tabs_->indexOf(sheet); index >= 0) setTabCaption(index, caption);
+  });
   return sheet;
 }
 
@@ -549,6 +554,8 @@ void MainWindow::CerrarPestanaActiva() {
   sheet->setEnabled(false);
   QTimer::singleShot(0, this, [this, sheet] {
     if (!sheet) return;
+    sheet->setEnabled(true);
+    if (DocumentOperations* document = sheet->operations(); document && !document->canClose()) return;
     const int index = tabs_->indexOf(sheet);
     if (index >= 0) tabs_->removeTab(index);
     sheet->deleteLater();
@@ -561,6 +568,8 @@ void MainWindow::onTabChanged() {
     return;
   }
   DocumentOperations* document = FormularioActivo();
+  // The session's form record is the active tab's form, and none when the tab is no form.
+  if (!document || document->ribbonKind() != ObjectKind::Form) context_.formularios.formRecord = {};
   if (!document) return;
   const ObjectKind kind = document->ribbonKind();
   ActualizarCinta(kind != ObjectKind::None ? kind : static_cast<ObjectKind>(activeSheet()->Tag() & 0xFF));
@@ -708,6 +717,17 @@ void MainWindow::escribirTotalesDeTrafico() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // Unsaved work is asked about tab by tab; a Cancel keeps the window open.
+  for (int i = 0; i < tabs_->count(); ++i) {
+    auto* sheet = qobject_cast<TabSheet*>(tabs_->widget(i));
+    DocumentOperations* document = sheet ? sheet->operations() : nullptr;
+    if (!document) continue;
+    tabs_->setCurrentIndex(i);
+    if (!document->canClose()) {
+      event->ignore();
+      return;
+    }
+  }
   GrabarConfiguracionUsuario();
   escribirTotalesDeTrafico();
   context_.process.pool().clear();

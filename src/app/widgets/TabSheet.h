@@ -19,6 +19,11 @@ class TabSheet : public QWidget {
   QWidget* document() const { return document_; }
   // The document's ribbon operations; null when the sheet holds none (a chart tab).
   DocumentOperations* operations() const;
+  // A document asks for another caption of its tab (a form's script, vdCambiarTitulo).
+  void setCaption(const QString& caption) { Q_EMIT captionRequested(caption); }
+
+ Q_SIGNALS:
+  void captionRequested(const QString& caption);
 
  private:
   int tag_ = 0;

@@ -1,5 +1,7 @@
 #include "CommandRights.h"
 
+#include "viewers/FormRuntime.h"
+
 #include "data/Process.h"
 
 #include <QRegularExpression>
@@ -16,6 +18,18 @@ QString CommandRights::negativaConjunto(int idConjunto, bool exportar) {
   if (exportar && !permisos_.PermisoOtorgado(ObjectKind::Dataset, idConjunto, kFuncionalidadExportar))
     return QStringLiteral("No tiene permiso para exportar el conjunto de datos %1.").arg(idConjunto);
   return QString();
+}
+
+QString CommandRights::negativaFormulario(int idFormulario, bool grabar) {
+  if (!permisos_.PermisoOtorgado(ObjectKind::Form, idFormulario, vd::viewers::kFormularioVisualizar))
+    return QStringLiteral("No tiene permiso para ver el formulario %1.").arg(idFormulario);
+  if (grabar && !permisos_.PermisoOtorgado(ObjectKind::Form, idFormulario, vd::viewers::kFormularioGrabar))
+    return QStringLiteral("No tiene permiso para grabar en el formulario %1.").arg(idFormulario);
+  return QString();
+}
+
+vd::app::PermisoOtorgado CommandRights::permisos() {
+  return [this](ObjectKind tipo, int id, int codigo) { return permisos_.PermisoOtorgado(tipo, id, codigo); };
 }
 
 QString CommandRights::negativaConsultaDirecta(const QString& accion) {

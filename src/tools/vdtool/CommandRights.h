@@ -36,6 +36,10 @@ class CommandRights {
   explicit CommandRights(vd::data::Process& process);
 
   QString negativaConjunto(int idConjunto, bool exportar);
+  // A form needs right 1 (Visualizar) of object type 11 to open and right 2 (Grabar) to save.
+  QString negativaFormulario(int idFormulario, bool grabar);
+  // The session's rights as the viewers ask them.
+  vd::app::PermisoOtorgado permisos();
   QString negativaConsultaDirecta(const QString& accion);
   // For a statement as it will run (variables and table prefix in place): only the
   // administrator may read or write the users' password digests.

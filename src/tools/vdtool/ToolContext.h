@@ -36,5 +36,6 @@ int runDemo(ToolContext& ctx, QStringList args);
 int runCache(ToolContext& ctx, QStringList args);
 int runScript(ToolContext& ctx, QStringList args);
 int runDataset(ToolContext& ctx, QStringList args);
+int runForm(ToolContext& ctx, QStringList args);
 
 }  // namespace vd::tool

@@ -22,7 +22,8 @@ void usage(QTextStream& s) {
        "  demo    create | load-mariadb                  build the demo workspace's databases\n"
        "  cache   build --workspace W --user U           copy the metadata into the local model cache\n"
        "  script  run FILE [--routine NAME [ARG ...]]    run a Pascal script\n"
-       "  dataset rows|export --workspace W --user U --id N  a dataset's grid: its row count, or CSV / Excel\n";
+       "  dataset rows|export --workspace W --user U --id N  a dataset's grid: its row count, or CSV / Excel\n"
+       "  form    show|save --workspace W --user U --id N  a form's record, printed or saved with its rules\n";
 }
 
 }  // namespace
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
       {QStringLiteral("rut"), runRut},       {QStringLiteral("md5"), runMd5},
       {QStringLiteral("demo"), runDemo},     {QStringLiteral("cache"), runCache},
       {QStringLiteral("script"), runScript}, {QStringLiteral("dataset"), runDataset},
+      {QStringLiteral("form"), runForm},
   };
   const QString name = args.takeFirst();
   const auto command = commands.find(name);

@@ -10,6 +10,7 @@
 #include "viewers/RowDesigner.h"
 #include "viewers/widgets/ActivityFilterPanel.h"
 #include "viewers/widgets/FormChooserDialog.h"
+#include "viewers/widgets/FormViewer.h"
 #include "viewers/widgets/GridView.h"
 
 #include <QApplication>
@@ -250,7 +251,34 @@ void DatasetViewer::SetActualId(int id) {
   }
   csvButton_->setVisible(derecho(kExportar));
   aplicarDerechos();
+  crearFormularioParametros(id);
   if (grid_data_.conjunto().CargarInmediatamente()) EjecutarConsulta();
+}
+
+void DatasetViewer::crearFormularioParametros(int id) {
+  delete parametros_;
+  parametros_ = nullptr;
+  if (!workspace_rules::tieneFormularioParametros(id)) return;
+  auto& process = grid_data_.conjunto().Query().process();
+  vd::data::TvdQuery fila(process);
+  fila.EstablecerConexion(1);
+  fila.SetTableName(QStringLiteral("conjunto_dato"));
+  fila.AddField(QStringLiteral("Parametros"));
+  fila.AddField(QStringLiteral("Formulario"));
+  fila.AddFilter(QStringLiteral("Id"), qint32(id));
+  fila.Open();
+  if (fila.Eof() || fila.FieldByName(QStringLiteral("Parametros")).AsString().trimmed().isEmpty() ||
+      fila.FieldByName(QStringLiteral("Formulario")).AsString().trimmed().isEmpty())
+    return;
+  parametros_ = new FormViewer(process, parametrosCompartidos_, PermisoOtorgado, this);
+  parametros_->setObjectName(QStringLiteral("FormularioParametros"));
+  parametros_->CallBackPrincipal = CallBackPrincipal;
+  parametros_->CallBackConsulta = [this] { EjecutarConsulta(); };
+  parametros_->SetTabla(QStringLiteral("conjunto_dato"));
+  parametros_->SetActualId(id);
+  // Its fields above the grid, as tall as they need up to a fifth of a screen.
+  parametros_->setMaximumHeight(qMax(150, qMin(parametros_->sizeHint().height(), 240)));
+  static_cast<QVBoxLayout*>(layout())->insertWidget(0, parametros_);
 }
 
 void DatasetViewer::EjecutarConsulta() {

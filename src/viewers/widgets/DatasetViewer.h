@@ -32,6 +32,7 @@ class MemColumn;
 namespace vd::viewers {
 
 class ActivityFilterPanel;
+class FormViewer;
 class GridModel;
 class GridView;
 
@@ -144,6 +145,8 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   void mostrarFilas();
   void DisenarFila(vd::app::DocumentOperation operation);
   void CargarEmpleados();
+  // The parameter form some datasets show above their grid.
+  void crearFormularioParametros(int id);
   // Moves the dataset's current row to the grid's focused row, so that scripts read it.
   void seguirFilaActual();
   mutable DatasetGrid grid_data_;
@@ -161,6 +164,8 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   ActivityFilterPanel* actividades_;
   workspace_rules::PanelActividades panelActividades_ = workspace_rules::PanelActividades::Ninguno;
   QString errorEmpleados_;
+  FormViewer* parametros_ = nullptr;
+  SharedFormRecords parametrosCompartidos_;  // a parameter form has no record of its own
 };
 
 }  // namespace vd::viewers

@@ -506,4 +506,6 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void GridView::setGroupByAreaVisible(bool visible) { groupBy_->setVisible(visible); }
+
 }  // namespace vd::viewers

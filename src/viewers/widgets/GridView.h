@@ -34,6 +34,8 @@ class GridView : public QWidget {
   GridModel* model() const { return model_; }
   QTreeView* view() const { return view_; }
   GridFooter* footer() const { return footer_; }
+  // Grids inside forms show no group-by area.
+  void setGroupByAreaVisible(bool visible);
   // Picks a total in the totals dialog; the dialog itself unless a caller (a test) answers.
   std::function<bool(SummaryDialog&)> ElegirTotal;
   // "Total General…" / "Total de agrupamiento…" on a column: the dialog, then the total.

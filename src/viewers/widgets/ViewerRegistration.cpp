@@ -7,6 +7,7 @@
 #include "session/widgets/FormTranslator.h"
 #include "viewers/GridModel.h"
 #include "viewers/widgets/DatasetViewer.h"
+#include "viewers/widgets/FormViewer.h"
 
 namespace vd::viewers {
 
@@ -31,10 +32,28 @@ QString abrirConjuntoDeDatos(const vd::app::DocumentRequest& request, const vd::
   return viewer->Nombre();
 }
 
+// TFrmMostrarFormulario in a tab: the record to open comes in the shared parameter record
+// as IdRegistro; the tab's caption is the form's name, which the script may change.
+QString abrirFormulario(const vd::app::DocumentRequest& request, const vd::app::DocumentEnvironment& env,
+                        vd::app::TabSheet& sheet) {
+  auto& context = env.context;
+  auto* form = new FormViewer(context.process, context.formularios, env.permisoOtorgado, &sheet);
+  form->CallBackPrincipal = env.callBackPrincipal;
+  form->CambiarTitulo = [&sheet](const QString& titulo) { sheet.setCaption(titulo); };
+  form->SetTabla(request.tabla.isEmpty() ? QStringLiteral("formulario") : request.tabla);
+  form->SetDisenando(request.disenando);
+  sheet.setDocument(form);
+  form->SetActualId(request.id);
+  vd::session::FormTranslator::translate(form, form->objectName(), context.preferencias.language, env.lookup);
+  const QString nombre = form->Nombre();
+  return request.disenando ? nombre + QStringLiteral(" (diseño)") : nombre;
+}
+
 }  // namespace
 
 void registerViewers(vd::app::ViewerRegistry& registry) {
   registry.add(vd::app::ObjectKind::Dataset, abrirConjuntoDeDatos);
+  registry.add(vd::app::ObjectKind::Form, abrirFormulario);
 }
 
 }  // namespace vd::viewers

@@ -13,10 +13,12 @@
 #include "app/widgets/StatusPanels.h"
 #include "app/widgets/TabSheet.h"
 #include "app/widgets/ViewerRegistry.h"
+#include "scripting/host/ScriptHost.h"
 #include "session/widgets/LoginDialog.h"
 #include "ui/StandardViewers.h"
 #include "viewers/GridModel.h"
 #include "viewers/widgets/DatasetViewer.h"
+#include "viewers/widgets/FormViewer.h"
 #include "viewers/widgets/GridView.h"
 
 #include <gtest/gtest.h>
@@ -212,16 +214,31 @@ TEST_F(MainWindowTest, TheSessionLanguageTranslatesTheShell) {
 
 TEST_F(MainWindowTest, ObjectsOpenThroughTheViewerRegistryAndAKindWithoutOneSaysSo) {
   login(QStringLiteral("admin"), QStringLiteral("admin"));
-  // No form viewer is registered: the user hears so and no empty tab is left behind.
+  // A kind without a viewer: the user hears so and no empty tab is left behind.
   try {
-    window_->ProcesarAccion(
-        QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=5;Disenando=0;PaginaOrigen=0"));
-    ADD_FAILURE() << "a form opened without a form viewer";
+    window_->MostrarObjeto(ObjectKind::Cube, 1);
+    ADD_FAILURE() << "a cube opened without a cube viewer";
   } catch (const ENoViewerError& e) {
-    EXPECT_EQ(e.kind(), ObjectKind::Form);
-    EXPECT_EQ(e.message(), QStringLiteral("Este cliente aún no tiene un visor de formulario."));
+    EXPECT_EQ(e.kind(), ObjectKind::Cube);
   }
-  EXPECT_THROW(window_->MostrarObjeto(ObjectKind::Cube, 1), ENoViewerError);
+  EXPECT_EQ(window_->tabs()->count(), 0);
+
+  // A form opens in a tab captioned with its name, the record coming as IdRegistro; its
+  // script may change the caption.
+  context_.process.parametros.setText(QStringLiteral("IdRegistro=5"));
+  window_->ProcesarAccion(
+      QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=100;Disenando=0;PaginaOrigen=0"));
+  ASSERT_EQ(window_->tabs()->count(), 1);
+  EXPECT_EQ(window_->tabs()->tabText(0), QStringLiteral("Cliente"));
+  auto* form = qobject_cast<vd::viewers::FormViewer*>(qobject_cast<TabSheet*>(window_->tabs()->widget(0))->document());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->runtime().registro().IdRegistro(), 5);
+  form->runtime().script().setSource(QStringLiteral("procedure Titulo; begin vdCambiarTitulo('Cliente 5'); end;"));
+  form->runtime().script().runRoutine(QStringLiteral("Titulo"));
+  EXPECT_EQ(window_->tabs()->tabText(0), QStringLiteral("Cliente 5"));
+  window_->CerrarPestanaActiva();
+  QCoreApplication::sendPostedEvents();
+  QTest::qWait(10);
   EXPECT_EQ(window_->tabs()->count(), 0);
 
   // A registered viewer gets the request and fills the tab; form 1 is the permission editor.

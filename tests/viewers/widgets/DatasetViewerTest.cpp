@@ -132,7 +132,7 @@ TEST_F(DatasetViewerTest, OneFormIsTakenWithoutAskingAndTheRecordTravelsInTheSha
 }
 
 TEST_F(DatasetViewerTest, WithoutPermittedFormsNothingOpens) {
-  open(100);  // customers: no form is defined for them
+  open(110);  // cities: no form is defined for them
   viewer_->Modificar();
   EXPECT_EQ(offered_, -1) << "no empty chooser";
   EXPECT_EQ(notices_, QStringList{QStringLiteral("No hay formularios disponibles para esta tabla")});
@@ -507,10 +507,16 @@ TEST_F(DatasetViewerTest, AddingOpeningAndDeletingFollowTheSessionsRights) {
           << notices_.first().toStdString();
     }
     notices_.clear();
-    viewer_->Agregar();  // customers have no form: who may add hears that instead
-    ASSERT_EQ(notices_.size(), 1);
-    EXPECT_EQ(notices_.first().startsWith(QStringLiteral("No tiene permiso para agregar")), !c.agregar)
-        << "user " << c.user;
+    messages_.clear();
+    viewer_->Agregar();  // who may add gets the customer form on a new record
+    if (c.agregar) {
+      EXPECT_TRUE(notices_.isEmpty()) << "user " << c.user;
+      ASSERT_EQ(messages_.size(), 1) << "user " << c.user;
+      EXPECT_TRUE(messages_.first().startsWith(QLatin1String("Accion=MostrarFormulario;Tabla=formulario;Id=100;")));
+    } else {
+      ASSERT_EQ(notices_.size(), 1);
+      EXPECT_TRUE(notices_.first().startsWith(QStringLiteral("No tiene permiso para agregar"))) << "user " << c.user;
+    }
   }
 }
 

@@ -1,0 +1,295 @@
+#include "FormRuntime.h"
+
+#include "ConsultaRelacionada.h"
+#include "ReferenciaTabla.h"
+#include "data/Process.h"
+#include "data/Rut.h"
+#include "data/TvdQuery.h"
+#include "modules/WorkspaceProfile.h"
+#include "scripting/engine/CallArgs.h"
+#include "scripting/engine/Convert.h"
+#include "scripting/engine/HostRegistry.h"
+#include "scripting/engine/ScriptException.h"
+#include "scripting/host/ComponentObject.h"
+#include "scripting/host/ScriptHost.h"
+
+#include <QSet>
+
+namespace vd::viewers {
+
+using vd::script::CallArgs;
+using vd::script::Value;
+
+namespace {
+
+constexpr int kAgregar = 3;
+constexpr int kModificar = 4;
+constexpr int kEliminar = 5;
+
+}  // namespace
+
+FormRuntime::FormRuntime(vd::data::Process& process, SharedFormRecords& compartidos, PermisoOtorgado permiso)
+    : FProcess(process),
+      FCompartidos(compartidos),
+      FPermiso(std::move(permiso)),
+      FRegistro(process, compartidos),
+      FScript(std::make_unique<vd::script::ScriptHost>(process)) {
+  FScript->SetConjuntoDeDatos(FRegistro.ConjuntoDeDatos());
+  FScript->SetCallBack([this](const QString& mensaje) {
+    if (callBackPrincipal) callBackPrincipal(mensaje);
+  });
+  FRegistro.EjecutarEvento = [this](const QString& rutina) { EjecutarEvento(QString(), rutina); };
+  FRegistro.GrabacionCancelada = [this] { return FScriptCancelarGrabacion; };
+  registrarNombresDelScript();
+}
+
+FormRuntime::~FormRuntime() {
+  // The session's form record must not point at a record that is gone.
+  if (FCompartidos.formRecord.data == &FRegistro.ConjuntoDeDatos()) FCompartidos.formRecord = {};
+}
+
+void FormRuntime::setScriptUi(vd::script::ScriptUi* ui) { FScript->setUi(ui); }
+
+void FormRuntime::registrarNombresDelScript() {
+  auto& engine = FScript->Scripter();
+  engine.registerVariable(
+      QStringLiteral("vdCancelarGrabacion: Boolean"), [this] { return Value::fromBool(FScriptCancelarGrabacion); },
+      [this](const Value& v) { FScriptCancelarGrabacion = vd::script::Convert::toBool(v); });
+  engine.registerVariable(QStringLiteral("vdIdUsuario: Integer"),
+                          [this] { return Value::fromInt(FProcess.session.userId); });
+  engine.registerVariable(
+      QStringLiteral("vdGrabarConServicioPivotal: Boolean"),
+      [this] { return Value::fromBool(FGrabarConServicioPivotal); },
+      [this](const Value& v) { FGrabarConServicioPivotal = vd::script::Convert::toBool(v); });
+  engine.registerVariable(
+      QStringLiteral("vdBotSIIRazonSocial: string"), [this] { return Value::fromString(FBotSIIRazonSocial); },
+      [this](const Value& v) { FBotSIIRazonSocial = vd::script::Convert::toString(v); });
+  engine.registerVariable(
+      QStringLiteral("vdBotSIIEmpresaActiva: string"), [this] { return Value::fromString(FBotSIIEmpresaActiva); },
+      [this](const Value& v) { FBotSIIEmpresaActiva = vd::script::Convert::toString(v); });
+
+  engine.registerFunction(QStringLiteral("procedure vdAgregarCampoObligatorio(Campo: string)"), [this](CallArgs& a) {
+    const QString campo = a.string(0);
+    if (!FRegistro.CamposObligatorios.contains(campo)) FRegistro.CamposObligatorios.append(campo);
+    return Value();
+  });
+  engine.registerFunction(QStringLiteral("function vdEsRUT(Texto: string): Boolean"),
+                          [](CallArgs& a) { return Value::fromBool(vd::data::rutIsValid(a.string(0).trimmed())); });
+  engine.registerFunction(QStringLiteral("procedure vdCambiarTitulo(Titulo: string)"), [this](CallArgs& a) {
+    if (cambiarTitulo) cambiarTitulo(a.string(0));
+    return Value();
+  });
+  engine.registerFunction(QStringLiteral("procedure vdActualizarConjuntosDeDatos"), [this](CallArgs&) {
+    ActualizarTodosLosConjuntosDeDatos();
+    return Value();
+  });
+  engine.registerFunction(QStringLiteral("procedure vdCampoReferenciaAsignarValor(Campo: string; Valor: Integer)"),
+                          [this](CallArgs& a) {
+                            AsignarReferencia(a.string(0), int(a.integer(1)));
+                            return Value();
+                          });
+  engine.registerFunction(QStringLiteral("procedure vdBotSII(Texto: string)"), [](CallArgs&) -> Value {
+    throw vd::script::ScriptException(
+        QStringLiteral("EScriptError"),
+        QStringLiteral("La consulta al registro tributario no está disponible en este cliente"));
+  });
+}
+
+void FormRuntime::SetActualId(int id) {
+  FComponentes.clear();
+  FComponentesObligatorios.clear();
+  FListas.clear();
+  FConjuntos.clear();
+  FTextosReferencia.clear();
+  FRegistro.CamposObligatorios.clear();
+  FGrabarConServicioPivotal = false;
+  FRegistro.SetActualId(id);
+  FScript->setSource(FRegistro.CodigoScript(), QStringLiteral("FormularioMN%1").arg(id));
+  crearComponentes();
+  FCambioEnDatos = false;
+}
+
+const vd::data::CampoDefinicion* FormRuntime::definicionDeCampo(const QString& campo) const {
+  return FRegistro.Definicion().campo(campo);
+}
+
+QString FormRuntime::tituloDeCampo(const QString& campo) const {
+  const vd::data::TField* f = const_cast<RegistroFormulario&>(FRegistro).ConjuntoDeDatos().FindField(campo);
+  return f ? f->DisplayLabel() : campo;
+}
+
+void FormRuntime::crearComponentes() {
+  const QList<ComponenteLayout> listados = FormLayoutText::leerComponentes(FRegistro.TextoLayout());
+  vd::data::TMemDataSet& registro = FRegistro.ConjuntoDeDatos();
+  QSet<QString> nombres;
+  const vd::script::ClassInfo* clase = FScript->Scripter().registry().findClass(QStringLiteral("TComponent"));
+  for (const ComponenteLayout& c : listados) {
+    // A name twice would leave scripts and the arrangement guessing: the first one counts.
+    if (nombres.contains(c.nombre.toLower())) continue;
+    Componente componente;
+    componente.layout = c;
+    if (c.tipo == QLatin1String("campo")) {
+      const vd::data::CampoDefinicion* def = definicionDeCampo(c.campo);
+      if (!def || !registro.FindField(c.campo)) continue;  // a field gone from the definition
+      componente.editor = form_components::editorDeCampo(def->tipo, def->referencia.tipo);
+      if (componente.editor == Editor::Ninguno) continue;
+      if (componente.editor == Editor::ListaTexto || componente.editor == Editor::ListaEntero) {
+        componente.lista = int(FListas.size());
+        FListas.push_back(form_components::listaOpciones(def->referencia));
+      }
+      if (componente.editor == Editor::Referencia) {
+        const ReferenciaTabla referida(FProcess, def->referencia.tabla);
+        const bool castKey =
+            FProcess.perfil().tiene(vd::modules::WorkspaceProfile::Rasgo::DescripcionConClaveDeTexto) &&
+            FRegistro.ConexionRegistros() == 1;
+        FTextosReferencia.insert(c.campo.toLower(),
+                                 referida.Descripcion(registro.FieldByName(c.campo).AsInteger(), castKey));
+      }
+      if (c.obligatorio) {
+        FComponentesObligatorios.append(c.nombre);
+        // A field the designer marked mandatory is checked on saving like one the script adds.
+        if (!FRegistro.CamposObligatorios.contains(c.campo)) FRegistro.CamposObligatorios.append(c.campo);
+      }
+    } else if (c.tipo == QLatin1String("conjunto-datos")) {
+      componente.conjunto = int(FConjuntos.size());
+      FConjuntos.emplace_back();
+      abrirConjunto(FConjuntos.back(), c.idConjuntoDeDatos);
+    }
+    nombres.insert(c.nombre.toLower());
+    FComponentes.append(componente);
+    if (clase)
+      FScript->registerComponent(c.nombre, Value::fromObject(new vd::script::ComponentObject(clase, c.nombre)));
+  }
+  QList<ComponenteLayout> creados;
+  for (const Componente& c : FComponentes) creados.append(c.layout);
+  FDisposicion = FormLayoutModel::read(vd::app::IniText::parse(FRegistro.TextoLayout()), creados,
+                                       [this](const ComponenteLayout& c) {
+                                         return c.tipo == QLatin1String("campo") ? tituloDeCampo(c.campo) : QString();
+                                       });
+}
+
+void FormRuntime::abrirConjunto(ConjuntoRelacionado& c, int idConjunto) {
+  c.consulta = std::make_unique<ConsultaRelacionada>(FProcess, idConjunto);
+  if (FPermiso) {
+    c.agregar = FPermiso(vd::app::ObjectKind::Dataset, idConjunto, kAgregar);
+    c.modificar = FPermiso(vd::app::ObjectKind::Dataset, idConjunto, kModificar);
+    c.eliminar = FPermiso(vd::app::ObjectKind::Dataset, idConjunto, kEliminar);
+  }
+  if (idConjunto == 0 || c.consulta->SentenciaOriginal().trimmed().isEmpty()) return;
+  c.query = std::make_unique<vd::data::TvdQuery>(FProcess);
+  c.query->EstablecerConexion(c.consulta->IdOrigenDato());
+  c.query->SetSQL(c.consulta->sentencia(FRegistro.ActualId(), FRegistro.IdRegistro()));
+  try {
+    c.query->Open();
+  } catch (const std::exception& e) {
+    // The form still opens; the grid says why it has no rows.
+    c.error = QString::fromUtf8(e.what());
+  }
+}
+
+const FormRuntime::Componente* FormRuntime::componente(const QString& nombre) const {
+  for (const Componente& c : FComponentes)
+    if (c.layout.nombre.compare(nombre, Qt::CaseInsensitive) == 0) return &c;
+  return nullptr;
+}
+
+bool FormRuntime::esObligatorio(const QString& campo) const {
+  return FRegistro.CamposObligatorios.contains(campo, Qt::CaseInsensitive);
+}
+
+void FormRuntime::ejecutarEventosDeCarga() {
+  EjecutarEvento(QString(), QStringLiteral("DespuesDeLeerRegistro"));
+  if (FRegistro.TipoDeRegistro() == RegistroFormulario::Nuevo)
+    EjecutarEvento(QString(), QStringLiteral("CrearRegistro"));
+  else if (FRegistro.TipoDeRegistro() == RegistroFormulario::Existente)
+    EjecutarEvento(QString(), QStringLiteral("ModificarRegistro"));
+  EjecutarEvento(QString(), QStringLiteral("LeerDatosFormulario"));
+  FCambioEnDatos = false;
+}
+
+bool FormRuntime::ExisteMetodo(const QString& componente, const QString& evento) const {
+  return !FScript->source().isEmpty() && FScript->ExisteMetodo(componente, evento);
+}
+
+void FormRuntime::EjecutarEvento(const QString& componente, const QString& evento) {
+  if (FDisenando || !ExisteMetodo(componente, evento)) return;
+  ejecutarRutina(evento + componente);
+}
+
+void FormRuntime::ejecutarRutina(const QString& rutina) {
+  vd::data::TMemDataSet& registro = FRegistro.ConjuntoDeDatos();
+  if (registro.Active() && !registro.IsEmpty() && registro.GetState() == vd::data::TMemDataSet::State::Browse)
+    registro.Edit();
+  // Whatever the routine did to the record, the editors show it afterwards.
+  struct Refresh {
+    FormRuntime& self;
+    ~Refresh() {
+      if (self.registroCambiado) self.registroCambiado();
+    }
+  } refresh{*this};
+  FScript->runRoutine(rutina);
+}
+
+void FormRuntime::campoCambiado(const QString& componente) {
+  FCambioEnDatos = true;
+  EjecutarEvento(componente, QStringLiteral("Cambio"));
+}
+
+RegistroFormulario::Grabacion FormRuntime::GrabarRegistro(QString* mensaje) {
+  if (mensaje) mensaje->clear();
+  if (!puedeGrabar()) {
+    if (mensaje)
+      *mensaje =
+          QStringLiteral("No tiene permiso para grabar en el formulario «%1».").arg(FRegistro.NombreFormulario());
+    return RegistroFormulario::Grabacion::SinPermiso;
+  }
+  FScriptCancelarGrabacion = false;
+  const RegistroFormulario::Grabacion resultado = FRegistro.GrabarRegistro();
+  switch (resultado) {
+    case RegistroFormulario::Grabacion::FaltanCampos:
+      if (mensaje) *mensaje = FRegistro.mensajeCamposFaltantes();
+      break;
+    case RegistroFormulario::Grabacion::Cancelado:
+    case RegistroFormulario::Grabacion::SinPermiso: break;
+    case RegistroFormulario::Grabacion::Grabado:
+      FCambioEnDatos = false;
+      // The key of a new record is published for the related datasets and new children.
+      FRegistro.ActualizarVariables();
+      break;
+  }
+  return resultado;
+}
+
+bool FormRuntime::puedeGrabar() const {
+  return !FRegistro.TablaRegistros().isEmpty() && FPermiso &&
+         FPermiso(vd::app::ObjectKind::Form, FRegistro.ActualId(), kFormularioGrabar);
+}
+
+QString FormRuntime::textoReferencia(const QString& campo) const { return FTextosReferencia.value(campo.toLower()); }
+
+void FormRuntime::AsignarReferencia(const QString& campo, int valor) {
+  const QString texto = FRegistro.AsignarReferencia(campo, valor);
+  FTextosReferencia.insert(campo.toLower(), texto);
+  FCambioEnDatos = true;
+  if (referenciaCambiada) referenciaCambiada(campo);
+  if (registroCambiado) registroCambiado();
+}
+
+void FormRuntime::ActualizarTodosLosConjuntosDeDatos() {
+  FRegistro.ActualizarVariables();
+  for (size_t i = 0; i < FConjuntos.size(); ++i) {
+    ConjuntoRelacionado& c = FConjuntos[i];
+    if (!c.query) continue;
+    c.error.clear();
+    c.query->Close();
+    c.query->SetSQL(c.consulta->sentencia(FRegistro.ActualId(), FRegistro.IdRegistro()));
+    try {
+      c.query->Open();
+    } catch (const std::exception& e) {
+      c.error = QString::fromUtf8(e.what());
+    }
+    if (conjuntoActualizado) conjuntoActualizado(int(i));
+  }
+}
+
+}  // namespace vd::viewers

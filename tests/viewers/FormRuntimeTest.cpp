@@ -1,0 +1,152 @@
+// A form without its window, on the demo's forms: the components its layout lists, its
+// script's events, references, related datasets and the save with its rights.
+#include "app/DemoFixture.h"
+#include "app/PermissionTable.h"
+#include "data/TvdQuery.h"
+#include "scripting/host/ScriptHost.h"
+#include "viewers/FormRuntime.h"
+
+#include <gtest/gtest.h>
+
+using namespace vd::viewers;
+using Editor = form_components::Editor;
+
+namespace {
+
+class FormRuntimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    demo_ = vd::test::DemoFixture::sqlite();
+    loginAs(2);  // VENTAS
+  }
+  void loginAs(int user) {
+    demo_->login(process_, user);
+    rights_.LeerPermisos(process_);
+  }
+  std::unique_ptr<FormRuntime> open(int form, int record) {
+    auto runtime = std::make_unique<FormRuntime>(process_, compartidos_, [this](vd::app::ObjectKind t, int id, int c) {
+      return rights_.PermisoOtorgado(t, id, c);
+    });
+    process_.parametros.setText(QStringLiteral("IdRegistro=%1").arg(record));
+    runtime->SetActualId(form);
+    runtime->ejecutarEventosDeCarga();
+    return runtime;
+  }
+  QString field(FormRuntime& f, const char* name) {
+    return f.registro().ConjuntoDeDatos().FieldByName(QLatin1String(name)).AsString();
+  }
+
+  std::unique_ptr<vd::test::DemoFixture> demo_;
+  vd::data::Process process_;
+  SharedFormRecords compartidos_;
+  vd::app::PermissionTable rights_;
+};
+
+}  // namespace
+
+TEST_F(FormRuntimeTest, TheCustomerFormCreatesAnEditorForEachFieldAndRunsItsNewRecordEvent) {
+  auto form = open(100, 0);
+  const struct {
+    const char* component;
+    Editor editor;
+  } cases[] = {{"Campo1", Editor::Texto},   {"Campo3", Editor::ListaTexto}, {"Campo7", Editor::Fecha},
+               {"Campo8", Editor::Decimal}, {"Campo9", Editor::Logico},     {"Campo10", Editor::Memo}};
+  for (const auto& c : cases) {
+    const FormRuntime::Componente* component = form->componente(QLatin1String(c.component));
+    ASSERT_NE(component, nullptr) << c.component;
+    EXPECT_EQ(component->editor, c.editor) << c.component;
+  }
+  EXPECT_EQ(form->componentes().size(), 11) << "ten fields and the button";
+  EXPECT_EQ(form->lista(form->componente(QStringLiteral("Campo3"))->lista).RecordCount(), 3);
+  EXPECT_TRUE(form->esObligatorio(QStringLiteral("Rut"))) << "marked mandatory in the layout";
+  // CrearRegistro of the script set the defaults of a new customer.
+  EXPECT_EQ(field(*form, "Activo"), QStringLiteral("True"));
+  EXPECT_EQ(field(*form, "Segmento"), QStringLiteral("Persona"));
+  EXPECT_EQ(form->registro().ConjuntoDeDatos().FieldByName(QStringLiteral("Fecha_alta")).AsDateTime().date(),
+            QDate::currentDate());
+  EXPECT_FALSE(form->hayCambios()) << "what the load events set is not a change of the user";
+  // The arrangement: RUT and Segmento side by side on the first tab, the notes on the second.
+  EXPECT_EQ(form->disposicion().componentOrder().mid(0, 3), (QStringList{"Campo1", "Campo3", "Campo2"}));
+  EXPECT_EQ(form->disposicion().root().children[0].kind, LayoutNode::Kind::Pestanas);
+
+  // The button's Click fills the e-mail from the name.
+  form->registro().ConjuntoDeDatos().FieldByName(QStringLiteral("Nombre")).SetAsString(QStringLiteral("Ana Soto"));
+  int refreshes = 0;
+  form->registroCambiado = [&refreshes] { ++refreshes; };
+  form->EjecutarEvento(QStringLiteral("Boton1"), QStringLiteral("Click"));
+  EXPECT_EQ(field(*form, "Correo"), QStringLiteral("ana.soto@ejemplo.cl"));
+  EXPECT_EQ(refreshes, 1) << "the editors re-read what the script changed";
+}
+
+TEST_F(FormRuntimeTest, InDesignNoScriptRoutineRuns) {
+  auto form = std::make_unique<FormRuntime>(process_, compartidos_, nullptr);
+  form->SetDisenando(true);
+  process_.parametros.setText(QStringLiteral("IdRegistro=0"));
+  form->SetActualId(100);
+  form->ejecutarEventosDeCarga();
+  EXPECT_TRUE(field(*form, "Segmento").isEmpty()) << "CrearRegistro did not run";
+  form->EjecutarEvento(QStringLiteral("Boton1"), QStringLiteral("Click"));
+  EXPECT_TRUE(field(*form, "Correo").isEmpty());
+}
+
+TEST_F(FormRuntimeTest, TheInvoiceFormDescribesItsCustomerAndShowsItsLinesByTheUsersRights) {
+  vd::data::TvdQuery q(process_);
+  q.EstablecerConexion(5);
+  q.SetSQL(
+      QStringLiteral("select f.Id, f.Id_cliente, c.Rut, c.Nombre, (select count(*) from factura_linea l "
+                     "where l.Id_factura = f.Id) as Lineas from factura f join cliente c on c.Id = f.Id_cliente "
+                     "where f.Id = 7"));
+  q.Open();
+  auto form = open(101, 7);
+  EXPECT_EQ(form->textoReferencia(QStringLiteral("Id_cliente")),
+            q.FieldByName(QStringLiteral("Rut")).AsString() + QLatin1Char(' ') +
+                q.FieldByName(QStringLiteral("Nombre")).AsString());
+  ASSERT_EQ(form->conjuntos().size(), 1u);
+  FormRuntime::ConjuntoRelacionado& lineas = form->conjuntos()[0];
+  ASSERT_TRUE(lineas.query);
+  EXPECT_TRUE(lineas.error.isEmpty()) << lineas.error.toStdString();
+  EXPECT_EQ(lineas.query->DataSet().RecordCount(), q.FieldByName(QStringLiteral("Lineas")).AsInteger());
+  EXPECT_TRUE(lineas.agregar);
+  EXPECT_TRUE(lineas.modificar);
+  EXPECT_FALSE(lineas.eliminar) << "Ventas deletes nothing";
+  EXPECT_TRUE(form->puedeGrabar());
+
+  // A script assigns another customer without the picker; every editor of the field hears it.
+  QStringList heard;
+  form->referenciaCambiada = [&heard](const QString& campo) { heard << campo; };
+  form->script().setSource(
+      QStringLiteral("procedure Cambiar; begin vdCampoReferenciaAsignarValor('Id_cliente', 1); end;"));
+  form->script().runRoutine(QStringLiteral("Cambiar"));
+  EXPECT_EQ(heard, QStringList{QStringLiteral("Id_cliente")});
+  EXPECT_EQ(form->registro().ConjuntoDeDatos().FieldByName(QStringLiteral("Id_cliente")).AsInteger(), 1);
+  EXPECT_FALSE(form->textoReferencia(QStringLiteral("Id_cliente")).isEmpty());
+  EXPECT_TRUE(form->hayCambios());
+
+  loginAs(3);  // CONSULTA only looks
+  auto readOnly = open(101, 7);
+  EXPECT_FALSE(readOnly->puedeGrabar());
+  QString why;
+  EXPECT_EQ(readOnly->GrabarRegistro(&why), RegistroFormulario::Grabacion::SinPermiso);
+  EXPECT_EQ(why, QStringLiteral("No tiene permiso para grabar en el formulario «Factura»."));
+  EXPECT_FALSE(readOnly->conjuntos()[0].agregar);
+}
+
+TEST_F(FormRuntimeTest, ALayoutCreatesOnlyWhatItsFieldsAllow) {
+  demo_->onMetadata({QStringLiteral(
+      "insert into mn_formulario (Id, vd_Estado, Id_tabla, Nombre, Codigo_script, Datos_layout) values (150, 1, 102, "
+      "'Prueba', '', '[Lista de Componentes]\n"
+      "TipoComponente1=campo\nNombreComponente1=Campo1\nNombreCampo1=Numero\n"
+      "TipoComponente2=campo\nNombreComponente2=Campo2\nNombreCampo2=Ya_no_existe\n"
+      "TipoComponente3=campo\nNombreComponente3=campo1\nNombreCampo3=Total\n"
+      "TipoComponente4=conjunto-datos\nNombreComponente4=Malo\nIdConjuntoDeDatos4=98765\n"
+      "TipoComponente5=boton\nNombreComponente5=Boton1\n"
+      "Items=5\n')")});
+  auto form = open(150, 0);
+  QStringList names;
+  for (const auto& c : form->componentes()) names << c.layout.nombre;
+  EXPECT_EQ(names, (QStringList{"Campo1", "Malo", "Boton1"}))
+      << "a field gone from the definition and a second component of the same name create nothing";
+  EXPECT_EQ(form->componente(QStringLiteral("Boton1"))->layout.textoBoton, QStringLiteral("Boton"));
+  EXPECT_FALSE(form->conjuntos()[0].query) << "a dataset without a row runs nothing";
+  EXPECT_EQ(form->disposicion().componentOrder(), names) << "one column in layout order";
+}

@@ -1,0 +1,233 @@
+// The form runtime in its window, offscreen, on the demo's forms: opening a record,
+// editing and saving it, references, the invoice's lines and the unsaved-changes question.
+#include "../../session/widgets/WidgetTestSupport.h"
+#include "app/DemoFixture.h"
+#include "app/PermissionTable.h"
+#include "data/TvdQuery.h"
+#include "viewers/GridModel.h"
+#include "viewers/widgets/DatasetViewer.h"
+#include "viewers/widgets/FormFieldEditors.h"
+#include "viewers/widgets/FormViewer.h"
+#include "viewers/widgets/RelatedDatasetGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vd::viewers;
+
+namespace {
+
+class FormViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vd::test::widgetApp();
+    demo_ = vd::test::DemoFixture::sqlite();
+    loginAs(2);  // VENTAS
+  }
+  void loginAs(int user) {
+    demo_->login(process_, user);
+    rights_.LeerPermisos(process_);
+  }
+  std::unique_ptr<FormViewer> open(int form, int record) {
+    auto viewer = std::make_unique<FormViewer>(process_, compartidos_, [this](vd::app::ObjectKind t, int id, int c) {
+      return rights_.PermisoOtorgado(t, id, c);
+    });
+    viewer->CallBackPrincipal = [this](const QString& m) { messages_ << m; };
+    viewer->Informar = [this](const QString& m) { notices_ << m; };
+    viewer->Confirmar = [this](const QString& q) {
+      notices_ << q;
+      return true;
+    };
+    viewer->resize(900, 640);
+    process_.parametros.setText(QStringLiteral("IdRegistro=%1").arg(record));
+    viewer->SetActualId(form);
+    viewer->show();
+    return viewer;
+  }
+  QString inDatabase(const QString& sql) {
+    vd::data::TvdQuery q(process_);
+    q.EstablecerConexion(5);
+    q.SetSQL(sql);
+    q.Open();
+    return q.Eof() ? QString() : q.DataSet().Field(0).AsString();
+  }
+
+  std::unique_ptr<vd::test::DemoFixture> demo_;
+  vd::data::Process process_;
+  SharedFormRecords compartidos_;
+  vd::app::PermissionTable rights_;
+  QStringList messages_, notices_;
+};
+
+}  // namespace
+
+TEST_F(FormViewerTest, ACustomerIsEditedSavedAndSeenAgainWhenReopened) {
+  auto form = open(100, 5);
+  EXPECT_EQ(form->Nombre(), QStringLiteral("Cliente"));
+  auto* nombre = qobject_cast<QLineEdit*>(form->componente(QStringLiteral("Campo2")));
+  ASSERT_NE(nombre, nullptr);
+  EXPECT_EQ(nombre->text(), inDatabase(QStringLiteral("select Nombre from cliente where Id = 5")));
+  EXPECT_TRUE(nombre->isVisible());
+  EXPECT_NE(form->findChild<QTabWidget*>(), nullptr) << "the page control of the arrangement";
+  vd::test::saveScreenshot(*form, QStringLiteral("form-cliente.png"));
+
+  nombre->setFocus();
+  nombre->selectAll();
+  QTest::keyClicks(nombre, QStringLiteral("Ana Soto Ruiz"));
+  auto* activo = qobject_cast<QCheckBox*>(form->componente(QStringLiteral("Campo9")));
+  activo->setChecked(!activo->isChecked());
+  auto* notas = qobject_cast<QPlainTextEdit*>(form->componente(QStringLiteral("Campo10")));
+  notas->setPlainText(QStringLiteral("Prefiere factura electrónica"));
+  EXPECT_TRUE(form->runtime().hayCambios());
+  EXPECT_TRUE(form->Grabar()) << notices_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(form->runtime().hayCambios());
+  EXPECT_EQ(inDatabase(QStringLiteral("select Nombre from cliente where Id = 5")), QStringLiteral("Ana Soto Ruiz"));
+
+  auto again = open(100, 5);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(again->componente(QStringLiteral("Campo2")))->text(),
+            QStringLiteral("Ana Soto Ruiz"));
+  EXPECT_EQ(qobject_cast<QPlainTextEdit*>(again->componente(QStringLiteral("Campo10")))->toPlainText(),
+            QStringLiteral("Prefiere factura electrónica"));
+  EXPECT_EQ(qobject_cast<QCheckBox*>(again->componente(QStringLiteral("Campo9")))->isChecked(), activo->isChecked());
+}
+
+TEST_F(FormViewerTest, ANewCustomerNeedsAValidRutAndTheButtonFillsTheMail) {
+  const vd::test::MessageBoxAnswerer scriptMessages;  // the script's ShowMessage
+  auto form = open(100, 0);
+  auto* correo = qobject_cast<QLineEdit*>(form->componente(QStringLiteral("Campo5")));
+  QTest::keyClicks(form->componente(QStringLiteral("Campo2")), QStringLiteral("Juan Perez"));
+  QTest::mouseClick(qobject_cast<QPushButton*>(form->componente(QStringLiteral("Boton1"))), Qt::LeftButton);
+  EXPECT_EQ(correo->text(), QStringLiteral("juan.perez@ejemplo.cl")) << "the Click script's value reaches the editor";
+  EXPECT_FALSE(form->Grabar());
+  EXPECT_TRUE(
+      notices_.join(QLatin1Char('\n')).contains(QLatin1String("Falta ingresar valor a los campos obligatorios: Rut")));
+  QTest::keyClicks(form->componente(QStringLiteral("Campo1")), QStringLiteral("12345678-5"));
+  EXPECT_TRUE(form->Grabar()) << notices_.join(QLatin1Char('\n')).toStdString();
+  const int id = form->runtime().registro().IdRegistro();
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(inDatabase(QStringLiteral("select Correo from cliente where Id = %1").arg(id)),
+            QStringLiteral("juan.perez@ejemplo.cl"));
+}
+
+TEST_F(FormViewerTest, TheInvoicePicksItsCustomerAndOpensItsLines) {
+  const int factura = inDatabase(QStringLiteral("select min(Id) from factura")).toInt();
+  auto form = open(101, factura);
+  auto* cliente = qobject_cast<ReferenceEditor*>(form->componente(QStringLiteral("Campo2")));
+  ASSERT_NE(cliente, nullptr);
+  EXPECT_FALSE(cliente->text().isEmpty());
+  auto* lineas = qobject_cast<RelatedDatasetGrid*>(form->componente(QStringLiteral("ConjuntoDatos1")));
+  ASSERT_NE(lineas, nullptr);
+  EXPECT_EQ(
+      lineas->rowCount(),
+      inDatabase(QStringLiteral("select count(*) from factura_linea where Id_factura = %1").arg(factura)).toInt());
+  EXPECT_TRUE(lineas->findChild<QPushButton*>(QStringLiteral("btnAgregar"))->isVisibleTo(lineas));
+  EXPECT_FALSE(lineas->findChild<QPushButton*>(QStringLiteral("btnEliminar"))->isVisibleTo(lineas))
+      << "Ventas deletes no lines";
+  vd::test::saveScreenshot(*form, QStringLiteral("form-factura.png"));
+
+  // Pick another customer through the picker, then clear it.
+  int pickerAskedFor = 0;
+  form->ElegirRegistro = [&pickerAskedFor](int idConjunto) {
+    pickerAskedFor = idConjunto;
+    return 3;
+  };
+  Q_EMIT cliente->pick();
+  EXPECT_EQ(pickerAskedFor, 100) << "the first dataset that lists the customers";
+  EXPECT_EQ(form->runtime().registro().ConjuntoDeDatos().FieldByName(QStringLiteral("Id_cliente")).AsInteger(), 3);
+  EXPECT_TRUE(cliente->text().startsWith(inDatabase(QStringLiteral("select Rut from cliente where Id = 3"))));
+  Q_EMIT cliente->clear();
+  EXPECT_EQ(form->runtime().registro().ConjuntoDeDatos().FieldByName(QStringLiteral("Id_cliente")).AsInteger(), 0);
+  EXPECT_TRUE(cliente->text().isEmpty());
+
+  // A line opens in the line form with the record in the shared parameter record.
+  messages_.clear();
+  Q_EMIT lineas->modificar(77);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_EQ(messages_[0], QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=102;Disenando=0"));
+  EXPECT_EQ(process_.parametros.FieldByName(QStringLiteral("IdRegistro")).AsInteger(), 77);
+  EXPECT_EQ(compartidos_.formRecord.table, QStringLiteral("factura")) << "the new line's parent";
+}
+
+TEST_F(FormViewerTest, ANewInvoiceAddsNoLineBeforeItIsSaved) {
+  auto form = open(101, 0);
+  auto* lineas = qobject_cast<RelatedDatasetGrid*>(form->componente(QStringLiteral("ConjuntoDatos1")));
+  messages_.clear();
+  Q_EMIT lineas->agregar();
+  EXPECT_TRUE(messages_.isEmpty());
+  EXPECT_EQ(notices_.last(),
+            QStringLiteral("Debe grabar el registro actual antes de crear un registro relacionado en otra tabla"));
+}
+
+TEST_F(FormViewerTest, ClosingWithUnsavedChangesAsks) {
+  const struct {
+    int answer;
+    bool closes;
+    bool saved;
+  } cases[] = {{QMessageBox::Cancel, false, false}, {QMessageBox::No, true, false}, {QMessageBox::Yes, true, true}};
+  for (const auto& c : cases) {
+    auto form = open(103, 1);
+    QStringList asked;
+    form->PreguntarGrabar = [&asked, &c](const QString& q) {
+      asked << q;
+      return c.answer;
+    };
+    EXPECT_TRUE(form->canClose()) << "nothing changed yet";
+    auto* stock = form->componente(QStringLiteral("Campo5"));
+    ASSERT_NE(stock, nullptr);
+    QTest::keyClicks(stock, QStringLiteral("9"));
+    EXPECT_EQ(form->canClose(), c.closes);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("¿Desea grabar los cambios?")});
+    EXPECT_EQ(form->runtime().hayCambios(), !c.saved);
+  }
+}
+
+TEST_F(FormViewerTest, AViewerOnlyLooks) {
+  loginAs(3);  // CONSULTA
+  auto form = open(100, 5);
+  EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("btnGrabar"))->isEnabled());
+  EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("btnGrabarYCerrar"))->isEnabled());
+  EXPECT_FALSE(form->componente(QStringLiteral("Campo2"))->isEnabled());
+  EXPECT_FALSE(form->offers(vd::app::DocumentOperation::Grabar));
+  EXPECT_TRUE(form->canClose());
+}
+
+// Datasets 3150 and 3159 show a parameter form above their grid: Enter in one of its
+// fields runs the dataset again with the values typed.
+TEST_F(FormViewerTest, AParameterFormRerunsItsDatasetWithTheValuesTyped) {
+  demo_->onMetadata({QStringLiteral(
+      "insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Cargar_inmediatamente, "
+      "Sentencias, Parametros, Formulario) values (3150, 1, 5, 0, 'Clientes desde', 0, "
+      "'select Id, Nombre from cliente where Fecha_alta >= @Desde', 'Desde\rfecha\r0\rDesde', "
+      "'[Lista de Componentes]\nTipoComponente1=campo\nNombreComponente1=Campo1\nNombreCampo1=Desde\n"
+      "AnchoComponente1=120\nAltoComponente1=21\nItems=1\n')")});
+  loginAs(1);
+  DatasetViewer viewer(process_, compartidos_);
+  viewer.PermisoOtorgado = [](vd::app::ObjectKind, int, int) { return true; };
+  viewer.Informar = [this](const QString& m) { notices_ << m; };
+  viewer.resize(900, 600);
+  viewer.SetActualId(3150);
+  viewer.show();
+  auto* parametros = viewer.findChild<FormViewer*>(QStringLiteral("FormularioParametros"));
+  ASSERT_NE(parametros, nullptr);
+  EXPECT_FALSE(parametros->findChild<QPushButton*>(QStringLiteral("btnGrabar"))->isVisible())
+      << "a parameter form saves nothing";
+  auto* desde = qobject_cast<QDateEdit*>(parametros->componente(QStringLiteral("Campo1")));
+  ASSERT_NE(desde, nullptr);
+  desde->setDate(QDate(2024, 1, 1));
+  desde->setFocus();
+  QTest::keyClick(desde, Qt::Key_Return);
+  EXPECT_EQ(viewer.model()->dataRowCount(),
+            inDatabase(QStringLiteral("select count(*) from cliente where Fecha_alta >= '2024-01-01'")).toInt())
+      << notices_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_GT(viewer.model()->dataRowCount(), 0);
+}
