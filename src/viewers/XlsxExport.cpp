@@ -4,8 +4,8 @@
 #include "NumberFormat.h"
 #include "data/TMemDataSet.h"
 
-#include <xlsxwriter.h>
 #include "ExportFile.h"
+#include "XlsxWriterLibrary.h"
 #include "data/EFileError.h"
 
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "XlsxReader.h"
 
-#include <minizip/unzip.h>
+#include "MinizipLibrary.h"
+
 #include <QFile>
 #include <QXmlStreamReader>
 #include <memory>

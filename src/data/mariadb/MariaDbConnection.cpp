@@ -7,9 +7,9 @@
 #include "data/RowReader.h"
 #include "data/SqlDialect.h"
 #include "data/TMemDataSet.h"
+#include "data/mariadb/MariaDbLibrary.h"
 
 #include <errmsg.h>
-#include <mysql.h>
 #include <mysqld_error.h>
 #include <QSettings>
 #include <cstring>

@@ -4,9 +4,8 @@
 #include "data/MemColumn.h"
 #include "data/SqlDialect.h"
 #include "data/TMemDataSet.h"
+#include "data/odbc/OdbcLibrary.h"
 
-#include <sql.h>
-#include <sqlext.h>
 #include <vector>
 
 namespace vd::data {

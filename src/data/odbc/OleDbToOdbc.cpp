@@ -2,9 +2,7 @@
 
 #include "data/ConnectString.h"
 #include "data/EDatabaseError.h"
-
-#include <sql.h>
-#include <sqlext.h>
+#include "data/odbc/OdbcLibrary.h"
 
 namespace vd::data {
 

@@ -6,8 +6,8 @@
 #include "data/OleDate.h"
 #include "data/RowReader.h"
 #include "data/TMemDataSet.h"
+#include "data/sqlite/SqliteLibrary.h"
 
-#include <sqlite3.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
