@@ -504,5 +504,6 @@ insert into mn_conjunto_dato (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creac
 from <Prefijo_tablas>factura_linea l
 join <Prefijo_tablas>producto p on p.Id = l.Id_producto
 where l.Id_factura = @IdRegistro
+  and l.vd_Estado = 1
 order by l.Id');
 update mn_conjunto_dato set Datos_adicionales = '<?xml version="1.0" encoding="ISO-8859-1" ?><TABLA><CAMPOS><CAMPO><NOMBRE>Subtotal</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO></CAMPOS></TABLA>' where Id = 115;

@@ -15,12 +15,14 @@ const char* kindWord(LayoutNode::Kind kind) {
     case LayoutNode::Kind::Grupo: return "grupo";
     case LayoutNode::Kind::Pestanas: return "pestanas";
     case LayoutNode::Kind::Item: return "item";
+    case LayoutNode::Kind::Etiqueta: return "etiqueta";
   }
   return "grupo";
 }
 
 bool kindOfWord(const QString& word, LayoutNode::Kind& kind) {
-  for (LayoutNode::Kind k : {LayoutNode::Kind::Grupo, LayoutNode::Kind::Pestanas, LayoutNode::Kind::Item}) {
+  for (LayoutNode::Kind k :
+       {LayoutNode::Kind::Grupo, LayoutNode::Kind::Pestanas, LayoutNode::Kind::Item, LayoutNode::Kind::Etiqueta}) {
     if (word.compare(QLatin1String(kindWord(k)), Qt::CaseInsensitive) == 0) {
       kind = k;
       return true;
@@ -95,6 +97,7 @@ FormLayoutModel FormLayoutModel::readStored(const vd::app::IniText& text) {
     node.width = int(qBound(qint64(0), number("Ancho", 0), qint64(10000)));
     node.height = int(qBound(qint64(0), number("Alto", 0), qint64(10000)));
     node.alineacion = alignmentOfWord(read("Alineacion"));
+    node.campo = read("CampoEtiqueta");
     const qint64 parent = number("PadreNodo", 0);
     if (k == 1 && parent == 0 && node.kind == LayoutNode::Kind::Grupo) {
       node.children.clear();
@@ -110,7 +113,7 @@ FormLayoutModel FormLayoutModel::readStored(const vd::app::IniText& text) {
     if (parent > 1 && parent < k && present[size_t(parent)]) {
       LayoutNode* candidate = &model.root_;
       for (size_t index : paths[size_t(parent)]) candidate = &candidate->children[index];
-      if (!candidate->isItem()) {
+      if (!candidate->isItem() && candidate->kind != LayoutNode::Kind::Etiqueta) {
         target = candidate;
         path = paths[size_t(parent)];
       }
@@ -138,6 +141,7 @@ void FormLayoutModel::write(vd::app::IniText& text) const {
     text.writeInteger(kSeccion, QStringLiteral("Ancho") + n, node.width);
     text.writeInteger(kSeccion, QStringLiteral("Alto") + n, node.height);
     text.write(kSeccion, QStringLiteral("Alineacion") + n, QLatin1String(alignmentWord(node.alineacion)));
+    if (node.kind == LayoutNode::Kind::Etiqueta) text.write(kSeccion, QStringLiteral("CampoEtiqueta") + n, node.campo);
     for (const LayoutNode& child : node.children) put(child, self);
   };
   put(root_, 0);

@@ -10,10 +10,11 @@
 namespace vd::viewers {
 
 // One place of a form's layout area: a group that stacks its children (vertically, or
-// side by side in a row), a group whose children show as tabs, or the item of one
-// component with its caption.
+// side by side in a row), a group whose children show as tabs, the item of one component
+// with its caption, or a label of the area itself (its text, and the field it stands for
+// when it is linked to one).
 struct LayoutNode {
-  enum class Kind { Grupo, Pestanas, Item };
+  enum class Kind { Grupo, Pestanas, Item, Etiqueta };
   enum class Alineacion { Izquierda, Cliente, Derecha };  // items: natural width left, stretched, right
 
   Kind kind = Kind::Grupo;
@@ -25,6 +26,7 @@ struct LayoutNode {
   int width = 0;            // items: 0 keeps the component's own size
   int height = 0;
   Alineacion alineacion = Alineacion::Izquierda;
+  QString campo;  // labels: the linked field, shown blue and underlined
   std::vector<LayoutNode> children;
 
   bool isItem() const { return kind == Kind::Item; }

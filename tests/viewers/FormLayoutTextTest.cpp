@@ -92,6 +92,11 @@ TEST(FormLayoutModel, AnArrangementComesBackByItemNameAndFollowsTheComponentList
   notas.children.push_back(*model.find(QStringLiteral("ItemCampo3")));
   notas.children[0].caption = QStringLiteral("Observaciones");
   notas.children[0].height = 80;
+  LayoutNode aviso;
+  aviso.kind = LayoutNode::Kind::Etiqueta;
+  aviso.caption = QStringLiteral("Datos del contacto");
+  aviso.campo = QStringLiteral("Rut");
+  general.children.push_back(aviso);
   pestanas.children = {general, notas};
   model.root().children = {fila, pestanas};
 
@@ -108,6 +113,9 @@ TEST(FormLayoutModel, AnArrangementComesBackByItemNameAndFollowsTheComponentList
   EXPECT_EQ(tabs.kind, LayoutNode::Kind::Pestanas);
   ASSERT_EQ(tabs.children.size(), 2u);
   EXPECT_EQ(tabs.children[1].caption, QStringLiteral("Notas"));
+  ASSERT_EQ(tabs.children[0].children.size(), 1u);
+  EXPECT_EQ(tabs.children[0].children[0].kind, LayoutNode::Kind::Etiqueta) << "a label of the area itself";
+  EXPECT_EQ(tabs.children[0].children[0].campo, QStringLiteral("Rut"));
   EXPECT_EQ(back.find(QStringLiteral("ItemCampo3"))->caption, QStringLiteral("Observaciones"));
   EXPECT_EQ(back.find(QStringLiteral("ItemCampo3"))->height, 80);
 

@@ -58,7 +58,21 @@ void FormLayoutArea::build(const FormLayoutModel& model, const QHash<QString, QW
 
 QWidget* FormLayoutArea::buildNode(const LayoutNode& node, QWidget* parent) {
   if (node.kind == LayoutNode::Kind::Pestanas) return buildTabs(node, parent);
+  if (node.kind == LayoutNode::Kind::Etiqueta) return buildLabel(node, parent);
   return buildGroup(node, parent);
+}
+
+// A label of the area; linked to a field it shows blue and underlined, the field as hint.
+QWidget* FormLayoutArea::buildLabel(const LayoutNode& node, QWidget* parent) {
+  auto* label = new QLabel(node.caption, parent);
+  label->setObjectName(node.name);
+  if (!node.campo.isEmpty()) {
+    label->setStyleSheet(QStringLiteral("color:#1a5fb4; text-decoration:underline"));
+    label->setCursor(Qt::PointingHandCursor);
+    label->setToolTip(node.campo);
+  }
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return label;
 }
 
 QWidget* FormLayoutArea::buildTabs(const LayoutNode& node, QWidget* parent) {

@@ -35,6 +35,7 @@ class FormLayoutArea : public QWidget {
   QWidget* buildNode(const LayoutNode& node, QWidget* parent);
   QWidget* buildGroup(const LayoutNode& node, QWidget* parent);
   QWidget* buildTabs(const LayoutNode& node, QWidget* parent);
+  QWidget* buildLabel(const LayoutNode& node, QWidget* parent);
   void placeItem(const LayoutNode& item, class QGridLayout* grid, int row, int column);
   void placeRow(const LayoutNode& row, QGridLayout* grid, int gridRow);
   QLabel* captionLabel(const LayoutNode& item, QWidget* component, QWidget* parent);

@@ -1,5 +1,6 @@
 #include "FormViewer.h"
 
+#include "app/LanguageTable.h"
 #include "app/widgets/ErrorReport.h"
 #include "data/EClientError.h"
 #include "data/Process.h"
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -84,6 +86,7 @@ FormViewer::FormViewer(vd::data::Process& process, SharedFormRecords& compartido
   for (QPushButton* b : {grabarYCerrar_, grabar_, cerrar_}) {
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::TabFocus);
+    b->setMinimumWidth(b->sizeHint().width() + 16);
     bar->addWidget(b);
   }
   bar->addStretch(1);
@@ -145,6 +148,7 @@ void FormViewer::SetActualId(int id) {
   conErrores([&] { runtime_.SetActualId(id); });
   botones_->setVisible(runtime_.Tabla() == QLatin1String("formulario"));
   construirComponentes();
+  traducirTextos();
   conErrores([&] { runtime_.ejecutarEventosDeCarga(); });
   leerEditores();
   // A script may have asked for more mandatory fields while loading.
@@ -225,6 +229,17 @@ QWidget* FormViewer::componente(const QString& nombre) const {
   for (auto it = widgets_.begin(); it != widgets_.end(); ++it)
     if (it.key().compare(nombre, Qt::CaseInsensitive) == 0) return it.value();
   return nullptr;
+}
+
+void FormViewer::traducirTextos() {
+  const vd::app::LanguageTable* idioma = Idioma ? Idioma() : nullptr;
+  if (!idioma) return;
+  for (const FormRuntime::Componente& c : runtime_.componentes()) {
+    const QString texto = idioma->ObtenerTexto(
+        claveTraduccionFormulario(runtime_.Tabla(), runtime_.registro().ActualId(), c.layout.nombre));
+    if (texto.isEmpty()) continue;
+    if (QLabel* caption = area_->captionOf(c.layout.nombre)) caption->setText(texto.toHtmlEscaped());
+  }
 }
 
 void FormViewer::leerEditores() {

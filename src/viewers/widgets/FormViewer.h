@@ -15,6 +15,9 @@ class QScrollArea;
 namespace vd::script {
 class DialogScriptUi;
 }
+namespace vd::app {
+class LanguageTable;
+}
 
 namespace vd::viewers {
 
@@ -39,6 +42,9 @@ class FormViewer : public QWidget, public vd::app::DocumentOperations {
   // Set by a dataset viewer on its parameter form: Enter in a field re-runs the dataset
   // with the form's values.
   std::function<void()> CallBackConsulta;
+  // The session's language table: the captions of the form's items are looked up in it
+  // under "FormularioMN<table><form id>.<component>".
+  std::function<const vd::app::LanguageTable*()> Idioma;
   // Tests answer dialogs instead of a person: a message, a yes/no question, and the
   // unsaved-changes question (QMessageBox::Yes, No or Cancel).
   std::function<void(const QString&)> Informar;
@@ -75,6 +81,7 @@ class FormViewer : public QWidget, public vd::app::DocumentOperations {
  private:
   void construirComponentes();
   void leerEditores();
+  void traducirTextos();
   void accionDeReferencia(const QString& campo, int boton);
   void seleccionarReferencia(const QString& campo);
   void mostrarReferencia(const QString& campo);

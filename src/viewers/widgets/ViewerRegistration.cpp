@@ -40,6 +40,7 @@ QString abrirFormulario(const vd::app::DocumentRequest& request, const vd::app::
   auto* form = new FormViewer(context.process, context.formularios, env.permisoOtorgado, &sheet);
   form->CallBackPrincipal = env.callBackPrincipal;
   form->CambiarTitulo = [&sheet](const QString& titulo) { sheet.setCaption(titulo); };
+  form->Idioma = env.idioma;
   form->SetTabla(request.tabla.isEmpty() ? QStringLiteral("formulario") : request.tabla);
   form->SetDisenando(request.disenando);
   sheet.setDocument(form);

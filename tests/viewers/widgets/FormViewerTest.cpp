@@ -2,11 +2,13 @@
 // editing and saving it, references, the invoice's lines and the unsaved-changes question.
 #include "../../session/widgets/WidgetTestSupport.h"
 #include "app/DemoFixture.h"
+#include "app/LanguageTable.h"
 #include "app/PermissionTable.h"
 #include "data/TvdQuery.h"
 #include "viewers/GridModel.h"
 #include "viewers/widgets/DatasetViewer.h"
 #include "viewers/widgets/FormFieldEditors.h"
+#include "viewers/widgets/FormLayoutArea.h"
 #include "viewers/widgets/FormViewer.h"
 #include "viewers/widgets/RelatedDatasetGrid.h"
 
@@ -38,7 +40,8 @@ class FormViewerTest : public ::testing::Test {
     demo_->login(process_, user);
     rights_.LeerPermisos(process_);
   }
-  std::unique_ptr<FormViewer> open(int form, int record) {
+  std::unique_ptr<FormViewer> open(int form, int record,
+                                   std::function<const vd::app::LanguageTable*()> idioma = nullptr) {
     auto viewer = std::make_unique<FormViewer>(process_, compartidos_, [this](vd::app::ObjectKind t, int id, int c) {
       return rights_.PermisoOtorgado(t, id, c);
     });
@@ -48,6 +51,7 @@ class FormViewerTest : public ::testing::Test {
       notices_ << q;
       return true;
     };
+    viewer->Idioma = std::move(idioma);
     viewer->resize(900, 640);
     process_.parametros.setText(QStringLiteral("IdRegistro=%1").arg(record));
     viewer->SetActualId(form);
@@ -93,7 +97,14 @@ TEST_F(FormViewerTest, ACustomerIsEditedSavedAndSeenAgainWhenReopened) {
   EXPECT_FALSE(form->runtime().hayCambios());
   EXPECT_EQ(inDatabase(QStringLiteral("select Nombre from cliente where Id = 5")), QStringLiteral("Ana Soto Ruiz"));
 
-  auto again = open(100, 5);
+  // Captions come from the session's language table when it has them.
+  vd::app::LanguageTable english = vd::app::LanguageTable::fromText(
+      QStringLiteral("Idioma|Id_componente|Texto\nEnglish|FormularioMNformulario100.Campo2|Name\n"));
+  english.SetIdioma(QStringLiteral("English"));
+  auto again = open(100, 5, [&english] { return &english; });
+  QStringList captions;
+  for (QLabel* label : again->findChildren<QLabel*>()) captions << label->text();
+  EXPECT_TRUE(captions.contains(QStringLiteral("Name"))) << captions.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(qobject_cast<QLineEdit*>(again->componente(QStringLiteral("Campo2")))->text(),
             QStringLiteral("Ana Soto Ruiz"));
   EXPECT_EQ(qobject_cast<QPlainTextEdit*>(again->componente(QStringLiteral("Campo10")))->toPlainText(),
@@ -191,6 +202,26 @@ TEST_F(FormViewerTest, ClosingWithUnsavedChangesAsks) {
   }
 }
 
+// Ctrl with the keypad's plus or minus steps the layout's font through 8, 10, 12 and 14.
+TEST_F(FormViewerTest, TheKeypadZoomsTheLayoutInFourSteps) {
+  auto form = open(103, 1);
+  auto* area = form->findChild<FormLayoutArea*>();
+  ASSERT_NE(area, nullptr);
+  area->setFontSize(10);
+  const auto zoom = [&form](Qt::Key key) {
+    QTest::keyClick(form.get(), key, Qt::ControlModifier | Qt::KeypadModifier);
+  };
+  zoom(Qt::Key_Plus);
+  EXPECT_EQ(area->fontSize(), 12);
+  zoom(Qt::Key_Plus);
+  zoom(Qt::Key_Plus);
+  EXPECT_EQ(area->fontSize(), 14) << "14 is the largest";
+  area->setFontSize(9);
+  zoom(Qt::Key_Minus);
+  EXPECT_EQ(area->fontSize(), 9) << "from a size outside the steps nothing changes";
+  EXPECT_EQ(form->componente(QStringLiteral("Campo1"))->font().pointSize(), 9) << "the editors follow the area";
+}
+
 TEST_F(FormViewerTest, AViewerOnlyLooks) {
   loginAs(3);  // CONSULTA
   auto form = open(100, 5);
@@ -230,4 +261,25 @@ TEST_F(FormViewerTest, AParameterFormRerunsItsDatasetWithTheValuesTyped) {
             inDatabase(QStringLiteral("select count(*) from cliente where Fecha_alta >= '2024-01-01'")).toInt())
       << notices_.join(QLatin1Char('\n')).toStdString();
   EXPECT_GT(viewer.model()->dataRowCount(), 0);
+}
+
+// The administrator deletes an invoice line from the invoice form after the question; the
+// lines run again without it.
+TEST_F(FormViewerTest, ALineIsDeletedFromTheInvoiceAfterTheQuestion) {
+  loginAs(1);
+  const int factura = inDatabase(QStringLiteral("select min(Id_factura) from factura_linea")).toInt();
+  auto form = open(101, factura);
+  auto* lineas = qobject_cast<RelatedDatasetGrid*>(form->componente(QStringLiteral("ConjuntoDatos1")));
+  ASSERT_NE(lineas, nullptr);
+  EXPECT_TRUE(lineas->findChild<QPushButton*>(QStringLiteral("btnEliminar"))->isVisibleTo(lineas));
+  const int before = lineas->rowCount();
+  const int line = lineas->currentId();
+  ASSERT_GT(line, 0);
+  notices_.clear();
+  QTest::mouseClick(lineas->findChild<QPushButton*>(QStringLiteral("btnEliminar")), Qt::LeftButton);
+  EXPECT_EQ(notices_, QStringList{QStringLiteral("¿Desea realmente eliminar este registro?")});
+  EXPECT_EQ(lineas->rowCount(), before - 1);
+  EXPECT_EQ(inDatabase(QStringLiteral("select vd_Estado from factura_linea where Id = %1").arg(line)),
+            QStringLiteral("0"))
+      << "marked deleted, with the audit columns";
 }
