@@ -665,8 +665,9 @@ insert into mn_permiso (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, v
 (456, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 1, 0, 0, 100, 1, 0);
 
 -- Business forms 100-103 (object type 11): Administradores and Ventas view (1) and save (2),
--- Consulta only views. The invoice lines of dataset 115: Administradores everything,
--- Ventas view, add and modify, Consulta view.
+-- Consulta only views. The invoice lines of dataset 115 show only inside the invoice form,
+-- so nobody holds its right 1 (the quick-access panel lists what right 1 allows): there
+-- Administradores add, modify and delete lines, Ventas add and modify them.
 insert into mn_permiso (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Id_grupo, Tipo_objeto, Id_objeto, Codigo_funcionalidad, Habilitado, Habilitado_web) values
 (457, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 1, 11, 100, 1, 1, 1),
 (458, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 1, 11, 100, 2, 1, 1),
@@ -688,11 +689,8 @@ insert into mn_permiso (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, v
 (474, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 3, 11, 101, 1, 1, 1),
 (475, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 3, 11, 102, 1, 1, 1),
 (476, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 3, 11, 103, 1, 1, 1),
-(477, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 1, 6, 115, 1, 1, 1),
 (478, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 1, 6, 115, 3, 1, 1),
 (479, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 1, 6, 115, 4, 1, 1),
 (480, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 1, 6, 115, 5, 1, 1),
-(481, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 2, 6, 115, 1, 1, 1),
 (482, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 2, 6, 115, 3, 1, 1),
-(483, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 2, 6, 115, 4, 1, 1),
-(484, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 3, 6, 115, 1, 1, 1);
+(483, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 2, 6, 115, 4, 1, 1);

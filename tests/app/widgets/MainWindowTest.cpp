@@ -236,6 +236,8 @@ TEST_F(MainWindowTest, ObjectsOpenThroughTheViewerRegistryAndAKindWithoutOneSays
   form->runtime().script().setSource(QStringLiteral("procedure Titulo; begin vdCambiarTitulo('Cliente 5'); end;"));
   form->runtime().script().runRoutine(QStringLiteral("Titulo"));
   EXPECT_EQ(window_->tabs()->tabText(0), QStringLiteral("Cliente 5"));
+  window_->resize(1200, 760);
+  vd::test::saveScreenshot(*window_, QStringLiteral("main-form.png"));
   window_->CerrarPestanaActiva();
   QCoreApplication::sendPostedEvents();
   QTest::qWait(10);
