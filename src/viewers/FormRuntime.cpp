@@ -114,7 +114,7 @@ const vd::data::CampoDefinicion* FormRuntime::definicionDeCampo(const QString& c
 }
 
 QString FormRuntime::tituloDeCampo(const QString& campo) const {
-  const vd::data::TField* f = const_cast<RegistroFormulario&>(FRegistro).ConjuntoDeDatos().FindField(campo);
+  const vd::data::TField* f = FRegistro.ConjuntoDeDatos().FindField(campo);
   return f ? f->DisplayLabel() : campo;
 }
 

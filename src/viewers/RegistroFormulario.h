@@ -49,6 +49,7 @@ class RegistroFormulario {
   const QString& TextoLayout() const { return FTextoLayout; }
   const vd::data::DefinicionTabla& Definicion() const { return FDefinicion; }
   vd::data::TMemDataSet& ConjuntoDeDatos() { return FRegistro; }
+  const vd::data::TMemDataSet& ConjuntoDeDatos() const { return FRegistro; }
 
   // One field per definition field (none for "RecId" or a type outside the vocabulary).
   static void CrearCamposDeTabla(vd::data::TMemDataSet& registro, const vd::data::DefinicionTabla& definicion);

@@ -24,7 +24,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -258,8 +260,13 @@ void FormViewer::actualizarBotones() {
 bool FormViewer::Grabar() {
   if (runtime_.Disenando()) return false;  // the layout's save comes with design mode
   const BusyCursor busy;
-  // An editor still holding the focus hands its value over first.
-  if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) focus->clearFocus();
+  // An editor still holding the focus hands its value over first, and has it back after.
+  QPointer<QWidget> focus = QApplication::focusWidget();
+  if (focus && !isAncestorOf(focus)) focus = nullptr;
+  if (focus) focus->clearFocus();
+  const auto refocus = qScopeGuard([&focus] {
+    if (focus) focus->setFocus();
+  });
   Grabacion resultado = Grabacion::Cancelado;
   QString mensaje;
   const bool ok = conErrores([&] { resultado = runtime_.GrabarRegistro(&mensaje); });
