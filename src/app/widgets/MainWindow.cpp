@@ -568,9 +568,11 @@ void MainWindow::onTabChanged() {
     return;
   }
   DocumentOperations* document = FormularioActivo();
-  // The session's form record is the active tab's form, and none when the tab is no form.
-  if (!document || document->ribbonKind() != ObjectKind::Form) context_.formularios.formRecord = {};
+  // The session's form record is the active tab's form, and none when the tab shows
+  // something else. A tab whose document is still being made (a form opened from another
+  // form, which is the new record's parent) leaves it as it is.
   if (!document) return;
+  if (document->ribbonKind() != ObjectKind::Form) context_.formularios.formRecord = {};
   const ObjectKind kind = document->ribbonKind();
   ActualizarCinta(kind != ObjectKind::None ? kind : static_cast<ObjectKind>(activeSheet()->Tag() & 0xFF));
   reportErrors(this, [document] { document->refreshOnActivation(); });

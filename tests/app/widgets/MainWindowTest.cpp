@@ -20,6 +20,7 @@
 #include "viewers/widgets/DatasetViewer.h"
 #include "viewers/widgets/FormViewer.h"
 #include "viewers/widgets/GridView.h"
+#include "viewers/widgets/RelatedDatasetGrid.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -242,6 +243,25 @@ TEST_F(MainWindowTest, ObjectsOpenThroughTheViewerRegistryAndAKindWithoutOneSays
   QCoreApplication::sendPostedEvents();
   QTest::qWait(10);
   EXPECT_EQ(window_->tabs()->count(), 0);
+
+  // "Agregar" on an invoice's lines opens the line form in a new tab on a new line that
+  // takes the invoice's key.
+  context_.process.parametros.setText(QStringLiteral("IdRegistro=3"));
+  window_->ProcesarAccion(QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=101;Disenando=0"));
+  auto* factura =
+      qobject_cast<vd::viewers::FormViewer*>(qobject_cast<TabSheet*>(window_->tabs()->widget(0))->document());
+  ASSERT_NE(factura, nullptr);
+  auto* lineas = factura->findChild<vd::viewers::RelatedDatasetGrid*>();
+  ASSERT_NE(lineas, nullptr);
+  Q_EMIT lineas->agregar();
+  ASSERT_EQ(window_->tabs()->count(), 2);
+  auto* linea = qobject_cast<vd::viewers::FormViewer*>(qobject_cast<TabSheet*>(window_->tabs()->widget(1))->document());
+  ASSERT_NE(linea, nullptr);
+  EXPECT_EQ(window_->tabs()->tabText(1), QStringLiteral("Linea de factura"));
+  EXPECT_EQ(linea->runtime().registro().IdRegistro(), 0);
+  EXPECT_EQ(linea->runtime().registro().ConjuntoDeDatos().FieldByName(QStringLiteral("Id_factura")).AsInteger(), 3);
+  for (int i = window_->tabs()->count() - 1; i >= 0; --i) Q_EMIT window_->tabs()->tabCloseRequested(i);
+  QCoreApplication::sendPostedEvents();
 
   // A registered viewer gets the request and fills the tab; form 1 is the permission editor.
   QList<DocumentRequest> requests;
