@@ -11,6 +11,7 @@
 #include "viewers/widgets/FormLayoutArea.h"
 #include "viewers/widgets/FormViewer.h"
 #include "viewers/widgets/RelatedDatasetGrid.h"
+#include "viewers/widgets/SelectRecordDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -282,4 +283,24 @@ TEST_F(FormViewerTest, ALineIsDeletedFromTheInvoiceAfterTheQuestion) {
   EXPECT_EQ(inDatabase(QStringLiteral("select vd_Estado from factura_linea where Id = %1").arg(line)),
             QStringLiteral("0"))
       << "marked deleted, with the audit columns";
+}
+
+// TFrmFormularioSeleccionar: the search text, trimmed, takes the place of every "@Buscar"
+// written in any case, as a quoted text of the statement's database.
+TEST_F(FormViewerTest, TheSelectionDialogSearchesWithTheTrimmedTextAsData) {
+  const QString sql =
+      QStringLiteral("select Id, Nombre from cliente where upper(Nombre) like '%@BUSCAR%' or Rut = '@buscar'");
+  EXPECT_EQ(SelectRecordDialog::sentenciaPara(sql, QStringLiteral("  O'RYAN  "), QStringLiteral("SQLITE")),
+            QStringLiteral("select Id, Nombre from cliente where upper(Nombre) like '%O''RYAN%' or Rut = 'O''RYAN'"));
+  SelectRecordDialog dialog(process_, 5, sql);
+  dialog.show();
+  auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("edtBuscar"));
+  ASSERT_NE(box, nullptr);
+  QTest::keyClicks(box, QStringLiteral("gonz"));
+  EXPECT_EQ(box->text(), QStringLiteral("GONZ")) << "what is typed goes in upper case";
+  QTest::keyClick(box, Qt::Key_Return);
+  const int id = dialog.IdSeleccionado();
+  ASSERT_GT(id, 0);
+  EXPECT_TRUE(inDatabase(QStringLiteral("select upper(Nombre) from cliente where Id = %1").arg(id))
+                  .contains(QLatin1String("GONZ")));
 }
