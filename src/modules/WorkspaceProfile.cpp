@@ -33,6 +33,8 @@ constexpr Regla kReglas[] = {
     {Rasgo::PanelDeActividades, "ALDEBRA-CHILE;ALDEBRA-DESARROLLO"},
     {Rasgo::SeleccionArgentina, "ALDEBRA-ARGENTINA;ALDEBRA-ARGENTINA-QA"},
     {Rasgo::SeleccionChilena, "ALDEBRA-CHILE;ALDEBRA-CHILE-DESA"},
+    {Rasgo::BotonesArgentina, "ALDEBRA-ARGENTINA;ALDEBRA-ARGENTINA-QA;ALDEBRA-ARGENTINA-DESARROLLO"},
+    {Rasgo::BotonesChile, "ALDEBRA-CHILE"},
 };
 
 // The skin of the workspaces with AparienciaPropia.

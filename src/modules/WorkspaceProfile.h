@@ -30,6 +30,8 @@ class WorkspaceProfile {
     PanelDeActividades,                // the activity datasets show the activity filter
     SeleccionArgentina,                // another dataset picks references of some tables
     SeleccionChilena,
+    BotonesArgentina,  // form buttons with built-in actions by caption
+    BotonesChile,
   };
 
   // The profile of a session's workspace, named in any letter case.

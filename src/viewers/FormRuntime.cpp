@@ -1,9 +1,12 @@
 #include "FormRuntime.h"
 
 #include "ConsultaRelacionada.h"
+#include "FormButtonActions.h"
 #include "ReferenciaTabla.h"
 #include "data/Process.h"
 #include "data/Rut.h"
+#include "data/SqlDialect.h"
+#include "data/TOParser.h"
 #include "data/TvdQuery.h"
 #include "modules/WorkspaceProfile.h"
 #include "scripting/engine/CallArgs.h"
@@ -13,6 +16,7 @@
 #include "scripting/host/ComponentObject.h"
 #include "scripting/host/ScriptHost.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace vd::viewers {
@@ -233,6 +237,75 @@ void FormRuntime::ejecutarRutina(const QString& rutina) {
 void FormRuntime::campoCambiado(const QString& componente) {
   FCambioEnDatos = true;
   EjecutarEvento(componente, QStringLiteral("Cambio"));
+}
+
+QString FormRuntime::textoDeCampo(const char* campo) const {
+  const vd::data::TField* f = FRegistro.ConjuntoDeDatos().FindField(QLatin1String(campo));
+  return f ? f->AsString().trimmed() : QString();
+}
+
+void FormRuntime::asignarCampo(const char* campo, const QString& valor) {
+  vd::data::TMemDataSet& registro = FRegistro.ConjuntoDeDatos();
+  vd::data::TField* f = registro.FindField(QLatin1String(campo));
+  if (!f) return;
+  if (registro.GetState() == vd::data::TMemDataSet::State::Browse) registro.Edit();
+  f->SetAsString(valor);
+  FCambioEnDatos = true;
+  if (registroCambiado) registroCambiado();
+}
+
+QString FormRuntime::ClickBoton(const QString& componente, const QString& caption) {
+  const auto perfil = FProcess.perfil();
+  const BotonIncorporado boton = botonIncorporado(perfil, caption);
+  const bool chile = perfil.tiene(vd::modules::WorkspaceProfile::Rasgo::BotonesChile);
+  // The RUT's number: the check digit and its separator left out.
+  const QString numeroRut = textoDeCampo("RUT").chopped(qMin<qsizetype>(2, textoDeCampo("RUT").size()));
+  switch (boton.accion) {
+    case AccionDeBoton::Ninguna: EjecutarEvento(componente, QStringLiteral("Click")); return QString();
+    case AccionDeBoton::ObjetoRelacionado:
+      FProcess.parametros.setText(
+          chile ? QStringLiteral("RUT=%1").arg(vd::data::TOParser::EscapeValue(numeroRut))
+                : QStringLiteral("Codigo_unico=%1").arg(vd::data::TOParser::EscapeValue(textoDeCampo("Codigo_unico"))));
+      if (callBackPrincipal)
+        callBackPrincipal(
+            QStringLiteral("Accion=MostrarObjeto;TipoObjeto=6;CodigoNavegacion=%1").arg(boton.codigoNavegacion));
+      return QString();
+    case AccionDeBoton::CodigoS85: {
+      vd::data::TvdQuery query(FProcess);
+      query.EstablecerConexion(2);
+      if (chile) {
+        // The number goes into the statement as it is: it must be one.
+        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+        if (!digits.match(numeroRut).hasMatch()) return QStringLiteral("El RUT ingresado no es valido");
+        query.SetSQL(QStringLiteral("SELECT CCSTCD FROM OTS85_MCPCSTM WHERE CRUT#=%1").arg(numeroRut));
+      } else {
+        query.SetSQL(QStringLiteral("select CCSTCD from OTS85_MCPCSTM where `CRFC#`='%1'")
+                         .arg(vd::data::dialect::escapeText(query.TipoBaseDatos(), textoDeCampo("Codigo_unico"))));
+      }
+      query.Open();
+      if (!query.Eof())
+        asignarCampo(chile ? "Codigo" : "Codigo_sistema85", query.FieldByName(QStringLiteral("CCSTCD")).AsString());
+      return QString();
+    }
+    case AccionDeBoton::RutDisponible: {
+      const QString rut = textoDeCampo("RUT");
+      if (!vd::data::rutIsValid(rut)) return QStringLiteral("El RUT ingresado no es valido");
+      vd::data::TvdQuery query(FProcess);
+      query.EstablecerConexion(FRegistro.ConexionRegistros());
+      query.SetSQL(QStringLiteral("select count(*) as Total from Company where RUT='%1' and Company_Id<>%2")
+                       .arg(vd::data::dialect::escapeText(query.TipoBaseDatos(), rut))
+                       .arg(FRegistro.ConjuntoDeDatos().FieldByName(QStringLiteral("Company_Id")).AsInteger()));
+      query.Open();
+      if (!query.Eof() && query.FieldByName(QStringLiteral("Total")).AsInteger() > 0)
+        return QStringLiteral("Este RUT ya se encuentra ingresado para otra Compañia");
+      return QString();
+    }
+    case AccionDeBoton::NotificarCompania:
+    case AccionDeBoton::CargarArchivo:
+    case AccionDeBoton::VerArchivo:
+      return QStringLiteral("«%1» no está disponible todavía en este cliente").arg(caption);
+  }
+  return QString();
 }
 
 RegistroFormulario::Grabacion FormRuntime::GrabarRegistro(QString* mensaje) {

@@ -103,6 +103,10 @@ class FormRuntime {
   bool ExisteMetodo(const QString& componente, const QString& evento) const;
   // An editor changed its field: the change flag, then "Cambio" + component.
   void campoCambiado(const QString& componente);
+  // A push button's click: the built-in action its caption has in the session's workspace,
+  // otherwise the script's "Click" + component. Answers what to tell the user ("" for
+  // nothing); database and script errors reach the caller.
+  QString ClickBoton(const QString& componente, const QString& caption);
 
   // The save: events, the mandatory check, insert or update. A refusal answers the message
   // to show ("" when a script cancelled silently); database and script errors reach the caller.
@@ -132,6 +136,8 @@ class FormRuntime {
   void crearComponentes();
   void abrirConjunto(ConjuntoRelacionado& c, int idConjunto);
   void ejecutarRutina(const QString& rutina);
+  QString textoDeCampo(const char* campo) const;
+  void asignarCampo(const char* campo, const QString& valor);
 
   vd::data::Process& FProcess;
   SharedFormRecords& FCompartidos;

@@ -150,3 +150,53 @@ TEST_F(FormRuntimeTest, ALayoutCreatesOnlyWhatItsFieldsAllow) {
   EXPECT_FALSE(form->conjuntos()[0].query) << "a dataset without a row runs nothing";
   EXPECT_EQ(form->disposicion().componentOrder(), names) << "one column in layout order";
 }
+
+// In a customer workspace some button captions run built-in actions instead of the script.
+TEST_F(FormRuntimeTest, ButtonCaptionsOfACustomerWorkspaceRunTheirBuiltInActions) {
+  const auto run = [this](const QString& sql) {
+    vd::data::TvdQuery q(process_);
+    q.EstablecerConexion(5);
+    q.SetSQL(sql);
+    q.ExecSQL();
+  };
+  run(QStringLiteral("create table Company (Company_Id int, RUT varchar(12), Codigo varchar(20))"));
+  run(QStringLiteral("insert into Company values (1, '12345678-5', ''), (2, '11111111-1', '')"));
+  demo_->onMetadata(
+      {QStringLiteral("insert into mn_tabla (Id, vd_Estado, Nombre, Datos, Id_origen_dato) values (301, 1, 'Company', "
+                      "'<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?><TABLA><CAMPOS>"
+                      "<CAMPO><NOMBRE>Company_Id</NOMBRE><TIPO>entero</TIPO><ES_LLAVE>1</ES_LLAVE></CAMPO>"
+                      "<CAMPO><NOMBRE>RUT</NOMBRE><TIPO>texto</TIPO><LARGO>12</LARGO></CAMPO>"
+                      "</CAMPOS></TABLA>', 5)"),
+       QStringLiteral(
+           "insert into mn_formulario (Id, vd_Estado, Id_tabla, Nombre, Datos_layout, Codigo_script) "
+           "values (61, 1, 301, 'Company', '', 'procedure ClickBoton9; begin vdCambiarTitulo(''x''); end;')")});
+  process_.session.workspace = QStringLiteral("ALDEBRA-CHILE");
+  QStringList sent, titles;
+  auto form = open(61, 2);
+  form->callBackPrincipal = [&sent](const QString& m) { sent << m; };
+  form->cambiarTitulo = [&titles](const QString& t) { titles << t; };
+
+  // The RUT of company 2 is valid and no other company has it; then company 1's.
+  EXPECT_EQ(form->ClickBoton(QStringLiteral("Boton1"), QStringLiteral("Verificar RUT disponible")), QString());
+  form->registro().ConjuntoDeDatos().FieldByName(QStringLiteral("RUT")).SetAsString(QStringLiteral("12345678-5"));
+  EXPECT_EQ(form->ClickBoton(QStringLiteral("Boton1"), QStringLiteral("Verificar RUT disponible")),
+            QStringLiteral("Este RUT ya se encuentra ingresado para otra Compañia"));
+  form->registro().ConjuntoDeDatos().FieldByName(QStringLiteral("RUT")).SetAsString(QStringLiteral("12345678-0"));
+  EXPECT_EQ(form->ClickBoton(QStringLiteral("Boton1"), QStringLiteral("Verificar RUT disponible")),
+            QStringLiteral("El RUT ingresado no es valido"));
+
+  // A related object: the RUT's number in the shared record, then the dataset by navigation code.
+  form->registro().ConjuntoDeDatos().FieldByName(QStringLiteral("RUT")).SetAsString(QStringLiteral("11111111-1"));
+  EXPECT_EQ(form->ClickBoton(QStringLiteral("Boton2"), QStringLiteral("Facturas Pendientes")), QString());
+  EXPECT_EQ(sent, QStringList{QStringLiteral("Accion=MostrarObjeto;TipoObjeto=6;CodigoNavegacion=75")});
+  EXPECT_EQ(process_.parametros.FieldByName(QStringLiteral("RUT")).AsString(), QStringLiteral("11111111"));
+
+  // Any other caption runs the script's Click routine.
+  EXPECT_EQ(form->ClickBoton(QStringLiteral("Boton9"), QStringLiteral("Facturas")), QString());
+  EXPECT_EQ(titles, QStringList{QStringLiteral("x")});
+  // Elsewhere the same caption is an ordinary button.
+  process_.session.workspace = QStringLiteral("DEMO");
+  sent.clear();
+  form->ClickBoton(QStringLiteral("Boton2"), QStringLiteral("Facturas Pendientes"));
+  EXPECT_TRUE(sent.isEmpty());
+}

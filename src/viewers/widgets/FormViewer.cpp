@@ -216,8 +216,13 @@ void FormViewer::construirComponentes() {
       button->setToolTip(QStringLiteral("Componente: %1").arg(c.layout.nombre));
       button->setAutoDefault(false);
       const QString nombre = c.layout.nombre;
-      connect(button, &QPushButton::clicked, this,
-              [this, nombre] { conErrores([&] { runtime_.EjecutarEvento(nombre, QStringLiteral("Click")); }); });
+      const QString caption = c.layout.textoBoton;
+      connect(button, &QPushButton::clicked, this, [this, nombre, caption] {
+        const BusyCursor busy;
+        QString mensaje;
+        conErrores([&] { mensaje = runtime_.ClickBoton(nombre, caption); });
+        if (!mensaje.isEmpty()) informar(mensaje);
+      });
       w = button;
     }
     if (!w) continue;
