@@ -3,10 +3,12 @@
 #include "ConsultaRelacionada.h"
 #include "FormButtonActions.h"
 #include "ReferenciaTabla.h"
+#include "data/EFileError.h"
 #include "data/Process.h"
 #include "data/Rut.h"
 #include "data/SqlDialect.h"
 #include "data/TOParser.h"
+#include "data/TempFiles.h"
 #include "data/TvdQuery.h"
 #include "modules/WorkspaceProfile.h"
 #include "scripting/engine/CallArgs.h"
@@ -16,6 +18,8 @@
 #include "scripting/host/ComponentObject.h"
 #include "scripting/host/ScriptHost.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -29,6 +33,9 @@ namespace {
 constexpr int kAgregar = 3;
 constexpr int kModificar = 4;
 constexpr int kEliminar = 5;
+// The customer workspace's forms that keep an attached file.
+constexpr int kFormularioAdjunto = 34;
+constexpr int kFormularioAdjuntoCrm = 35;
 
 }  // namespace
 
@@ -300,12 +307,54 @@ QString FormRuntime::ClickBoton(const QString& componente, const QString& captio
         return QStringLiteral("Este RUT ya se encuentra ingresado para otra Compañia");
       return QString();
     }
-    case AccionDeBoton::NotificarCompania:
     case AccionDeBoton::CargarArchivo:
-    case AccionDeBoton::VerArchivo:
+    case AccionDeBoton::VerArchivo: return QString();  // the window asks for the file or opens it
+    case AccionDeBoton::NotificarCompania:
       return QStringLiteral("«%1» no está disponible todavía en este cliente").arg(caption);
   }
   return QString();
+}
+
+void FormRuntime::CargarArchivo(const QString& archivo) {
+  QFile file(archivo);
+  if (!file.open(QIODevice::ReadOnly))
+    throw vd::data::EFileError(QStringLiteral("No se pudo leer el archivo %1: %2").arg(archivo, file.errorString()));
+  const QByteArray datos = file.readAll();
+  const QFileInfo info(archivo);
+  vd::data::TMemDataSet& registro = FRegistro.ConjuntoDeDatos();
+  if (registro.GetState() == vd::data::TMemDataSet::State::Browse) registro.Edit();
+  const auto poner = [&registro](const char* campo, const QVariant& valor) {
+    if (vd::data::TField* f = registro.FindField(QLatin1String(campo))) f->SetValue(valor);
+  };
+  if (FRegistro.ActualId() == kFormularioAdjuntoCrm) {
+    poner("Attachment_Binary", datos);
+    poner("RN_Attachment_Binary_EX", info.suffix());
+    poner("RN_Attachment_Binary_FN", info.fileName());
+    poner("RN_Attachment_Binary_DE", info.fileName());
+    poner("RN_Attachment_Binary_FZ", qint64(datos.size()));
+  } else if (FRegistro.ActualId() == kFormularioAdjunto) {
+    poner("Datos", datos);
+    poner("Nombre_archivo", info.fileName());
+  }
+  registro.Post();
+  registro.Edit();
+  FCambioEnDatos = true;
+  if (registroCambiado) registroCambiado();
+}
+
+QString FormRuntime::ArchivoAdjunto() const {
+  const vd::data::TMemDataSet& registro = FRegistro.ConjuntoDeDatos();
+  const bool crm = FRegistro.ActualId() == kFormularioAdjuntoCrm;
+  const vd::data::TField* datos =
+      registro.FindField(crm ? QStringLiteral("Attachment_Binary") : QStringLiteral("Datos"));
+  if (!datos || datos->IsNull() || datos->AsBytes().isEmpty()) return QString();
+  const QString extension =
+      crm ? textoDeCampo("RN_Attachment_Binary_EX") : QFileInfo(textoDeCampo("Nombre_archivo")).suffix();
+  const QString ruta = vd::data::temporaryFileName(extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+  QFile file(ruta);
+  if (!file.open(QIODevice::WriteOnly) || file.write(datos->AsBytes()) != datos->AsBytes().size())
+    throw vd::data::EFileError(QStringLiteral("No se pudo escribir el archivo %1: %2").arg(ruta, file.errorString()));
+  return ruta;
 }
 
 RegistroFormulario::Grabacion FormRuntime::GrabarRegistro(QString* mensaje) {

@@ -107,6 +107,14 @@ class FormRuntime {
   // otherwise the script's "Click" + component. Answers what to tell the user ("" for
   // nothing); database and script errors reach the caller.
   QString ClickBoton(const QString& componente, const QString& caption);
+  // "Cargar Archivo" and "Ver Archivo" of the customer workspace, where the window asks
+  // for the file (ClickBoton leaves them to it): the file into the record's attachment
+  // fields (form 35: Attachment_Binary and its name, extension and size; form 34: Datos
+  // and Nombre_archivo), saved with the next save; and the attachment written to a
+  // temporary file named by 8 random characters with its extension, whose path is answered
+  // ("" when the record holds none). Errors of the file reach the caller.
+  void CargarArchivo(const QString& archivo);
+  QString ArchivoAdjunto() const;
 
   // The save: events, the mandatory check, insert or update. A refusal answers the message
   // to show ("" when a script cancelled silently); database and script errors reach the caller.

@@ -2,9 +2,13 @@
 // script's events, references, related datasets and the save with its rights.
 #include "app/DemoFixture.h"
 #include "app/PermissionTable.h"
+#include "data/EFileError.h"
 #include "data/TvdQuery.h"
 #include "scripting/host/ScriptHost.h"
 #include "viewers/FormRuntime.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -199,4 +203,53 @@ TEST_F(FormRuntimeTest, ButtonCaptionsOfACustomerWorkspaceRunTheirBuiltInActions
   sent.clear();
   form->ClickBoton(QStringLiteral("Boton2"), QStringLiteral("Facturas Pendientes"));
   EXPECT_TRUE(sent.isEmpty());
+}
+
+// "Cargar Archivo" puts a file into the record of form 34 (saved with the next save) and
+// "Ver Archivo" writes it back to a temporary file with its extension.
+TEST_F(FormRuntimeTest, AFileAttachedToTheRecordIsSavedAndComesBackWithItsExtension) {
+  const auto run = [this](const QString& sql) {
+    vd::data::TvdQuery q(process_);
+    q.EstablecerConexion(5);
+    q.SetSQL(sql);
+    q.ExecSQL();
+  };
+  run(
+      QStringLiteral("create table adjunto (Id integer primary key autoincrement, Nombre_archivo varchar(100), "
+                     "Datos blob, vd_Estado int, vd_Usuario_creacion int, vd_Fecha_creacion datetime, "
+                     "vd_Usuario_modificacion int, vd_Fecha_modificacion datetime)"));
+  demo_->onMetadata(
+      {QStringLiteral("insert into mn_tabla (Id, vd_Estado, Nombre, Datos, Id_origen_dato) values (302, 1, 'adjunto', "
+                      "'<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?><TABLA><CAMPOS>"
+                      "<CAMPO><NOMBRE>Id</NOMBRE><TIPO>entero</TIPO><ES_LLAVE>1</ES_LLAVE></CAMPO>"
+                      "<CAMPO><NOMBRE>Nombre_archivo</NOMBRE><TIPO>texto</TIPO><LARGO>100</LARGO></CAMPO>"
+                      "<CAMPO><NOMBRE>Datos</NOMBRE><TIPO>blob</TIPO></CAMPO>"
+                      "</CAMPOS></TABLA>', 5)"),
+       QStringLiteral("insert into mn_formulario (Id, vd_Estado, Id_tabla, Nombre, Datos_layout, Codigo_script) "
+                      "values (34, 1, 302, 'Adjunto', '', '')")});
+  demo_->onUsers(
+      {QStringLiteral("insert into mn_permiso (Id, vd_Estado, Id_grupo, Tipo_objeto, Id_objeto, "
+                      "Codigo_funcionalidad, Habilitado) values (990, 1, 2, 11, 34, 2, 1)")});
+  loginAs(2);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("ventas marzo.csv"));
+  QFile source(path);
+  ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+  source.write("a;b\n1;2\n");
+  source.close();
+
+  auto form = open(34, 0);
+  EXPECT_TRUE(form->ArchivoAdjunto().isEmpty()) << "nothing attached yet";
+  form->CargarArchivo(path);
+  EXPECT_EQ(form->registro().ConjuntoDeDatos().FieldByName(QStringLiteral("Nombre_archivo")).AsString(),
+            QStringLiteral("ventas marzo.csv"));
+  ASSERT_EQ(form->GrabarRegistro(), RegistroFormulario::Grabacion::Grabado);
+  auto again = open(34, form->registro().IdRegistro());
+  const QString copy = again->ArchivoAdjunto();
+  EXPECT_TRUE(copy.endsWith(QLatin1String(".csv"))) << copy.toStdString();
+  QFile back(copy);
+  ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+  EXPECT_EQ(back.readAll(), QByteArray("a;b\n1;2\n"));
+  back.remove();
+  EXPECT_THROW(form->CargarArchivo(dir.filePath(QStringLiteral("no-existe.csv"))), vd::data::EFileError);
 }

@@ -9,6 +9,7 @@
 #include "scripting/host/ScriptHost.h"
 #include "scripting/widgets/DialogScriptUi.h"
 #include "viewers/ConsultaRelacionada.h"
+#include "viewers/FormButtonActions.h"
 #include "viewers/FormChooser.h"
 #include "viewers/FormatosColumnas.h"
 #include "viewers/ReferenciaTabla.h"
@@ -19,6 +20,8 @@
 #include "viewers/widgets/SelectRecordDialog.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,6 +32,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace vd::viewers {
@@ -218,6 +222,23 @@ void FormViewer::construirComponentes() {
       const QString nombre = c.layout.nombre;
       const QString caption = c.layout.textoBoton;
       connect(button, &QPushButton::clicked, this, [this, nombre, caption] {
+        const BotonIncorporado boton = botonIncorporado(process_.perfil(), caption);
+        if (boton.accion == AccionDeBoton::CargarArchivo) {
+          QString filtro = QStringLiteral("Archivos CSV (*.csv)");
+          const QString archivo = QFileDialog::getOpenFileName(
+              this, caption, QString(), QStringLiteral("Todos lo archivos (*.*);;Archivos CSV (*.csv)"), &filtro);
+          if (!archivo.isEmpty()) conErrores([&] { runtime_.CargarArchivo(archivo); });
+          return;
+        }
+        if (boton.accion == AccionDeBoton::VerArchivo) {
+          QString ruta;
+          if (!conErrores([&] { ruta = runtime_.ArchivoAdjunto(); })) return;
+          if (ruta.isEmpty())
+            informar(QStringLiteral("El registro no tiene un archivo"));
+          else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
+          return;
+        }
         const BusyCursor busy;
         QString mensaje;
         conErrores([&] { mensaje = runtime_.ClickBoton(nombre, caption); });
