@@ -41,6 +41,7 @@ void FormLayoutArea::build(const FormLayoutModel& model, const QHash<QString, QW
     it.value()->setParent(this);
   }
   captions_.clear();
+  groupCaptions_.clear();
   delete content_;
   content_ = buildNode(model.root(), this);
   layout()->addWidget(content_);
@@ -91,7 +92,10 @@ QWidget* FormLayoutArea::buildTabs(const LayoutNode& node, QWidget* parent) {
     }
     LayoutNode page = child;
     page.captionVisible = false;  // the tab shows it
-    tabs->addTab(buildNode(page, tabs), child.caption);
+    const int index = tabs->addTab(buildNode(page, tabs), child.caption);
+    if (!child.name.isEmpty())
+      groupCaptions_.insert(child.name.toLower(),
+                            [tabs, index](const QString& caption) { tabs->setTabText(index, caption); });
   }
   // A new page takes the focus to its first editor, as a person moving through tabs expects.
   connect(tabs, &QTabWidget::currentChanged, tabs, [tabs] { tabs->setFocus(); });
@@ -101,7 +105,10 @@ QWidget* FormLayoutArea::buildTabs(const LayoutNode& node, QWidget* parent) {
 QWidget* FormLayoutArea::buildGroup(const LayoutNode& node, QWidget* parent) {
   QWidget* box;
   if (node.captionVisible && !node.caption.isEmpty()) {
-    box = new QGroupBox(node.caption, parent);
+    auto* frame = new QGroupBox(node.caption, parent);
+    if (!node.name.isEmpty())
+      groupCaptions_.insert(node.name.toLower(), [frame](const QString& caption) { frame->setTitle(caption); });
+    box = frame;
   } else {
     box = new QWidget(parent);
   }
@@ -233,6 +240,11 @@ void FormLayoutArea::setMandatory(const QString& component, bool mandatory) {
   text.remove(marker);
   caption->setText(mandatory ? text + marker : text);
   caption->setToolTip(mandatory ? QStringLiteral("Campo obligatorio") : QString());
+}
+
+void FormLayoutArea::setGroupCaption(const QString& group, const QString& caption) {
+  const auto it = groupCaptions_.constFind(group.toLower());
+  if (it != groupCaptions_.constEnd()) (*it)(caption);
 }
 
 void FormLayoutArea::setFontSize(int points) {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 
@@ -26,6 +27,8 @@ class FormLayoutArea : public QWidget {
   QLabel* captionOf(const QString& component) const { return captions_.value(component.toLower()); }
   // Marks the caption of a mandatory field.
   void setMandatory(const QString& component, bool mandatory);
+  // Another caption for a named group: its frame's title, or its tab's text.
+  void setGroupCaption(const QString& group, const QString& caption);
 
   // The font size of the whole area (the form's zoom).
   int fontSize() const { return fontSize_; }
@@ -43,6 +46,7 @@ class FormLayoutArea : public QWidget {
 
   QHash<QString, QWidget*> components_;  // by name in lower case
   QHash<QString, QLabel*> captions_;
+  QHash<QString, std::function<void(const QString&)>> groupCaptions_;  // by group name in lower case
   QPointer<QWidget> content_;
   int fontSize_ = 0;
 };

@@ -268,6 +268,16 @@ void FormViewer::traducirTextos() {
     if (texto.isEmpty()) continue;
     if (QLabel* caption = area_->captionOf(c.layout.nombre)) caption->setText(texto.toHtmlEscaped());
   }
+  // Named groups of the arrangement too: a frame's title or a tab's text.
+  std::function<void(const LayoutNode&)> grupos = [&](const LayoutNode& node) {
+    if (!node.isItem() && !node.name.isEmpty()) {
+      const QString texto =
+          idioma->ObtenerTexto(claveTraduccionFormulario(runtime_.Tabla(), runtime_.registro().ActualId(), node.name));
+      if (!texto.isEmpty()) area_->setGroupCaption(node.name, texto);
+    }
+    for (const LayoutNode& child : node.children) grupos(child);
+  };
+  grupos(runtime_.disposicion().root());
 }
 
 void FormViewer::leerEditores() {

@@ -100,12 +100,14 @@ TEST_F(FormViewerTest, ACustomerIsEditedSavedAndSeenAgainWhenReopened) {
 
   // Captions come from the session's language table when it has them.
   vd::app::LanguageTable english = vd::app::LanguageTable::fromText(
-      QStringLiteral("Idioma|Id_componente|Texto\nEnglish|FormularioMNformulario100.Campo2|Name\n"));
+      QStringLiteral("Idioma|Id_componente|Texto\nEnglish|FormularioMNformulario100.Campo2|Name\n"
+                     "English|FormularioMNformulario100.GrupoNotas|Remarks\n"));
   english.SetIdioma(QStringLiteral("English"));
   auto again = open(100, 5, [&english] { return &english; });
   QStringList captions;
   for (QLabel* label : again->findChildren<QLabel*>()) captions << label->text();
   EXPECT_TRUE(captions.contains(QStringLiteral("Name"))) << captions.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(again->findChild<QTabWidget*>()->tabText(1), QStringLiteral("Remarks")) << "a named group's tab";
   EXPECT_EQ(qobject_cast<QLineEdit*>(again->componente(QStringLiteral("Campo2")))->text(),
             QStringLiteral("Ana Soto Ruiz"));
   EXPECT_EQ(qobject_cast<QPlainTextEdit*>(again->componente(QStringLiteral("Campo10")))->toPlainText(),
