@@ -24,6 +24,9 @@ void TvdQuery::SetSQL(const QString& sql) {
   FSQL = sql;
   FListaCampos.clear();
   FListaFiltros.clear();
+  // The next ExecSQL runs this text, not the one run before.
+  FTextoBackend.clear();
+  FParametrosBackend.clear();
 }
 
 namespace {

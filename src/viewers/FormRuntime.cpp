@@ -16,12 +16,15 @@
 #include "scripting/engine/HostRegistry.h"
 #include "scripting/engine/ScriptException.h"
 #include "scripting/host/ComponentObject.h"
+#include "scripting/host/MailMessage.h"
 #include "scripting/host/ScriptHost.h"
+#include "scripting/host/SmtpClient.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
 
 namespace vd::viewers {
 
@@ -309,10 +312,58 @@ QString FormRuntime::ClickBoton(const QString& componente, const QString& captio
     }
     case AccionDeBoton::CargarArchivo:
     case AccionDeBoton::VerArchivo: return QString();  // the window asks for the file or opens it
-    case AccionDeBoton::NotificarCompania:
-      return QStringLiteral("«%1» no está disponible todavía en este cliente").arg(caption);
+    case AccionDeBoton::NotificarCompania: return notificarCompaniaNueva();
   }
   return QString();
+}
+
+// "Notificar Compañia Nueva": mails the new company to the employee the record names, through
+// the mail account of the notifications (settings Notificaciones/Servidor, Puerto, Usuario,
+// Remitente, Tls; the password in the session's secret store). Nothing is sent when the
+// employee has no address.
+QString FormRuntime::notificarCompaniaNueva() {
+  vd::data::TvdQuery empleado(FProcess);
+  empleado.EstablecerConexion(2);
+  empleado.SetSQL(QStringLiteral("select Correo from empleado where Id_empleado_pivotal = %1")
+                      .arg(textoDeCampo("Empleado_Notificado").toInt()));
+  empleado.Open();
+  const QString correo =
+      empleado.Eof() ? QString() : empleado.FieldByName(QStringLiteral("Correo")).AsString().trimmed();
+  if (correo.isEmpty()) return QString();
+  const QSettings settings(QStringLiteral("Vendimar"), QStringLiteral("Vendimar"));
+  vd::script::SmtpClient smtp;
+  smtp.host = settings.value(QStringLiteral("Notificaciones/Servidor")).toString().trimmed();
+  if (smtp.host.isEmpty())
+    return QStringLiteral("Falta configurar el servidor de correo de las notificaciones (Notificaciones/Servidor)");
+  smtp.port = settings.value(QStringLiteral("Notificaciones/Puerto"), 25).toInt();
+  smtp.username = settings.value(QStringLiteral("Notificaciones/Usuario")).toString();
+  const QString tls = settings.value(QStringLiteral("Notificaciones/Tls")).toString().toLower();
+  smtp.tls = tls == QLatin1String("ssl")        ? vd::script::SmtpClient::Tls::Implicit
+             : tls == QLatin1String("starttls") ? vd::script::SmtpClient::Tls::Required
+                                                : vd::script::SmtpClient::Tls::None;
+  if (!smtp.username.isEmpty()) {
+    const std::optional<QString> clave =
+        leerSecreto ? leerSecreto(QStringLiteral("Notificaciones/Clave")) : std::optional<QString>();
+    if (!clave) return QStringLiteral("No se pudo leer la clave de la cuenta de correo de las notificaciones");
+    smtp.password = *clave;
+  }
+  vd::script::MailMessage mensaje;
+  mensaje.from = vd::script::MailAddress::parse(settings.value(QStringLiteral("Notificaciones/Remitente")).toString());
+  mensaje.recipients = {vd::script::MailAddress::parse(correo)};
+  mensaje.subject = QStringLiteral("Compañia Nueva");
+  mensaje.body = {QString(),
+                  QStringLiteral("Se ha creado una nueva Compañia en el sistema CRM con la siguiente informacion:"),
+                  QString(),
+                  QStringLiteral("RUT:%1").arg(textoDeCampo("RUT")),
+                  QStringLiteral("Razon Social:%1").arg(textoDeCampo("Company_Name")),
+                  QStringLiteral("Direccion:%1").arg(textoDeCampo("Address_1")),
+                  QStringLiteral("Telefono:%1").arg(textoDeCampo("Phone")),
+                  QString(),
+                  QString(),
+                  QString(),
+                  QStringLiteral("Esta Compañia fue creada por %1").arg(FProcess.session.userName)};
+  smtp.send(mensaje);
+  return QStringLiteral("Notificacion Enviada");
 }
 
 void FormRuntime::CargarArchivo(const QString& archivo) {

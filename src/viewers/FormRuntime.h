@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vd::data {
@@ -138,6 +139,9 @@ class FormRuntime {
   std::function<void(const QString& campo)> referenciaCambiada;   // its description text changed
   std::function<void(int conjunto)> conjuntoActualizado;          // a related dataset re-ran
   std::function<void(const QString& mensaje)> callBackPrincipal;  // command messages of the script
+  // Reads a secret of the session's secret store ("Notificaciones/Clave", the password of
+  // the notifications' mail account); nullopt when the store cannot answer.
+  std::function<std::optional<QString>(const QString& clave)> leerSecreto;
 
  private:
   void registrarNombresDelScript();
@@ -145,6 +149,7 @@ class FormRuntime {
   void abrirConjunto(ConjuntoRelacionado& c, int idConjunto);
   void ejecutarRutina(const QString& rutina);
   QString textoDeCampo(const char* campo) const;
+  QString notificarCompaniaNueva();
   void asignarCampo(const char* campo, const QString& valor);
 
   vd::data::Process& FProcess;

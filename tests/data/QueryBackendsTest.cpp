@@ -222,6 +222,18 @@ TEST_P(QueryBackends, AStatementAfterTheFirstIsRefused) {
   q.SetSQL(QStringLiteral("select Valor from vd_cliente;  "));
   q.Open();
   EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Valor")).AsFloat(), 3.0);
+
+  // A new text runs the next time, without closing the query first (as scripts do it).
+  TvdQuery w(process_);
+  configure(w);
+  w.SetSQL(QStringLiteral("update vd_cliente set Valor = 4"));
+  w.ExecSQL();
+  w.SetSQL(QStringLiteral("update vd_cliente set Valor = Valor + 1"));
+  w.ExecSQL();
+  q.Close();
+  q.SetSQL(QStringLiteral("select Valor from vd_cliente"));
+  q.Open();
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Valor")).AsFloat(), 5.0) << "each text ran once";
 }
 
 TEST_P(QueryBackends, NavigationAndTypesOfAReadyStatement) {

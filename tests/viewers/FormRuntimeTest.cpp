@@ -1,5 +1,6 @@
 // A form without its window, on the demo's forms: the components its layout lists, its
 // script's events, references, related datasets and the save with its rights.
+#include "../scripting/host/SmtpSink.h"
 #include "app/DemoFixture.h"
 #include "app/PermissionTable.h"
 #include "data/EFileError.h"
@@ -8,6 +9,7 @@
 #include "viewers/FormRuntime.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -252,4 +254,49 @@ TEST_F(FormRuntimeTest, AFileAttachedToTheRecordIsSavedAndComesBackWithItsExtens
   EXPECT_EQ(back.readAll(), QByteArray("a;b\n1;2\n"));
   back.remove();
   EXPECT_THROW(form->CargarArchivo(dir.filePath(QStringLiteral("no-existe.csv"))), vd::data::EFileError);
+}
+
+// "Notificar Compañia Nueva" mails the company to the employee the record names, through the
+// notifications' mail account of the settings; without an address nothing is sent.
+TEST_F(FormRuntimeTest, TheNewCompanyIsMailedToTheNotifiedEmployee) {
+  vd::test::SmtpSink sink;
+  QSettings settings(QStringLiteral("Vendimar"), QStringLiteral("Vendimar"));
+  settings.setValue(QStringLiteral("Notificaciones/Servidor"), QStringLiteral("127.0.0.1"));
+  settings.setValue(QStringLiteral("Notificaciones/Puerto"), sink.port());
+  settings.setValue(QStringLiteral("Notificaciones/Remitente"), QStringLiteral("crm@ejemplo.cl"));
+  settings.sync();
+  demo_->onUsers({QStringLiteral("create table empleado (Id_empleado_pivotal int, Correo varchar(100))"),
+                  QStringLiteral("insert into empleado values (7, 'ana@ejemplo.cl'), (8, '')")});
+  vd::data::TvdQuery q(process_);
+  q.EstablecerConexion(5);
+  q.SetSQL(
+      QStringLiteral("create table Company (Company_Id int, RUT varchar(12), Company_Name varchar(60), "
+                     "Address_1 varchar(60), Phone varchar(20), Empleado_Notificado int)"));
+  q.ExecSQL();
+  q.SetSQL(QStringLiteral("insert into Company values (1, '11111111-1', 'Andes Ltda.', 'Calle 1', '555', 7)"));
+  q.ExecSQL();
+  demo_->onMetadata(
+      {QStringLiteral("insert into mn_tabla (Id, vd_Estado, Nombre, Datos, Id_origen_dato) values (303, 1, 'Company', "
+                      "'<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?><TABLA><CAMPOS>"
+                      "<CAMPO><NOMBRE>Company_Id</NOMBRE><TIPO>entero</TIPO><ES_LLAVE>1</ES_LLAVE></CAMPO>"
+                      "<CAMPO><NOMBRE>RUT</NOMBRE><TIPO>texto</TIPO></CAMPO>"
+                      "<CAMPO><NOMBRE>Company_Name</NOMBRE><TIPO>texto</TIPO></CAMPO>"
+                      "<CAMPO><NOMBRE>Address_1</NOMBRE><TIPO>texto</TIPO></CAMPO>"
+                      "<CAMPO><NOMBRE>Phone</NOMBRE><TIPO>texto</TIPO></CAMPO>"
+                      "<CAMPO><NOMBRE>Empleado_Notificado</NOMBRE><TIPO>entero</TIPO></CAMPO>"
+                      "</CAMPOS></TABLA>', 5)"),
+       QStringLiteral("insert into mn_formulario (Id, vd_Estado, Id_tabla, Nombre, Datos_layout, Codigo_script) "
+                      "values (62, 1, 303, 'Company', '', '')")});
+  process_.session.workspace = QStringLiteral("ALDEBRA-CHILE");
+  auto form = open(62, 1);
+  EXPECT_EQ(form->ClickBoton(QStringLiteral("Boton1"), QStringLiteral("Notificar Compañia Nueva")),
+            QStringLiteral("Notificacion Enviada"));
+  EXPECT_TRUE(sink.commands().contains("RCPT TO:<ana@ejemplo.cl>")) << sink.commands().join('\n').toStdString();
+  EXPECT_TRUE(sink.data().contains("To: ana@ejemplo.cl")) << sink.data().toStdString();
+
+  form->registro().ConjuntoDeDatos().FieldByName(QStringLiteral("Empleado_Notificado")).SetAsInteger(8);
+  const qsizetype before = sink.commands().size();
+  EXPECT_EQ(form->ClickBoton(QStringLiteral("Boton1"), QStringLiteral("Notificar Compañia Nueva")), QString());
+  EXPECT_EQ(sink.commands().size(), before) << "an employee without an address gets nothing";
+  settings.remove(QStringLiteral("Notificaciones"));
 }

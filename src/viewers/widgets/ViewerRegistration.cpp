@@ -5,6 +5,7 @@
 #include "app/widgets/TabSheet.h"
 #include "app/widgets/ViewerRegistry.h"
 #include "session/widgets/FormTranslator.h"
+#include "session/widgets/KeychainSecretStore.h"
 #include "viewers/GridModel.h"
 #include "viewers/widgets/DatasetViewer.h"
 #include "viewers/widgets/FormViewer.h"
@@ -41,6 +42,7 @@ QString abrirFormulario(const vd::app::DocumentRequest& request, const vd::app::
   form->CallBackPrincipal = env.callBackPrincipal;
   form->CambiarTitulo = [&sheet](const QString& titulo) { sheet.setCaption(titulo); };
   form->Idioma = env.idioma;
+  form->runtime().leerSecreto = [](const QString& clave) { return vd::session::KeychainSecretStore().read(clave); };
   form->SetTabla(request.tabla.isEmpty() ? QStringLiteral("formulario") : request.tabla);
   form->SetDisenando(request.disenando);
   sheet.setDocument(form);
