@@ -308,15 +308,7 @@ int main(int argc, char** argv) {
   SharedFormRecords compartidos;
   preparar(process);
 
-  double logSum = 0;
-  int cases = 0;
-  const auto report = [&](const char* name, double project, double reference) {
-    const double ratio = project / reference;
-    std::printf("%s: project %.3f s, reference %.3f s, ratio %.2f\n", name, project, reference, ratio);
-    std::fflush(stdout);
-    logSum += std::log(ratio);
-    ++cases;
-  };
+  RatioReport report;
   const QString only = benchOption(args, "--only", QString());
   if (only.isEmpty() || only == QLatin1String("open")) {
     // One warm-up of each, so that both sides start with the files and fonts in memory.
@@ -324,7 +316,7 @@ int main(int argc, char** argv) {
     abrirFormulario(process, compartidos);
     const double formulario = seconds([&] { abrirFormulario(process, compartidos); });
     const double referencia = seconds([&] { abrirReferencia(process); });
-    report("open", formulario, referencia);
+    report.add("open", formulario, referencia);
   }
   if (!only.isEmpty() && only != QLatin1String("save")) return 0;
   double grabar = 1e9;
@@ -332,7 +324,7 @@ int main(int argc, char** argv) {
   vd::data::SqliteConnection negocio(QStringLiteral("Provider Name=sqlite;Database=") + dir +
                                      QStringLiteral("/negocio.db"));
   const double crudo = seconds([&] { grabarReferencia(negocio); }, kSaveRuns);
-  report("save", grabar, crudo);
-  std::printf("geometric mean of the ratios: %.2f\n", std::exp(logSum / cases));
+  report.add("save", grabar, crudo);
+  report.printMean();
   return 0;
 }

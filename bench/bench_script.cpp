@@ -83,15 +83,7 @@ int main(int argc, char** argv) {
   const QString vdtool = benchOption(args, "--vdtool", QCoreApplication::applicationDirPath() + "/vdtool");
   const QString only = benchOption(args, "--only", QString());
 
-  double logSum = 0;
-  int cases = 0;
-  const auto report = [&](const char* name, double project, double reference) {
-    const double ratio = project / reference;
-    std::printf("%s: project %.3f s, reference %.3f s, ratio %.2f\n", name, project, reference, ratio);
-    std::fflush(stdout);
-    logSum += std::log(ratio);
-    ++cases;
-  };
+  RatioReport report;
 
   for (const char* name : {"fib", "loop", "real", "string", "list", "record", "call"}) {
     if (!only.isEmpty() && only != QLatin1String(name)) continue;
@@ -112,7 +104,7 @@ int main(int argc, char** argv) {
     if (ours.trimmed() != theirs.trimmed())
       std::fprintf(stderr, "%s: the programs disagree: %s against %s\n", name, qPrintable(ours.trimmed()),
                    qPrintable(theirs.trimmed()));
-    report(name, project, reference);
+    report.add(name, project, reference);
   }
 
   if (only.isEmpty() || only == QLatin1String("process")) {
@@ -122,8 +114,8 @@ int main(int argc, char** argv) {
       project = std::min(project, runProcess(vdtool, {"script", "run", dir + "/empty.pas"}));
       reference = std::min(reference, runProcess(lua, {dir + "/empty.lua"}));
     }
-    report("process", project, reference);
+    report.add("process", project, reference);
   }
-  if (cases > 0) std::printf("geometric mean of the ratios: %.2f\n", std::exp(logSum / cases));
+  report.printMean();
   return 0;
 }

@@ -269,7 +269,8 @@ QString FormRuntime::ClickBoton(const QString& componente, const QString& captio
   const BotonIncorporado boton = botonIncorporado(perfil, caption);
   const bool chile = perfil.tiene(vd::modules::WorkspaceProfile::Rasgo::BotonesChile);
   // The RUT's number: the check digit and its separator left out.
-  const QString numeroRut = textoDeCampo("RUT").chopped(qMin<qsizetype>(2, textoDeCampo("RUT").size()));
+  const QString rutCompleto = textoDeCampo("RUT");
+  const QString numeroRut = rutCompleto.chopped(qMin<qsizetype>(2, rutCompleto.size()));
   switch (boton.accion) {
     case AccionDeBoton::Ninguna: EjecutarEvento(componente, QStringLiteral("Click")); return QString();
     case AccionDeBoton::ObjetoRelacionado:

@@ -5,6 +5,7 @@
 #include "app/LocalModelCache.h"
 #include "app/PermissionTable.h"
 #include "app/UserConfiguration.h"
+#include "app/widgets/BusyCursor.h"
 #include "app/widgets/ErrorReport.h"
 #include "app/widgets/NavigationBar.h"
 #include "app/widgets/Ribbon.h"
@@ -56,11 +57,6 @@ namespace {
 
 using vd::modules::WorkspaceProfile;
 using Rasgo = vd::modules::WorkspaceProfile::Rasgo;
-
-struct BusyCursor {
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "DatasetViewer.h"
 
 #include "app/ENoViewerError.h"
+#include "app/widgets/BusyCursor.h"
 #include "app/widgets/ErrorReport.h"
 #include "data/EDatabaseError.h"
 #include "data/Process.h"
@@ -44,15 +45,9 @@
 
 namespace vd::viewers {
 
-using F = vd::app::InterfaceTexts::Frase;
+using vd::app::BusyCursor;
 
-namespace {
-// The hourglass while a statement runs, restored on every path.
-struct BusyCursor {
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-}  // namespace
+using F = vd::app::InterfaceTexts::Frase;
 
 DatasetViewer::DatasetViewer(vd::data::Process& process, const SharedFormRecords& compartidos, QWidget* parent)
     : QWidget(parent),

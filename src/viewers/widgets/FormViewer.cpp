@@ -1,6 +1,7 @@
 #include "FormViewer.h"
 
 #include "app/LanguageTable.h"
+#include "app/widgets/BusyCursor.h"
 #include "app/widgets/ErrorReport.h"
 #include "data/EClientError.h"
 #include "data/Process.h"
@@ -38,15 +39,7 @@
 namespace vd::viewers {
 
 using Grabacion = RegistroFormulario::Grabacion;
-
-namespace {
-
-struct BusyCursor {
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-}  // namespace
+using vd::app::BusyCursor;
 
 FormViewer::FormViewer(vd::data::Process& process, SharedFormRecords& compartidos, vd::app::PermisoOtorgado permiso,
                        QWidget* parent)
