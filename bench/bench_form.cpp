@@ -319,11 +319,14 @@ int main(int argc, char** argv) {
     report.add("open", formulario, referencia);
   }
   if (!only.isEmpty() && only != QLatin1String("save")) return 0;
-  double grabar = 1e9;
-  for (int run = 0; run < kSaveRuns; ++run) grabar = std::min(grabar, grabarFormulario(process, compartidos));
   vd::data::SqliteConnection negocio(QStringLiteral("Provider Name=sqlite;Database=") + dir +
                                      QStringLiteral("/negocio.db"));
-  const double crudo = seconds([&] { grabarReferencia(negocio); }, kSaveRuns);
+  // The two sides take turns, so that both meet the disk in the same state.
+  double grabar = 1e9, crudo = 1e9;
+  for (int run = 0; run < kSaveRuns; ++run) {
+    grabar = std::min(grabar, grabarFormulario(process, compartidos));
+    crudo = std::min(crudo, seconds([&] { grabarReferencia(negocio); }, 1));
+  }
   report.add("save", grabar, crudo);
   report.printMean();
   return 0;

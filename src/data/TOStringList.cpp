@@ -46,8 +46,13 @@ void TOStringList::setSorted(bool sorted) {
   // The entries are ordered by their key first, so that the n-th key of the index always
   // belongs to the n-th entry (ordering whole entries would put "Codigo10=x" before
   // "Codigo1=y" while the keys order the other way round).
-  std::stable_sort(FEntries.begin(), FEntries.end(), [](const QString& a, const QString& b) {
-    const int byKey = compareKeys(keyOf(a), keyOf(b));
+  // Keys are compared in place: the sort copies no text.
+  const auto keyView = [](const QString& entry) {
+    const qsizetype eq = entry.indexOf(QLatin1Char('='));
+    return eq < 0 ? QStringView(entry) : QStringView(entry).left(eq);
+  };
+  std::stable_sort(FEntries.begin(), FEntries.end(), [&keyView](const QString& a, const QString& b) {
+    const int byKey = keyView(a).compare(keyView(b), Qt::CaseInsensitive);
     if (byKey != 0) return byKey < 0;
     return a.compare(b, Qt::CaseInsensitive) < 0;
   });

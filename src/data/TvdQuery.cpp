@@ -16,7 +16,11 @@ namespace vd::data {
 TvdQuery::TvdQuery(Process& process) : FProcess(process) {}
 TvdQuery::~TvdQuery() = default;
 
-void TvdQuery::log(const QString& message) const { FProcess.runLog().write(enmascararSecretos(message)); }
+bool TvdQuery::registrando() const { return FProcess.runLog().enabled(); }
+
+void TvdQuery::log(const QString& message) const {
+  if (registrando()) FProcess.runLog().write(enmascararSecretos(message));
+}
 
 // --- statement parts ---------------------------------------------------------------
 
@@ -275,7 +279,7 @@ void TvdQuery::Open() {
   FProcess.timer().start();
   const QString statement = SentenciaSelect();
   FUltimaSentencia = statement;
-  log(QStringLiteral("Ejecutando sentencia [%1]").arg(statement));
+  if (registrando()) log(QStringLiteral("Ejecutando sentencia [%1]").arg(statement));
   requireUsableBackend();
   switch (FBackend) {
     case Backend::None:
@@ -300,7 +304,8 @@ void TvdQuery::Open() {
       break;
     }
   }
-  log(QStringLiteral("Sentencia ejecutada en ") + FProcess.timer().elapsed() + QStringLiteral(" tiempo"));
+  if (registrando())
+    log(QStringLiteral("Sentencia ejecutada en ") + FProcess.timer().elapsed() + QStringLiteral(" tiempo"));
 }
 
 void TvdQuery::ExecSQL() {
@@ -310,7 +315,7 @@ void TvdQuery::ExecSQL() {
     FTextoBackend = FSQL;
     FParametrosBackend.clear();
   }
-  log(QStringLiteral("Ejecutando sentencia [%1]").arg(FTextoBackend));
+  if (registrando()) log(QStringLiteral("Ejecutando sentencia [%1]").arg(FTextoBackend));
   Connection& c = connection();
   const NoTimeoutScope scope(c, FSinTiempoLimite);
   c.execute(FTextoBackend, FParametrosBackend);
@@ -323,8 +328,9 @@ void TvdQuery::Insert() {
   FTextoBackend = statement;
   FParametrosBackend.clear();
   ExecSQL();
-  log(QStringLiteral("[") + FProcess.timer().elapsed() + QStringLiteral("] Insert: [") + statement +
-      QStringLiteral("]"));
+  if (registrando())
+    log(QStringLiteral("[") + FProcess.timer().elapsed() + QStringLiteral("] Insert: [") + statement +
+        QStringLiteral("]"));
 }
 
 bool TvdQuery::esColumnaMemo(const QString& campo) {
@@ -371,8 +377,9 @@ void TvdQuery::Update() {
       break;
     }
   }
-  log(QStringLiteral("[") + FProcess.timer().elapsed() + QStringLiteral("] Update: [") + statement +
-      QStringLiteral("]"));
+  if (registrando())
+    log(QStringLiteral("[") + FProcess.timer().elapsed() + QStringLiteral("] Update: [") + statement +
+        QStringLiteral("]"));
 }
 
 void TvdQuery::Delete() {

@@ -134,6 +134,8 @@ class TvdQuery {
   Connection& connection();
   void requireUsableBackend() const;
   static bool esDialecto(const QString& tipo);  // one of the five dialect names
+  // Lines of the run log; their text is built only while the log is on.
+  bool registrando() const;
   void log(const QString& message) const;
   bool esColumnaMemo(const QString& campo);
 

@@ -1,6 +1,7 @@
 #include "RegistroFormulario.h"
 
 #include "ReferenciaTabla.h"
+#include "data/DataSourceLookup.h"
 #include "data/EDatabaseError.h"
 #include "data/FieldTypeNames.h"
 #include "data/Process.h"
@@ -112,12 +113,14 @@ void RegistroFormulario::CrearRegistroEnMemoria() {
   FRegistro.Open();
   FRegistro.Append();
   const bool campana = FProcess.perfil().tiene(Rasgo::CampanasDeMarketing);
+  FParametrosRegistros =
+      FConexionRegistros == 0 ? QString() : vd::data::registroDeOrigenDato(FProcess, FConexionRegistros);
   if (!FTablaRegistros.isEmpty() && FConexionRegistros != 0) {
     const int llave = FDefinicion.indiceLlave();
     FCampoClave = llave >= 0 ? FDefinicion.campos[llave].nombre : QString();
     if (FIdRegistro != 0 && !FCampoClave.isEmpty()) {
       vd::data::TvdQuery leido(FProcess);
-      leido.EstablecerConexion(FConexionRegistros);
+      conectarRegistros(leido);
       FTipoBaseDatosRegistros = leido.TipoBaseDatos();
       leido.SetSQL(QStringLiteral("select * from %1%2 where %3=%4")
                        .arg(leido.PrefijoTablas(), FTablaRegistros, FCampoClave)
@@ -151,7 +154,10 @@ void RegistroFormulario::CrearRegistroEnMemoria() {
   }
   if (FTipoBaseDatosRegistros.isEmpty()) {
     vd::data::TvdQuery conexion(FProcess);
-    conexion.EstablecerConexion(FConexionRegistros == 0 ? 1 : FConexionRegistros);
+    if (FConexionRegistros == 0)
+      conexion.EstablecerConexion(1);
+    else
+      conectarRegistros(conexion);
     FTipoBaseDatosRegistros = conexion.TipoBaseDatos();
   }
   FRegistro.Post();
@@ -200,7 +206,7 @@ QString RegistroFormulario::ActualizarVariables() {
   QList<std::pair<QString, QString>> literales;
   for (int i = 0; i < FRegistro.FieldCount(); ++i) {
     const vd::data::TField& f = FRegistro.Field(i);
-    if (f.FieldName().toUpper() == QLatin1String("ID")) continue;
+    if (f.FieldName().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) continue;
     QString value;
     switch (f.DataType()) {
       case TFieldType::ftDate:

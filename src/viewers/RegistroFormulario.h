@@ -93,6 +93,7 @@ class RegistroFormulario {
   bool convencionesCrm(bool insertar) const;
   QDateTime ObtenerFechaServidor() const;
   QString nombreDelRegistro(vd::data::TvdQuery& fila) const;
+  void conectarRegistros(vd::data::TvdQuery& query) const;
 
   vd::data::Process& FProcess;
   SharedFormRecords& FCompartidos;
@@ -103,6 +104,9 @@ class RegistroFormulario {
   int FIdTabla = 0;
   QString FTablaRegistros;
   int FConexionRegistros = 0;
+  // The data source's connection record, read once when the record loads: every statement
+  // of the form's record (reading, saving, the server's time) goes through it.
+  QString FParametrosRegistros;
   QString FCampoClave;
   int FIdRegistro = 0;
   TipoRegistro FTipoDeRegistro = Ninguno;

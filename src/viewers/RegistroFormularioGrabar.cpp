@@ -98,9 +98,16 @@ bool RegistroFormulario::convencionesCrm(bool insertar) const {
   return FProcess.perfil().tiene(insertar ? Rasgo::ConvencionesCrmAlAgregar : Rasgo::ConvencionesCrmAlModificar);
 }
 
+void RegistroFormulario::conectarRegistros(vd::data::TvdQuery& query) const {
+  if (FConexionRegistros == 0)
+    query.EstablecerConexion(0);
+  else
+    query.SetParametrosConexion(FParametrosRegistros);
+}
+
 QDateTime RegistroFormulario::ObtenerFechaServidor() const {
   vd::data::TvdQuery query(FProcess);
-  query.EstablecerConexion(FConexionRegistros);
+  conectarRegistros(query);
   query.SetSQL(vd::data::dialect::serverTimeQuery(query.TipoBaseDatos()));
   query.Open();
   return query.Eof() ? QDateTime::currentDateTime() : query.FieldByName(QStringLiteral("Fecha")).AsDateTime();
@@ -129,7 +136,7 @@ void RegistroFormulario::AsignarCampos(vd::data::TvdQuery& query) const {
 
 void RegistroFormulario::ModificarRegistro() {
   vd::data::TvdQuery query(FProcess);
-  query.EstablecerConexion(FConexionRegistros);
+  conectarRegistros(query);
   query.SetTableName(FTablaRegistros);
   if (convencionesCrm(false)) {
     query.AddField(QStringLiteral("Rn_Edit_Date"), ObtenerFechaServidor());
@@ -149,7 +156,7 @@ void RegistroFormulario::ModificarRegistro() {
 
 void RegistroFormulario::AgregarRegistro() {
   vd::data::TvdQuery query(FProcess);
-  query.EstablecerConexion(FConexionRegistros);
+  conectarRegistros(query);
   query.SetTableName(FTablaRegistros);
   const bool crm = convencionesCrm(true);
   const auto fijarClave = [this](int id) {
@@ -176,7 +183,7 @@ void RegistroFormulario::AgregarRegistro() {
   // The CRM's rows take the next key of the table and its own audit columns.
   const QString columnaClave = FTablaRegistros + QStringLiteral("_Id");
   vd::data::TvdQuery llave(FProcess);
-  llave.EstablecerConexion(FConexionRegistros);
+  conectarRegistros(llave);
   llave.SetSQL(
       QStringLiteral("select (max(cast(%1 as int)) + 1) as Nueva_llave from %2").arg(columnaClave, FTablaRegistros));
   llave.Open();
@@ -186,7 +193,7 @@ void RegistroFormulario::AgregarRegistro() {
     throw vd::data::EDatabaseError(QStringLiteral("Error: No se ha podido crear el registro, intente nuevamente."));
   }
   vd::data::TvdQuery alta(FProcess);
-  alta.EstablecerConexion(FConexionRegistros);
+  conectarRegistros(alta);
   alta.SetSQL(QStringLiteral("insert into %1 (%2, Rn_Create_Date, Rn_Edit_Date, Rn_Create_User, Rn_Edit_User) "
                              "values (%3, %5, %5, %4, %4)")
                   .arg(FTablaRegistros, columnaClave)
