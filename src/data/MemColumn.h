@@ -49,6 +49,12 @@ class MemColumn {
   double realAt(qsizetype row) const;
   QString textAt(qsizetype row) const;
   std::string_view rawAt(qsizetype row) const;
+  // The values themselves, for loops over a whole column: Int and DateTime columns give
+  // intData, Real columns realData; null otherwise.
+  const qint64* intData() const {
+    return storage_ == MemStorage::Int || storage_ == MemStorage::DateTime ? ints_.data() : nullptr;
+  }
+  const double* realData() const { return storage_ == MemStorage::Real ? reals_.data() : nullptr; }
   QDateTime dateTimeAt(qsizetype row) const;
   QVariant variantAt(qsizetype row) const;
 
