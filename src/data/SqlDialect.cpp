@@ -158,6 +158,24 @@ QString serverTimeQuery(const QString& dialect) {
   return QStringLiteral("select %1 as Fecha").arg(serverTimeExpression(dialect));
 }
 
+QString quoteIdentifier(const QString& dialect, const QString& name) {
+  const QString d = effective(dialect);
+  QString n = name;
+  if (d == kMssql || d == kAccess)
+    return QLatin1Char('[') + n.replace(QLatin1Char(']'), QLatin1String("]]")) + QLatin1Char(']');
+  if (d == kMysql) return QLatin1Char('`') + n.replace(QLatin1Char('`'), QLatin1String("``")) + QLatin1Char('`');
+  return QLatin1Char('"') + n.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString castToReal(const QString& dialect, const QString& expression) {
+  const QString d = effective(dialect);
+  if (d == kMssql) return QStringLiteral("cast(%1 as float)").arg(expression);
+  if (d == kMysql) return QStringLiteral("cast(%1 as double)").arg(expression);
+  if (d == kOracle) return QStringLiteral("cast(%1 as binary_double)").arg(expression);
+  if (d == kAccess) return QStringLiteral("cdbl(%1)").arg(expression);
+  return QStringLiteral("cast(%1 as real)").arg(expression);
+}
+
 QString insertedKeyQuery(const QString& dialect) {
   return effective(dialect) == kMssql ? QStringLiteral("select scope_identity() as NuevoId") : QString();
 }

@@ -46,6 +46,12 @@ QString serverTimeQuery(const QString& dialect);
 // The same as an expression inside a statement (getdate() on SQL Server).
 QString serverTimeExpression(const QString& dialect);
 
+// A column name of a result, quoted for the dialect ([x] on SQL Server and Access, `x` on
+// MySQL, "x" on the others), its closing quote doubled inside.
+QString quoteIdentifier(const QString& dialect, const QString& name);
+// An expression read as a floating-point number (sums of squares must not overflow integers).
+QString castToReal(const QString& dialect, const QString& expression);
+
 // The query that answers the key of the row inserted last ("MSSQL" only).
 QString insertedKeyQuery(const QString& dialect);
 // Row range of a tunnel select (MySQL syntax).

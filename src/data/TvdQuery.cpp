@@ -3,6 +3,7 @@
 #include "DataSourceLookup.h"
 #include "EDatabaseError.h"
 #include "Process.h"
+#include "RowReader.h"
 #include "SecretMask.h"
 #include "SqlDialect.h"
 #include "StatementBuilder.h"
@@ -306,6 +307,47 @@ void TvdQuery::Open() {
   }
   if (registrando())
     log(QStringLiteral("Sentencia ejecutada en ") + FProcess.timer().elapsed() + QStringLiteral(" tiempo"));
+}
+
+bool TvdQuery::AbrirHasta(qsizetype maximo) {
+  FProcess.timer().start();
+  const QString statement = SentenciaSelect();
+  FUltimaSentencia = statement;
+  if (registrando()) log(QStringLiteral("Ejecutando sentencia [%1]").arg(statement));
+  requireUsableBackend();
+  FDataSet.Close();
+  if (FBackend == Backend::None) {
+    FDataSet.Open();
+    return true;
+  }
+  FTextoBackend = statement;
+  Connection& c = connection();
+  const NoTimeoutScope scope(c, FSinTiempoLimite);
+  const std::unique_ptr<RowReader> lector = c.read(statement);
+  for (int i = 0; i < lector->columnCount(); ++i) FDataSet.AddField(lector->columnName(i), lector->columnType(i));
+  qsizetype filas = 0;
+  bool completo = true;
+  while (lector->next()) {
+    if (filas == maximo) {
+      completo = false;
+      break;
+    }
+    for (int i = 0; i < lector->columnCount(); ++i) {
+      MemColumn& columna = FDataSet.Column(i);
+      switch (lector->kind(i)) {
+        case RowReader::Kind::Null: columna.appendNull(); break;
+        case RowReader::Kind::Integer: columna.appendInt(lector->integer(i)); break;
+        case RowReader::Kind::Real: columna.appendReal(lector->real(i)); break;
+        case RowReader::Kind::Text:
+        case RowReader::Kind::Blob: columna.appendText(lector->bytes(i)); break;
+      }
+    }
+    ++filas;
+  }
+  FDataSet.EndLoad();
+  if (registrando())
+    log(QStringLiteral("Sentencia ejecutada en ") + FProcess.timer().elapsed() + QStringLiteral(" tiempo"));
+  return completo;
 }
 
 void TvdQuery::ExecSQL() {

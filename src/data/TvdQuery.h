@@ -97,6 +97,9 @@ class TvdQuery {
 
   // Running.
   void Open();
+  // Open reading at most `maximo` rows: false when the result has more (the dataset then
+  // holds the first ones and the statement is left unread).
+  bool AbrirHasta(qsizetype maximo);
   void ExecSQL();
   void Insert();
   void Update();

@@ -35,6 +35,7 @@ constexpr Regla kReglas[] = {
     {Rasgo::SeleccionChilena, "ALDEBRA-CHILE;ALDEBRA-CHILE-DESA"},
     {Rasgo::BotonesArgentina, "ALDEBRA-ARGENTINA;ALDEBRA-ARGENTINA-QA;ALDEBRA-ARGENTINA-DESARROLLO"},
     {Rasgo::BotonesChile, "ALDEBRA-CHILE"},
+    {Rasgo::PeriodoYJerarquiaEnCubos, "ALDEBRA-CHILE;ALDEBRA-DESARROLLO"},
 };
 
 // The skin of the workspaces with AparienciaPropia.

@@ -32,6 +32,7 @@ class WorkspaceProfile {
     SeleccionChilena,
     BotonesArgentina,  // form buttons with built-in actions by caption
     BotonesChile,
+    PeriodoYJerarquiaEnCubos,  // cubes take the session's hierarchy, and one cube a period panel
   };
 
   // The profile of a session's workspace, named in any letter case.
@@ -63,6 +64,7 @@ constexpr int kConjuntoSeleccionChilenaPropio = 54;
 constexpr int kGrupoInventario = 62;     // its members see the inventory tab
 constexpr int kPaginaPrimerPanel = 16;   // Cliente: the web page shows the first dashboard
 constexpr int kPaginaSegundoPanel = 15;  // ... and this one the second
+constexpr int kCuboConPeriodo = 19;      // PeriodoYJerarquiaEnCubos: the period panel
 
 // The budget and payment buttons of the customer ribbon, each shown by the view right on
 // its dataset, in the order the ribbon update shows them.

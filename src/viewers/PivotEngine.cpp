@@ -3,7 +3,9 @@
 #include "data/TMemDataSet.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
+#include <tuple>
 
 namespace vd::viewers {
 
@@ -29,6 +31,14 @@ PivotEngine::PivotEngine() = default;
 PivotEngine::~PivotEngine() = default;
 
 void PivotEngine::setDatos(const vd::data::TMemDataSet* datos) {
+  FAgrupadoEnServidor = false;
+  FDatos = datos;
+  FDimensiones.clear();
+  setCampos(std::move(FCampos));
+}
+
+void PivotEngine::setDatosAgrupados(const vd::data::TMemDataSet* datos) {
+  FAgrupadoEnServidor = true;
   FDatos = datos;
   FDimensiones.clear();
   setCampos(std::move(FCampos));
@@ -38,13 +48,18 @@ void PivotEngine::setCampos(std::vector<PivotField> campos) {
   FCampos = std::move(campos);
   FExtras.resize(FCampos.size());
   FColumnas_.assign(FCampos.size(), -1);
+  const auto columna = [this](const QString& nombre) {
+    const vd::data::TField* f = FDatos->FindField(nombre);
+    for (int c = 0; f && c < FDatos->FieldCount(); ++c)
+      if (&FDatos->Field(c) == f) return c;
+    return -1;
+  };
+  // Grouped by the database, a data field is bound to its count; its other sums follow it.
   if (FDatos)
-    for (size_t i = 0; i < FCampos.size(); ++i) {
-      const vd::data::TField* f = FDatos->FindField(FCampos[i].campo);
-      if (!f) continue;
-      for (int c = 0; c < FDatos->FieldCount(); ++c)
-        if (&FDatos->Field(c) == f) FColumnas_[i] = c;
-    }
+    for (size_t i = 0; i < FCampos.size(); ++i)
+      FColumnas_[i] = FAgrupadoEnServidor && FCampos[i].area == PivotArea::Dato
+                          ? columna(columnaAcumulado(Acumulado::Cuenta, int(i)))
+                          : columna(FCampos[i].campo);
   FCamposOrdenados = false;
   reagrupar();
 }
@@ -53,6 +68,11 @@ void PivotEngine::setLocale(const QLocale& locale) {
   FCollator = QCollator(locale);
   FDimensiones.clear();
   reagrupar();
+}
+
+QString PivotEngine::columnaAcumulado(Acumulado que, int campo) {
+  static const char* const prefijos[] = {"vd_n_", "vd_s_", "vd_q_", "vd_min_", "vd_max_"};
+  return QLatin1String(prefijos[int(que)]) + QString::number(campo);
 }
 
 int PivotEngine::indiceDe(const QString& campo) const {
@@ -86,6 +106,8 @@ void PivotEngine::mover(int campo, PivotArea area, int posicion) {
                      [this](int a, int b) { return FCampos[size_t(a)].posicion < FCampos[size_t(b)].posicion; });
     for (size_t p = 0; p < resto.size(); ++p) FCampos[size_t(resto[p])].posicion = int(p);
   }
+  // Grouped by the database, a field changing to or from the data area changes columns.
+  if (FAgrupadoEnServidor && FDatos) setCampos(std::move(FCampos));
   FCamposOrdenados = false;
   reagrupar();
 }
@@ -253,7 +275,7 @@ void PivotEngine::asegurar() {
   std::vector<ColumnaDato> datos;
   FDesplazamientos.assign(nDatos, 0.0);
   const qsizetype filas = FDatos->RecordCount();
-  for (size_t d = 0; d < nDatos; ++d) {
+  for (size_t d = 0; d < nDatos && !FAgrupadoEnServidor; ++d) {
     const MemColumn& col = FDatos->Column(FColumnas_[size_t(FDato[d])]);
     const PivotResumen r = FCampos[size_t(FDato[d])].resumen;
     datos.push_back({&col, col.intData(), col.realData(), necesitaExtremos(r), necesitaDispersion(r)});
@@ -262,6 +284,17 @@ void PivotEngine::asegurar() {
         FDesplazamientos[d] = numero(col, col.intData(), col.realData(), f);
         break;
       }
+  }
+  // The database's sums of each group, for the field's five columns (squares around 0).
+  std::vector<std::array<const MemColumn*, 5>> sumas;
+  for (size_t d = 0; d < nDatos && FAgrupadoEnServidor; ++d) {
+    std::array<const MemColumn*, 5> cs{};
+    for (int k = 0; k < 5; ++k) {
+      const vd::data::TField* f = FDatos->FindField(columnaAcumulado(Acumulado(k), FDato[d]));
+      for (int c = 0; f && c < FDatos->FieldCount(); ++c)
+        if (&FDatos->Field(c) == f) cs[size_t(k)] = &FDatos->Column(c);
+    }
+    sumas.push_back(cs);
   }
 
   // One pass over the rows into the deepest cells.
@@ -296,6 +329,22 @@ void PivotEngine::asegurar() {
       celda = it->second;
     }
     PivotAccumulator* acc = hojas.data() + size_t(celda) * nDatos;
+    if (FAgrupadoEnServidor) {
+      for (size_t d = 0; d < nDatos; ++d) {
+        const auto& cs = sumas[d];
+        const auto leer = [f](const MemColumn* c, double porOmision) {
+          return c && !c->isNull(f) ? c->realAt(f) : porOmision;
+        };
+        PivotAccumulator grupo;
+        grupo.n = qint64(leer(cs[0], 0));
+        grupo.suma = leer(cs[1], 0);
+        grupo.cuadrados = leer(cs[2], 0);
+        grupo.minimo = leer(cs[3], grupo.minimo);
+        grupo.maximo = leer(cs[4], grupo.maximo);
+        acc[d].unir(grupo);
+      }
+      continue;
+    }
     for (size_t d = 0; d < nDatos; ++d) {
       const ColumnaDato& cd = datos[d];
       if (cd.columna->isNull(f)) continue;
@@ -583,6 +632,20 @@ std::vector<qsizetype> PivotEngine::filasDe(int nodoFila, int nodoColumna) {
     if (entra) filas.push_back(f);
   }
   return filas;
+}
+
+std::vector<PivotEngine::Condicion> PivotEngine::condicionesDe(int nodoFila, int nodoColumna) {
+  asegurar();
+  std::vector<Condicion> condiciones;
+  for (auto [e, cual, nodo] :
+       {std::tuple{&FFilas, Eje::Filas, nodoFila}, std::tuple{&FColumnas, Eje::Columnas, nodoColumna}})
+    for (int n = nodo; n > 0; n = e->nodos[size_t(n)].padre)
+      condiciones.push_back(
+          {FCampos[size_t(e->campos[size_t(e->nodos[size_t(n)].nivel - 1)])].campo, miembro(cual, n), {}});
+  for (size_t i = 0; i < FCampos.size(); ++i)
+    if (FCampos[i].visible && FColumnas_[i] >= 0 && !FExtras[i].excluidos.isEmpty())
+      condiciones.push_back({FCampos[i].campo, QVariant(), FExtras[i].excluidos});
+  return condiciones;
 }
 
 qsizetype PivotEngine::memoria() const {

@@ -50,6 +50,13 @@ class PivotEngine {
   // A new result: the codes of the old one are dropped and the fields are bound to the new
   // columns by name; a field whose column is missing takes no part.
   void setDatos(const vd::data::TMemDataSet* datos);
+  // A result grouped by the database instead of the rows themselves: one row per group,
+  // the dimensions under their own names and, for the field i in the data area, the columns
+  // named by columnaAcumulado (values, sum, sum of squares, minimum, maximum).
+  void setDatosAgrupados(const vd::data::TMemDataSet* datos);
+  bool agrupadoEnServidor() const { return FAgrupadoEnServidor; }
+  enum class Acumulado { Cuenta, Suma, Cuadrados, Minimo, Maximo };
+  static QString columnaAcumulado(Acumulado que, int campo);
   const vd::data::TMemDataSet* datos() const { return FDatos; }
   // The language whose collation orders text members.
   void setLocale(const QLocale& locale);
@@ -99,6 +106,14 @@ class PivotEngine {
   std::optional<double> valor(int nodoFila, int nodoColumna, int dato);
   // The result's rows summarised in a cell, in their order.
   std::vector<qsizetype> filasDe(int nodoFila, int nodoColumna);
+  // What picks those rows out of the source: each member on the cell's way (its field and
+  // value), and each filter's excluded values.
+  struct Condicion {
+    QString campo;
+    QVariant valor;             // the member; for a filter, unused
+    QList<QVariant> excluidos;  // a filter's values left out
+  };
+  std::vector<Condicion> condicionesDe(int nodoFila, int nodoColumna);
 
   // Grouping happens on the first question after a change; this does it now.
   void calcular();
@@ -139,6 +154,7 @@ class PivotEngine {
   std::vector<std::vector<char>> mascarasDeFiltro(std::vector<const std::vector<quint32>*>& codigos);
 
   const vd::data::TMemDataSet* FDatos = nullptr;
+  bool FAgrupadoEnServidor = false;
   std::vector<PivotField> FCampos;
   std::vector<int> FColumnas_;  // column of each field
   std::vector<Extra> FExtras;

@@ -29,7 +29,7 @@ struct PivotField {
   bool visible = true;
   PivotArea area = PivotArea::Filtro;
   int posicion = 0;  // place within its area, from 0
-  PivotOrden orden = PivotOrden::Ninguno;
+  PivotOrden orden = PivotOrden::Ascendente;  // Ninguno: as the members come in the result
   PivotTotales totales = PivotTotales::Automatico;
   PivotResumen resumen = PivotResumen::Suma;
   QString formato;  // display format of the values ("#,##0.00", "dd-mm-yyyy"); empty: as they come
