@@ -5,6 +5,7 @@
 #include "FieldTypeNames.h"
 #include "FormEncoding.h"
 #include "TOParser.h"
+#include "XmlLatin1Text.h"
 
 #include <QDomDocument>
 #include <algorithm>
@@ -15,35 +16,12 @@ namespace {
 
 const QString kLinea = QStringLiteral("\r\n");
 
-// Element and text content: the usual XML escapes, and beyond Latin-1 a character
-// reference, so the document is written in ISO-8859-1 as it declares. Control characters
-// other than tab and line ends cannot stand in an XML document at all, not even as
-// references: they are left out, so what is written always reads back.
-QString escaped(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (const QChar c : text) {
-    switch (c.unicode()) {
-      case '&': out += QStringLiteral("&amp;"); break;
-      case '<': out += QStringLiteral("&lt;"); break;
-      case '>': out += QStringLiteral("&gt;"); break;
-      default:
-        if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')) break;
-        if (c.unicode() > 0xFF)
-          out += QStringLiteral("&#%1;").arg(c.unicode());
-        else
-          out += c;
-    }
-  }
-  return out;
-}
-
 QString element(int depth, const char* name, const QString& text) {
   const QString tabs(depth, QLatin1Char('\t'));
   const QLatin1String n(name);
   if (text.isEmpty()) return tabs + QLatin1Char('<') + n + QStringLiteral("/>") + kLinea;
-  return tabs + QLatin1Char('<') + n + QLatin1Char('>') + escaped(text) + QStringLiteral("</") + n + QLatin1Char('>') +
-         kLinea;
+  return tabs + QLatin1Char('<') + n + QLatin1Char('>') + xmlLatin1Text(text) + QStringLiteral("</") + n +
+         QLatin1Char('>') + kLinea;
 }
 QString open(int depth, const char* name) {
   return QString(depth, QLatin1Char('\t')) + QLatin1Char('<') + QLatin1String(name) + QLatin1Char('>') + kLinea;

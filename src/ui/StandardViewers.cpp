@@ -1,9 +1,14 @@
 #include "ui/StandardViewers.h"
 
+#include "app/widgets/ViewerRegistry.h"
+#include "designers/widgets/DesignerRegistration.h"
 #include "viewers/widgets/ViewerRegistration.h"
 
 namespace vd::ui {
 
-void registerStandardViewers(vd::app::ViewerRegistry& registry) { vd::viewers::registerViewers(registry); }
+void registerStandardViewers(vd::app::ViewerRegistry& registry) {
+  vd::viewers::registerViewers(registry);
+  vd::designers::registerDesigners(registry.disenadores());
+}
 
 }  // namespace vd::ui

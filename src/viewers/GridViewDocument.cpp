@@ -1,9 +1,9 @@
 #include "GridViewDocument.h"
 
 #include "GridModel.h"
+#include "app/UserConfigurationRow.h"
 #include "data/FastParse.h"
 #include "data/Process.h"
-#include "data/TvdQuery.h"
 
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -14,7 +14,6 @@ namespace vd::viewers {
 
 namespace {
 
-const QString kTabla = QStringLiteral("configuracion_usuario");
 const QString kFinLinea = QStringLiteral("\r\n");
 
 struct KindName {
@@ -36,13 +35,6 @@ QString kindName(SummaryKind kind) {
 QString element(int depth, const QString& name, const QString& text) {
   return QString(depth, QLatin1Char('\t')) + QLatin1Char('<') + name + QLatin1Char('>') + text.toHtmlEscaped() +
          QStringLiteral("</") + name + QLatin1Char('>') + kFinLinea;
-}
-
-void filtrarClave(vd::data::TvdQuery& query, int idUsuario, int idConjunto) {
-  query.AddFilter(QStringLiteral("Id_empleado"), qint32(idUsuario));
-  query.AddFilter(QStringLiteral("Tipo_objeto"), qint32(GridViewDocument::kTipoObjeto));
-  query.AddFilter(QStringLiteral("Id_objeto"), qint32(idConjunto));
-  query.AddFilter(QStringLiteral("Componente"), GridViewDocument::componente());
 }
 
 }  // namespace
@@ -227,42 +219,13 @@ void GridViewDocument::Aplicar(const QString& documento, GridModel& model) {
 
 int GridViewDocument::origenDato() const { return FProcess.modeloLocal ? 1 : 2; }
 
-QString GridViewDocument::LeerDocumento() {
-  vd::data::TvdQuery query(FProcess);
-  query.EstablecerConexion(origenDato());
-  query.SetTableName(kTabla);
-  query.AddField(QStringLiteral("Datos"));
-  filtrarClave(query, FProcess.session.userId, FIdConjunto);
-  query.Open();
-  if (query.Eof()) return QString();
-  const vd::data::TField& datos = query.FieldByName(QStringLiteral("Datos"));
-  // The local cache declares Datos a blob; its bytes are the UTF-8 text that was bound.
-  return datos.DataType() == vd::data::TFieldType::ftBlob ? QString::fromUtf8(datos.AsBytes()) : datos.AsString();
+vd::app::UserConfigurationRow GridViewDocument::fila() const {
+  return {FProcess, origenDato(), {FProcess.session.userId, kTipoObjeto, FIdConjunto, componente()}};
 }
 
-void GridViewDocument::GrabarDocumento(const QString& documento) {
-  vd::data::TvdQuery query(FProcess);
-  query.EstablecerConexion(origenDato());
-  query.SetTableName(kTabla);
-  query.AddField(QStringLiteral("count(*) as Total"));
-  filtrarClave(query, FProcess.session.userId, FIdConjunto);
-  query.Open();
-  if (query.FieldByName(QStringLiteral("Total")).AsInteger() == 0) {
-    // The key row first; the document itself then travels as a bound parameter of the update.
-    query.Close();
-    query.SetTableName(kTabla);
-    query.AddField(QStringLiteral("Id_empleado"), qint32(FProcess.session.userId));
-    query.AddField(QStringLiteral("Tipo_objeto"), qint32(kTipoObjeto));
-    query.AddField(QStringLiteral("Id_objeto"), qint32(FIdConjunto));
-    query.AddField(QStringLiteral("Componente"), componente());
-    query.Insert();
-  }
-  query.Close();
-  query.SetTableName(kTabla);
-  query.AddField(QStringLiteral("Datos"), documento);
-  filtrarClave(query, FProcess.session.userId, FIdConjunto);
-  query.Update();
-}
+QString GridViewDocument::LeerDocumento() { return fila().leer().value_or(QString()); }
+
+void GridViewDocument::GrabarDocumento(const QString& documento) { fila().grabar(documento); }
 
 void GridViewDocument::GrabarConfiguracionVista(const GridModel& model) {
   FProcess.runLog().write(QStringLiteral("GRABANDO CONFIGURACION DE USUARIO"));

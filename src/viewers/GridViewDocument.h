@@ -5,6 +5,9 @@
 namespace vd::data {
 class Process;
 }
+namespace vd::app {
+class UserConfigurationRow;
+}
 
 namespace vd::viewers {
 
@@ -46,6 +49,7 @@ class GridViewDocument {
   int origenDato() const;
 
  private:
+  vd::app::UserConfigurationRow fila() const;
   vd::data::Process& FProcess;
   int FIdConjunto;
 };

@@ -599,6 +599,7 @@ TabSheet* MainWindow::abrirDocumento(const DocumentRequest& request, std::option
       [this](ObjectKind tipo, int id, int codigo) { return context_.permisos.PermisoOtorgado(tipo, id, codigo); },
       [this]() -> const LanguageTable* { return languageTable_.get(); },
       lookup(),
+      &viewers_.disenadores(),
   };
   const QString caption = factory(request, environment, *sheet);
   const int index = tabs_->indexOf(sheet);

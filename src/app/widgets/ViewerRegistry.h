@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ObjectKind.h"
+#include "app/widgets/RowDesignerRegistry.h"
 #include "session/widgets/FormTranslator.h"
 
 #include <QHash>
@@ -32,10 +33,12 @@ struct DocumentEnvironment {
   PermisoOtorgado permisoOtorgado;                        // the session's rights
   std::function<const LanguageTable*()> idioma;           // the session's language table
   vd::session::FormTranslator::Lookup lookup;             // translates the document's own texts
+  const RowDesignerRegistry* disenadores = nullptr;       // the designers of metadata rows
 };
 
-// The viewers this client has, by object kind. Each viewer folder registers its own at
-// start-up; the main window opens every object through the registry and knows no viewer.
+// The viewers this client has, by object kind, and beside them the designers of metadata
+// rows. Each viewer and designer folder registers its own at start-up; the main window
+// opens every object through the registry and knows no viewer.
 class ViewerRegistry {
  public:
   // Makes the document of a request inside the sheet (TabSheet::setDocument) and loads it;
@@ -48,8 +51,12 @@ class ViewerRegistry {
   // user that this client does not open such objects yet.
   const Factory& factory(ObjectKind kind) const;
 
+  RowDesignerRegistry& disenadores() { return disenadores_; }
+  const RowDesignerRegistry& disenadores() const { return disenadores_; }
+
  private:
   QHash<int, Factory> factories_;
+  RowDesignerRegistry disenadores_;
 };
 
 }  // namespace vd::app

@@ -3,6 +3,7 @@
 #include "app/ENoViewerError.h"
 #include "app/widgets/BusyCursor.h"
 #include "app/widgets/ErrorReport.h"
+#include "app/widgets/RowDesignerRegistry.h"
 #include "data/EDatabaseError.h"
 #include "data/Process.h"
 #include "data/TMemDataSet.h"
@@ -413,6 +414,10 @@ void DatasetViewer::DisenarFila(vd::app::DocumentOperation operation) {
   if (designer.kind == RowDesigner::Kind::Ninguno || id == 0) return;
   if (designer.kind == RowDesigner::Kind::Mensaje) {
     if (CallBackPrincipal) CallBackPrincipal(mensajeDiseno(designer.tabla, id));
+    return;
+  }
+  if (const auto* disenar = Disenadores ? Disenadores->find(operation, designer.tabla) : nullptr) {
+    if ((*disenar)({grid_data_.conjunto().Query().process(), id, this})) EjecutarConsulta();
     return;
   }
   throw vd::app::ENoViewerError(QStringLiteral("La fila %1 de %2 se edita con %3, que este cliente aún no incluye.")

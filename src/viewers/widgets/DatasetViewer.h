@@ -23,7 +23,8 @@ class ScriptHost;
 
 namespace vd::app {
 class LanguageTable;
-}
+class RowDesignerRegistry;
+}  // namespace vd::app
 
 namespace vd::data {
 class MemColumn;
@@ -66,6 +67,9 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   std::function<void(const QString&)> Informar;
   // As a record picker the viewer only tells which row was chosen.
   bool SeleccionandoRegistro = false;
+  // The designers of metadata rows ("Configurar" on a cube opens the cube designer); a
+  // table without one says that this client does not have it yet.
+  const vd::app::RowDesignerRegistry* Disenadores = nullptr;
 
   void SetActualId(int id);  // loads the definition; runs it when it loads at once
   int ActualId() const { return grid_data_.conjunto().ActualId(); }

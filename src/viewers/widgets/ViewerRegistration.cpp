@@ -25,6 +25,7 @@ QString abrirConjuntoDeDatos(const vd::app::DocumentRequest& request, const vd::
   viewer->TagPagina = sheet.Tag();
   viewer->PermisoOtorgado = env.permisoOtorgado;
   viewer->Idioma = env.idioma;
+  viewer->Disenadores = env.disenadores;
   viewer->model()->setInterfaceTexts(&context.textos);
   viewer->model()->setLocale(vd::app::SessionLanguage::locale(context.preferencias.language));
   vd::session::FormTranslator::translate(viewer, viewer->objectName(), context.preferencias.language, env.lookup);

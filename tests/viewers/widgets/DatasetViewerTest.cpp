@@ -7,6 +7,7 @@
 #include "app/InterfaceTexts.h"
 #include "app/LanguageTable.h"
 #include "app/PermissionTable.h"
+#include "app/widgets/RowDesignerRegistry.h"
 #include "data/EDatabaseError.h"
 #include "data/Process.h"
 #include "data/TvdQuery.h"
@@ -395,6 +396,42 @@ TEST_F(DatasetViewerTest, DesignCommandsOpenTheCurrentMetadataRowInItsDesigner) 
   open(100);  // business rows have no designer
   for (const Op op : {Op::Configurar, Op::Parametros, Op::FormularioParametros, Op::EditarScript})
     EXPECT_FALSE(viewer_->offers(op));
+}
+
+// The designers come from the registry the UI layer fills: the cube list's "Configurar"
+// opens the cube designer on the current row and shows the list again after it saved.
+TEST_F(DatasetViewerTest, ConfigurarOpensTheRegisteredDesignerOfTheRowsTable) {
+  using Op = vd::app::DocumentOperation;
+  vd::data::TvdQuery alta(process_);
+  alta.EstablecerConexion(1);
+  alta.SetSQL(
+      QStringLiteral("insert into %1cubo (Id, vd_Estado, Id_conjunto_dato, Nombre) values (9001, 1, 105, 'Ventas')")
+          .arg(alta.PrefijoTablas()));
+  alta.ExecSQL();
+  vd::app::RowDesignerRegistry disenadores;
+  QList<int> abiertos;
+  disenadores.add(Op::Configurar, QStringLiteral("cubo"), [&abiertos](const vd::app::RowDesignRequest& request) {
+    abiertos << request.id;
+    vd::data::TvdQuery cambio(request.process);
+    cambio.EstablecerConexion(1);
+    cambio.SetTableName(QStringLiteral("cubo"));
+    cambio.AddField(QStringLiteral("Nombre"), QStringLiteral("Ventas del mes"));
+    cambio.AddFilter(QStringLiteral("Id"), qint32(request.id));
+    cambio.Update();
+    return true;
+  });
+  viewer_->Disenadores = &disenadores;
+  open(9);
+  ASSERT_EQ(viewer_->currentRecordId(), 9001);
+  viewer_->perform(Op::Configurar);
+  EXPECT_EQ(abiertos, QList<int>{9001});
+  auto& filas = viewer_->conjunto().Query();
+  filas.First();
+  EXPECT_EQ(filas.FieldByName(QStringLiteral("Nombre")).AsString(), QStringLiteral("Ventas del mes"));
+
+  open(3);  // data sources: no designer registered yet
+  EXPECT_THROW(viewer_->perform(Op::Configurar), vd::app::ENoViewerError);
+  EXPECT_EQ(abiertos.size(), 1);
 }
 
 TEST_F(DatasetViewerTest, TheKeyboardRunsSearchesAndDeletes) {
