@@ -507,3 +507,35 @@ where l.Id_factura = @IdRegistro
   and l.vd_Estado = 1
 order by l.Id');
 update mn_conjunto_dato set Datos_adicionales = '<?xml version="1.0" encoding="ISO-8859-1" ?><TABLA><CAMPOS><CAMPO><NOMBRE>Subtotal</NOMBRE><FORMATO>#,##0</FORMATO></CAMPO></CAMPOS></TABLA>' where Id = 115;
+
+-- Cubes and the datasets whose rows they pivot (the datasets are not in the quick-access bar:
+-- nobody holds their right 1). Months and years are the first characters of Fecha, which
+-- SQLite keeps as an ISO text and MariaDB turns into one, so both give "2024-03" and "2024".
+-- Cubes 1 and 3 are stored in the XML definition of the cube designer, cube 2 in the older
+-- key=value form (its data fields show "#,#.00"). Cube 3's standard deviation comes from the
+-- users' stored configuration (usuarios.sql): a definition only names Contar, Maximo, Minimo,
+-- Promedio and Suma.
+insert into mn_conjunto_dato (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Id_origen_dato, Id_tabla, Id_imagen, Nombre, Descripcion, Lista_formularios, Cargar_inmediatamente, Grupo_acceso_rapido, Sentencias) values
+(116, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 5, 0, 0, 'Facturas por mes y ciudad', 'Facturas con la ciudad del cliente y el mes, para el cubo de ventas', '*', 1, '',
+'select c.Ciudad, substr(f.Fecha, 1, 7) as Mes, f.Total, f.Total as Ticket
+from <Prefijo_tablas>factura f
+join <Prefijo_tablas>cliente c on c.Id = f.Id_cliente
+where f.vd_Estado = 1
+order by c.Ciudad, f.Fecha, f.Id'),
+(117, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 5, 0, 0, 'Unidades por familia y año', 'Lineas de factura con la categoria del producto y el año, para el cubo de unidades', '*', 1, '',
+'select p.Categoria as Familia, substr(f.Fecha, 1, 4) as Anio, l.Cantidad
+from <Prefijo_tablas>factura_linea l
+join <Prefijo_tablas>factura f on f.Id = l.Id_factura
+join <Prefijo_tablas>producto p on p.Id = l.Id_producto
+where l.vd_Estado = 1 and f.vd_Estado = 1
+order by p.Categoria, f.Fecha, l.Id'),
+(118, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 5, 0, 0, 'Movimientos por bodega y mes', 'Los movimientos de bodega con su mes, para el cubo de movimientos', '*', 1, '',
+'select m.Bodega, substr(m.Fecha, 1, 7) as Mes, m.Tipo, m.Monto, m.Monto as Monto_desviacion
+from <Prefijo_tablas>movimiento m
+where m.vd_Estado = 1
+order by m.Bodega, m.Fecha, m.Id');
+
+insert into mn_cubo (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Id_conjunto_dato, Nombre, Descripcion, Datos, Cargar_inmediatamente, Grupo_acceso_rapido) values
+(1, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 116, 'Ventas por mes y ciudad', 'Total y ticket promedio de las facturas por ciudad y mes', @FILE:cubos/ventas_por_mes_y_ciudad.xml@, 1, 'Cubos'),
+(2, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 117, 'Unidades por familia y año', 'Unidades vendidas por categoria de producto y año', 'FilaItems=1;Fila1=Familia;ColumnaItems=1;Columna1=Anio;ValorItems=1;Valor1=Cantidad;FiltroItems=0;', 1, 'Cubos'),
+(3, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 118, 'Movimientos por bodega y mes', 'Cantidad de movimientos y desviacion estandar del monto por bodega y mes', @FILE:cubos/movimientos_por_bodega_y_mes.xml@, 1, 'Cubos');

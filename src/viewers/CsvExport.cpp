@@ -20,7 +20,9 @@ constexpr size_t kBloque = 1 << 20;
 
 inline bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-void flush(QIODevice& out, std::string& buffer) {
+}  // namespace
+
+void CsvExport::vaciar(QIODevice& out, std::string& buffer) {
   if (buffer.empty()) return;
   errno = 0;
   if (out.write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size())) {
@@ -30,7 +32,16 @@ void flush(QIODevice& out, std::string& buffer) {
   buffer.clear();
 }
 
-}  // namespace
+void CsvExport::appendText(std::string& line, std::string_view value, bool protegerFormulas) {
+  if (!protegerFormulas || !pareceFormula(value)) {
+    appendValue(line, value);
+    return;
+  }
+  while (!value.empty() && blank(value.front())) value.remove_prefix(1);
+  std::string cell(1, '\'');
+  cell.append(value);
+  appendValue(line, cell);
+}
 
 void CsvExport::appendValue(std::string& line, std::string_view value) {
   size_t begin = 0, end = value.size();
@@ -101,17 +112,7 @@ bool CsvExport::escribir(const GridModel& model, QIODevice& out, const Progress&
       const vd::data::MemColumn& column = data.Column(f);
       if (column.isNull(row)) continue;
       switch (column.storage()) {
-        case MemStorage::Text:
-          if (protegerFormulas && pareceFormula(column.rawAt(row))) {
-            cell.assign(1, '\'');
-            std::string_view raw = column.rawAt(row);
-            while (!raw.empty() && blank(raw.front())) raw.remove_prefix(1);
-            cell.append(raw);
-            appendValue(buffer, cell);
-          } else {
-            appendValue(buffer, column.rawAt(row));
-          }
-          break;
+        case MemStorage::Text: appendText(buffer, column.rawAt(row), protegerFormulas); break;
         case MemStorage::Bytes: break;
         case MemStorage::Int:
           // Numbers and dates hold no blank, quote or separator (the decimal point is never ";").
@@ -133,26 +134,33 @@ bool CsvExport::escribir(const GridModel& model, QIODevice& out, const Progress&
       }
     }
     buffer.append("\r\n");
-    if (buffer.size() >= kBloque) flush(out, buffer);
+    if (buffer.size() >= kBloque) vaciar(out, buffer);
   }
-  flush(out, buffer);
+  vaciar(out, buffer);
   if (progress) progress(total, total);
   return !(cancel && cancel());
 }
 
-bool CsvExport::ExportarCSV(const GridModel& model, const QString& archivo, const Progress& progress,
-                            const Cancel& cancel, const Opciones& opciones) {
+bool CsvExport::escribirArchivo(const QString& archivo, const Opciones& opciones,
+                                const std::function<bool(QIODevice&)>& contenido) {
   ExportFile target(archivo);
   QFile file(target.temporaryPath());
   // Unbuffered: each block is one write, and a failing one leaves the system's reason in errno.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) ExportFile::fail(archivo, errno);
   errno = 0;
   if (opciones.bom && file.write("\xEF\xBB\xBF", 3) != 3) ExportFile::fail(archivo, errno);
-  const bool complete = escribir(model, file, progress, cancel, opciones.protegerFormulas);
+  const bool complete = contenido(file);
   file.close();
   if (!complete) return false;
   target.commit();
   return true;
+}
+
+bool CsvExport::ExportarCSV(const GridModel& model, const QString& archivo, const Progress& progress,
+                            const Cancel& cancel, const Opciones& opciones) {
+  return escribirArchivo(archivo, opciones, [&](QIODevice& out) {
+    return escribir(model, out, progress, cancel, opciones.protegerFormulas);
+  });
 }
 
 }  // namespace vd::viewers

@@ -51,6 +51,16 @@ class CsvExport {
 
   // Appends one value, trimmed and quoted when it must be.
   static void appendValue(std::string& line, std::string_view value);
+  // Appends a text value; with protegerFormulas one a spreadsheet would run gets its apostrophe.
+  static void appendText(std::string& line, std::string_view value, bool protegerFormulas);
+
+  // The file of a CSV export: the temporary file of an ExportFile, the byte-order mark when
+  // asked for, what `contenido` writes (false: cancelled, nothing replaced), then the target
+  // replaced. Raises EFileError when it cannot be written.
+  static bool escribirArchivo(const QString& archivo, const Opciones& opciones,
+                              const std::function<bool(QIODevice&)>& contenido);
+  // Writes the buffer out and empties it; EFileError when the device refuses it.
+  static void vaciar(QIODevice& out, std::string& buffer);
 };
 
 }  // namespace vd::viewers

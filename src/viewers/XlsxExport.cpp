@@ -4,13 +4,9 @@
 #include "NumberFormat.h"
 #include "data/TMemDataSet.h"
 
-#include "ExportFile.h"
+#include "XlsxWorkbook.h"
 #include "XlsxWriterLibrary.h"
 #include "data/EFileError.h"
-
-#include <QFile>
-#include <QHash>
-#include <cerrno>
 
 namespace vd::viewers {
 
@@ -24,30 +20,25 @@ struct Cancelled {};  // the user stopped the export part way
 constexpr qint64 kMsPorDia = 86400000LL;
 constexpr double kSerial1970 = 25569.0;           // 1970-01-01 as a workbook day number
 constexpr qint64 kMs19000301 = -2203891200000LL;  // before this day, day numbers of workbooks are off by one
-constexpr int kMaxTexto = 32767;
-
-QString nombreDeHoja(const QString& nombre) {
-  QString out;
-  for (const QChar c : nombre)
-    if (!QStringLiteral("[]:*?/\\").contains(c)) out += c;
-  out = out.trimmed().left(31);
-  return out.isEmpty() ? QStringLiteral("Hoja1") : out;
-}
 
 class Writer {
  public:
-  Writer(const GridModel& model, lxw_workbook* book, lxw_worksheet* sheet, const XlsxExport::Progress& progress,
+  Writer(const GridModel& model, XlsxWorkbook& book, const XlsxExport::Progress& progress,
          const XlsxExport::Cancel& cancel)
-      : m(model), wb(book), ws(sheet), progress(progress), cancel(cancel), columns(model.visibleColumnsInOrder()) {
-    bold = workbook_add_format(wb);
-    format_set_bold(bold);
-    entero = numberFormat("0", false);
-    fecha = numberFormat("dd-mm-yyyy", false);
-    fechaHora = numberFormat("dd-mm-yyyy hh:mm:ss", false);
-    hora = numberFormat("hh:mm:ss", false);
-    fechaNegrita = numberFormat("dd-mm-yyyy", true);
-    fechaHoraNegrita = numberFormat("dd-mm-yyyy hh:mm:ss", true);
-    horaNegrita = numberFormat("hh:mm:ss", true);
+      : m(model),
+        book(book),
+        ws(book.sheet()),
+        progress(progress),
+        cancel(cancel),
+        columns(model.visibleColumnsInOrder()) {
+    bold = book.bold();
+    entero = book.numberFormat(QStringLiteral("0"), false);
+    fecha = book.numberFormat(QStringLiteral("dd-mm-yyyy"), false);
+    fechaHora = book.numberFormat(QStringLiteral("dd-mm-yyyy hh:mm:ss"), false);
+    hora = book.numberFormat(QStringLiteral("hh:mm:ss"), false);
+    fechaNegrita = book.numberFormat(QStringLiteral("dd-mm-yyyy"), true);
+    fechaHoraNegrita = book.numberFormat(QStringLiteral("dd-mm-yyyy hh:mm:ss"), true);
+    horaNegrita = book.numberFormat(QStringLiteral("hh:mm:ss"), true);
     for (const int c : columns) data.push_back(&model.dataSet()->Column(model.gridColumn(c).field));
     levels = int(model.groupColumns().size());
   }
@@ -80,26 +71,11 @@ class Writer {
   }
 
  private:
-  void check(lxw_error e) const {
-    if (e != LXW_NO_ERROR)
-      throw vd::data::EFileError(
-          QStringLiteral("No se pudo escribir el libro: %1").arg(QString::fromUtf8(lxw_strerror(e))));
-  }
-
-  lxw_format* numberFormat(const char* pattern, bool negrita) {
-    lxw_format* f = workbook_add_format(wb);
-    format_set_num_format(f, pattern);
-    if (negrita) format_set_bold(f);
-    return f;
-  }
+  static void check(lxw_error e) { XlsxWorkbook::check(e); }
 
   lxw_format* summaryFormat(const QString& pattern) {
     if (pattern.isEmpty()) return bold;
-    auto it = summaryFormats.find(pattern);
-    if (it == summaryFormats.end())
-      it = summaryFormats.insert(pattern,
-                                 numberFormat(NumberFormat(pattern).workbookFormat().toUtf8().constData(), true));
-    return *it;
+    return book.numberFormat(NumberFormat(pattern).workbookFormat(), true);
   }
 
   int summaryRowCount(SummaryPlace place) const {
@@ -121,12 +97,7 @@ class Writer {
   }
 
   void writeText(size_t column, const std::string& text, lxw_format* format) {
-    lxw_error e = worksheet_write_string(ws, row, lxw_col_t(column), text.c_str(), format);
-    if (e == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) {
-      const QByteArray cut = QString::fromUtf8(text.data(), qsizetype(text.size())).left(kMaxTexto).toUtf8();
-      e = worksheet_write_string(ws, row, lxw_col_t(column), cut.constData(), format);
-    }
-    check(e);
+    book.writeText(row, lxw_col_t(column), text, format);
   }
 
   void writeDate(size_t column, const MemColumn& c, qint64 ms, lxw_format* date, lxw_format* dateTime,
@@ -230,7 +201,7 @@ class Writer {
   }
 
   const GridModel& m;
-  lxw_workbook* wb;
+  XlsxWorkbook& book;
   lxw_worksheet* ws;
   const XlsxExport::Progress& progress;
   const XlsxExport::Cancel& cancel;
@@ -241,7 +212,6 @@ class Writer {
   lxw_row_t row = 0;
   std::string scratch;
   lxw_format *bold, *entero, *fecha, *fechaHora, *hora, *fechaNegrita, *fechaHoraNegrita, *horaNegrita;
-  QHash<QString, lxw_format*> summaryFormats;
 };
 
 }  // namespace
@@ -249,18 +219,9 @@ class Writer {
 bool XlsxExport::Exportar(const GridModel& model, const QString& archivo, const QString& nombreHoja,
                           const Progress& progress, const Cancel& cancel) {
   if (!model.dataSet()) throw vd::data::EFileError(QStringLiteral("La grilla no tiene datos"));
-  ExportFile target(archivo);
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;
-  options.use_zip64 = LXW_TRUE;
-  const QByteArray path = QFile::encodeName(target.temporaryPath());
-  errno = 0;
-  lxw_workbook* book = workbook_new_opt(path.constData(), &options);
-  if (!book) ExportFile::fail(archivo, errno ? errno : EIO);
-  const QByteArray hoja = nombreDeHoja(nombreHoja).toUtf8();
-  lxw_worksheet* sheet = workbook_add_worksheet(book, hoja.constData());
+  XlsxWorkbook book(archivo, nombreHoja);
   try {
-    Writer writer(model, book, sheet, progress, cancel);
+    Writer writer(model, book, progress, cancel);
     if (writer.lineCount() > kMaxFilas)
       throw vd::data::EFileError(
           QStringLiteral("La grilla tiene %1 líneas y una hoja admite %2: filtre o agrupe antes de exportar")
@@ -269,20 +230,9 @@ bool XlsxExport::Exportar(const GridModel& model, const QString& archivo, const 
     writer.write();
     if (cancel && cancel()) throw Cancelled{};
   } catch (const Cancelled&) {
-    workbook_close(book);
     return false;
-  } catch (...) {
-    workbook_close(book);
-    throw;
   }
-  errno = 0;
-  const lxw_error e = workbook_close(book);
-  if (e != LXW_NO_ERROR) {
-    if (errno != 0) ExportFile::fail(archivo, errno);
-    throw vd::data::EFileError(
-        QStringLiteral("No se pudo escribir %1: %2").arg(archivo, QString::fromUtf8(lxw_strerror(e))));
-  }
-  target.commit();
+  book.commit();
   return true;
 }
 

@@ -134,19 +134,30 @@ void XlsxReader::readSharedStrings() {
 
 void XlsxReader::readStyles() {
   QHash<int, QString> custom;
+  QList<bool> boldFonts;
   QXmlStreamReader xml(entry(QStringLiteral("xl/styles.xml")));
-  bool cellXfs = false;
+  bool cellXfs = false, fonts = false;
   while (!xml.atEnd()) {
     const auto token = xml.readNext();
     if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs")) cellXfs = false;
+    if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("fonts")) fonts = false;
     if (token != QXmlStreamReader::StartElement) continue;
     if (xml.name() == QLatin1String("numFmt")) {
       custom.insert(attribute(xml, QLatin1String("numFmtId")).toInt(), attribute(xml, QLatin1String("formatCode")));
+    } else if (xml.name() == QLatin1String("fonts")) {
+      fonts = true;
+    } else if (fonts && xml.name() == QLatin1String("font")) {
+      boldFonts << false;
+    } else if (fonts && xml.name() == QLatin1String("b") && !boldFonts.isEmpty()) {
+      // <b/> and <b val="1"/> are bold, <b val="0"/> is not.
+      const QString val = attribute(xml, QLatin1String("val"));
+      boldFonts.last() = val.isEmpty() || val == QLatin1String("1") || val == QLatin1String("true");
     } else if (xml.name() == QLatin1String("cellXfs")) {
       cellXfs = true;
     } else if (cellXfs && xml.name() == QLatin1String("xf")) {
       const int id = attribute(xml, QLatin1String("numFmtId")).toInt();
       FCellFormats << custom.value(id, builtInFormat(id));
+      FCellBold << boldFonts.value(attribute(xml, QLatin1String("fontId")).toInt(), false);
     }
   }
 }
@@ -159,7 +170,9 @@ XlsxReader::Sheet XlsxReader::sheet(int index) const {
   Row* row = nullptr;
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-    if (xml.name() == QLatin1String("row")) {
+    if (xml.name() == QLatin1String("mergeCell")) {
+      sheet.merges << attribute(xml, QLatin1String("ref"));
+    } else if (xml.name() == QLatin1String("row")) {
       Row r;
       r.number = attribute(xml, QLatin1String("r")).toInt();
       if (r.number == 0) r.number = sheet.rows.isEmpty() ? 1 : sheet.rows.last().number + 1;
@@ -173,7 +186,8 @@ XlsxReader::Sheet XlsxReader::sheet(int index) const {
       cell.column = column >= 0 ? column : (row->cells.isEmpty() ? 0 : row->cells.last().column + 1);
       const QString type = attribute(xml, QLatin1String("t"));
       const int style = attribute(xml, QLatin1String("s")).toInt();
-      cell.format = style < FCellFormats.size() ? FCellFormats[style] : QStringLiteral("General");
+      cell.format = FCellFormats.value(style, QStringLiteral("General"));
+      cell.bold = FCellBold.value(style, false);
       QString raw;
       while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("v"))
@@ -208,6 +222,12 @@ QString XlsxReader::Row::format(int column) const {
   for (const auto& c : cells)
     if (c.column == column) return c.format;
   return QString();
+}
+
+bool XlsxReader::Row::bold(int column) const {
+  for (const auto& c : cells)
+    if (c.column == column) return c.bold;
+  return false;
 }
 
 const XlsxReader::Row* XlsxReader::Sheet::row(int number) const {

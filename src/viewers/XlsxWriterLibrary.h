@@ -10,6 +10,7 @@
 #include <xlsxwriter.h>
 
 #define VD_XLSXWRITER_FUNCTIONS(X) \
+  X(format_set_align)              \
   X(format_set_bold)               \
   X(format_set_num_format)         \
   X(lxw_strerror)                  \
@@ -18,6 +19,7 @@
   X(workbook_close)                \
   X(workbook_new_opt)              \
   X(worksheet_freeze_panes)        \
+  X(worksheet_merge_range)         \
   X(worksheet_outline_settings)    \
   X(worksheet_set_column)          \
   X(worksheet_set_row_opt)         \
@@ -43,6 +45,7 @@ inline const XlsxWriterFunctions& lazyXlsxWriter() { return vd::data::loadedOnce
 }  // namespace vd::viewers
 
 // Each name calls through the loaded library; &name is still the function's address.
+#define format_set_align (*::vd::viewers::lazyXlsxWriter().format_set_align)
 #define format_set_bold (*::vd::viewers::lazyXlsxWriter().format_set_bold)
 #define format_set_num_format (*::vd::viewers::lazyXlsxWriter().format_set_num_format)
 #define lxw_strerror (*::vd::viewers::lazyXlsxWriter().lxw_strerror)
@@ -51,6 +54,7 @@ inline const XlsxWriterFunctions& lazyXlsxWriter() { return vd::data::loadedOnce
 #define workbook_close (*::vd::viewers::lazyXlsxWriter().workbook_close)
 #define workbook_new_opt (*::vd::viewers::lazyXlsxWriter().workbook_new_opt)
 #define worksheet_freeze_panes (*::vd::viewers::lazyXlsxWriter().worksheet_freeze_panes)
+#define worksheet_merge_range (*::vd::viewers::lazyXlsxWriter().worksheet_merge_range)
 #define worksheet_outline_settings (*::vd::viewers::lazyXlsxWriter().worksheet_outline_settings)
 #define worksheet_set_column (*::vd::viewers::lazyXlsxWriter().worksheet_set_column)
 #define worksheet_set_row_opt (*::vd::viewers::lazyXlsxWriter().worksheet_set_row_opt)

@@ -402,12 +402,6 @@ TEST_F(DatasetViewerTest, DesignCommandsOpenTheCurrentMetadataRowInItsDesigner) 
 // opens the cube designer on the current row and shows the list again after it saved.
 TEST_F(DatasetViewerTest, ConfigurarOpensTheRegisteredDesignerOfTheRowsTable) {
   using Op = vd::app::DocumentOperation;
-  vd::data::TvdQuery alta(process_);
-  alta.EstablecerConexion(1);
-  alta.SetSQL(
-      QStringLiteral("insert into %1cubo (Id, vd_Estado, Id_conjunto_dato, Nombre) values (9001, 1, 105, 'Ventas')")
-          .arg(alta.PrefijoTablas()));
-  alta.ExecSQL();
   vd::app::RowDesignerRegistry disenadores;
   QList<int> abiertos;
   disenadores.add(Op::Configurar, QStringLiteral("cubo"), [&abiertos](const vd::app::RowDesignRequest& request) {
@@ -421,13 +415,18 @@ TEST_F(DatasetViewerTest, ConfigurarOpensTheRegisteredDesignerOfTheRowsTable) {
     return true;
   });
   viewer_->Disenadores = &disenadores;
-  open(9);
-  ASSERT_EQ(viewer_->currentRecordId(), 9001);
+  open(9);  // the demo's cubes
+  const int cubo = viewer_->currentRecordId();
+  ASSERT_GT(cubo, 0);
   viewer_->perform(Op::Configurar);
-  EXPECT_EQ(abiertos, QList<int>{9001});
+  EXPECT_EQ(abiertos, QList<int>{cubo});
+  // The list is read again and shows the designer's change.
   auto& filas = viewer_->conjunto().Query();
-  filas.First();
-  EXPECT_EQ(filas.FieldByName(QStringLiteral("Nombre")).AsString(), QStringLiteral("Ventas del mes"));
+  QString nombre;
+  for (filas.First(); !filas.Eof(); filas.Next())
+    if (filas.FieldByName(QStringLiteral("Id")).AsInteger() == cubo)
+      nombre = filas.FieldByName(QStringLiteral("Nombre")).AsString();
+  EXPECT_EQ(nombre, QStringLiteral("Ventas del mes"));
 
   open(3);  // data sources: no designer registered yet
   EXPECT_THROW(viewer_->perform(Op::Configurar), vd::app::ENoViewerError);
