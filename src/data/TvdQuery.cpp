@@ -330,6 +330,12 @@ bool TvdQuery::AbrirHasta(qsizetype maximo) {
   while (lector->next()) {
     if (filas == maximo) {
       completo = false;
+      // The rest of the result is not wanted: the server stops sending it rather than the
+      // reader draining it.
+      try {
+        c.cancelarSentencia();
+      } catch (const EDatabaseError&) {
+      }
       break;
     }
     for (int i = 0; i < lector->columnCount(); ++i) {

@@ -65,6 +65,7 @@ void PivotEngine::setCampos(std::vector<PivotField> campos) {
 }
 
 void PivotEngine::setLocale(const QLocale& locale) {
+  FLocale = locale;
   FCollator = QCollator(locale);
   FDimensiones.clear();
   reagrupar();

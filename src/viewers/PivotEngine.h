@@ -60,6 +60,7 @@ class PivotEngine {
   const vd::data::TMemDataSet* datos() const { return FDatos; }
   // The language whose collation orders text members.
   void setLocale(const QLocale& locale);
+  const QLocale& locale() const { return FLocale; }
 
   void setCampos(std::vector<PivotField> campos);
   const std::vector<PivotField>& campos() const { return FCampos; }
@@ -160,6 +161,7 @@ class PivotEngine {
   std::vector<Extra> FExtras;
   std::unordered_map<int, PivotDimension> FDimensiones;
   QCollator FCollator;
+  QLocale FLocale;
   bool FTotalFilas = true;
   bool FTotalColumnas = true;
 

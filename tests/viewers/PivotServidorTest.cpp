@@ -70,7 +70,9 @@ void comparar(vd::data::Connection& c, const QString& dialecto) {
         const auto a = memoria.valor(memoria.lineas(Eje::Filas)[f].nodo, memoria.lineas(Eje::Columnas)[k].nodo, d);
         const auto b = servidor.valor(servidor.lineas(Eje::Filas)[f].nodo, servidor.lineas(Eje::Columnas)[k].nodo, d);
         ASSERT_EQ(a.has_value(), b.has_value()) << f << "," << k << "," << d;
-        if (a) EXPECT_NEAR(*a, *b, 1e-9) << f << "," << k << "," << d;
+        if (a) {
+          EXPECT_NEAR(*a, *b, 1e-9) << f << "," << k << "," << d;
+        }
       }
 
   // The rows behind O'Higgins in 2024 and behind the null city, fetched by their members.
@@ -93,7 +95,8 @@ void comparar(vd::data::Connection& c, const QString& dialecto) {
 
 TEST(PivotServidor, GroupedBySqliteItGivesTheCellsOfMemory) {
   QTemporaryDir dir;
-  vd::data::SqliteConnection c(QStringLiteral("Provider Name=sqlite;Force Create Database=True;Database=") + dir.filePath("v.db"));
+  vd::data::SqliteConnection c(QStringLiteral("Provider Name=sqlite;Force Create Database=True;Database=") +
+                               dir.filePath("v.db"));
   llenar(c);
   comparar(c, QStringLiteral("SQLITE"));
 }

@@ -600,6 +600,11 @@ TabSheet* MainWindow::abrirDocumento(const DocumentRequest& request, std::option
       [this]() -> const LanguageTable* { return languageTable_.get(); },
       lookup(),
       &viewers_.disenadores(),
+      [this](QWidget* documento, const QString& titulo) {
+        TabSheet* nueva = NuevaPestana();
+        nueva->setDocument(documento);
+        setTabCaption(tabs_->indexOf(nueva), titulo);
+      },
   };
   const QString caption = factory(request, environment, *sheet);
   const int index = tabs_->indexOf(sheet);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace vd::app {
 
 struct ClientContext;
@@ -34,6 +36,8 @@ struct DocumentEnvironment {
   std::function<const LanguageTable*()> idioma;           // the session's language table
   vd::session::FormTranslator::Lookup lookup;             // translates the document's own texts
   const RowDesignerRegistry* disenadores = nullptr;       // the designers of metadata rows
+  // Opens a document the viewer made itself (the rows behind a cube's cell) in a new tab.
+  std::function<void(QWidget* documento, const QString& titulo)> abrirPestana;
 };
 
 // The viewers this client has, by object kind, and beside them the designers of metadata

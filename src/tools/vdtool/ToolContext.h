@@ -37,5 +37,6 @@ int runCache(ToolContext& ctx, QStringList args);
 int runScript(ToolContext& ctx, QStringList args);
 int runDataset(ToolContext& ctx, QStringList args);
 int runForm(ToolContext& ctx, QStringList args);
+int runCube(ToolContext& ctx, QStringList args);
 
 }  // namespace vd::tool

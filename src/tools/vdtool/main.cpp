@@ -23,7 +23,8 @@ void usage(QTextStream& s) {
        "  cache   build --workspace W --user U           copy the metadata into the local model cache\n"
        "  script  run FILE [--routine NAME [ARG ...]]    run a Pascal script\n"
        "  dataset rows|export --workspace W --user U --id N  a dataset's grid: its row count, or CSV / Excel\n"
-       "  form    show|save --workspace W --user U --id N  a form's record, printed or saved with its rules\n";
+       "  form    show|save --workspace W --user U --id N  a form's record, printed or saved with its rules\n"
+       "  cube    export --workspace W --user U --id N     a cube's pivot as CSV or an Excel workbook\n";
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
       {QStringLiteral("rut"), runRut},       {QStringLiteral("md5"), runMd5},
       {QStringLiteral("demo"), runDemo},     {QStringLiteral("cache"), runCache},
       {QStringLiteral("script"), runScript}, {QStringLiteral("dataset"), runDataset},
-      {QStringLiteral("form"), runForm},
+      {QStringLiteral("form"), runForm},     {QStringLiteral("cube"), runCube},
   };
   const QString name = args.takeFirst();
   const auto command = commands.find(name);

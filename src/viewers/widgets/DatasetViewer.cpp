@@ -11,6 +11,7 @@
 #include "viewers/GridModel.h"
 #include "viewers/RowDesigner.h"
 #include "viewers/widgets/ActivityFilterPanel.h"
+#include "viewers/widgets/ExportFileChooser.h"
 #include "viewers/widgets/FormChooserDialog.h"
 #include "viewers/widgets/FormViewer.h"
 #include "viewers/widgets/GridView.h"
@@ -444,32 +445,11 @@ void DatasetViewer::perform(vd::app::DocumentOperation operation) {
 // dataset's name; an existing file is replaced only after asking, and only once the new
 // one is complete. Empty when the user gives up.
 QString DatasetViewer::archivoParaExportar(const QString& filtro, const QString& extension) {
-  QString file = ElegirArchivo ? ElegirArchivo(filtro, extension)
-                               : QFileDialog::getSaveFileName(this, frase(F::Exportar), sugerenciaDeArchivo(extension),
-                                                              filtro, nullptr, QFileDialog::DontConfirmOverwrite);
-  if (file.isEmpty()) return {};
-  if (QFileInfo(file).suffix().isEmpty()) file += QLatin1Char('.') + extension;
-  if (QFileInfo::exists(file)) {
-    const QString question = QStringLiteral("El archivo ya existe. ¿Desea sobreescribirlo?");
-    const bool yes =
-        Confirmar ? Confirmar(question)
-                  : QMessageBox::question(this, QStringLiteral("Vendimar"), question,
-                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-    if (!yes) return {};
-  }
-  QSettings().setValue(QStringLiteral("Exportar/Carpeta"), QFileInfo(file).absolutePath());
-  return file;
+  return ExportFileChooser{ElegirArchivo, Confirmar}.elegir(this, frase(F::Exportar), Nombre(), filtro, extension);
 }
 
 QString DatasetViewer::sugerenciaDeArchivo(const QString& extension) const {
-  QString folder = QSettings().value(QStringLiteral("Exportar/Carpeta")).toString();
-  if (folder.isEmpty() || !QDir(folder).exists())
-    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  QString name = Nombre().trimmed();
-  for (QChar& c : name)
-    if (QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
-  if (name.isEmpty()) name = QStringLiteral("exportacion");
-  return QDir(folder).filePath(name + QLatin1Char('.') + extension);
+  return ExportFileChooser::sugerencia(Nombre(), extension);
 }
 
 QString DatasetViewer::frase(vd::app::InterfaceTexts::Frase f) const {

@@ -7,6 +7,7 @@
 #include "session/widgets/FormTranslator.h"
 #include "session/widgets/KeychainSecretStore.h"
 #include "viewers/GridModel.h"
+#include "viewers/widgets/CubeViewer.h"
 #include "viewers/widgets/DatasetViewer.h"
 #include "viewers/widgets/FormViewer.h"
 
@@ -53,11 +54,28 @@ QString abrirFormulario(const vd::app::DocumentRequest& request, const vd::app::
   return request.disenando ? nombre + QStringLiteral(" (diseño)") : nombre;
 }
 
+// TFrmMostrarCubo in a tab: the main window turns its chart on before it loads.
+QString abrirCubo(const vd::app::DocumentRequest& request, const vd::app::DocumentEnvironment& env,
+                  vd::app::TabSheet& sheet) {
+  auto& context = env.context;
+  auto* viewer = new CubeViewer(context.process, &sheet);
+  viewer->EjecutaCallBack = env.callBackPrincipal;
+  viewer->PermisoOtorgado = env.permisoOtorgado;
+  viewer->AbrirPestana = env.abrirPestana;
+  viewer->runtime().Pivot().setLocale(vd::app::SessionLanguage::locale(context.preferencias.language));
+  vd::session::FormTranslator::translate(viewer, viewer->objectName(), context.preferencias.language, env.lookup);
+  sheet.setDocument(viewer);
+  viewer->SetGraficoVisible(true);
+  viewer->SetActualId(request.id);
+  return viewer->Nombre();
+}
+
 }  // namespace
 
 void registerViewers(vd::app::ViewerRegistry& registry) {
   registry.add(vd::app::ObjectKind::Dataset, abrirConjuntoDeDatos);
   registry.add(vd::app::ObjectKind::Form, abrirFormulario);
+  registry.add(vd::app::ObjectKind::Cube, abrirCubo);
 }
 
 }  // namespace vd::viewers
