@@ -22,7 +22,7 @@ using Tipo = PivotEngine::Linea::Tipo;
 
 // Beyond these the chart would be unreadable: the first ones are drawn.
 constexpr int kMaxCategorias = 60;
-constexpr int kMaxSeries = 12;
+constexpr int kMaxSeries = 8;
 
 struct Serie {
   QString nombre;
@@ -121,6 +121,7 @@ void CubeChart::refrescar() {
       for (const Serie& c : categorias) nombres << c.nombre;
       auto* ejeX = new QBarCategoryAxis;
       ejeX->append(nombres);
+      if (nombres.size() > 8) ejeX->setLabelsAngle(-90);
       auto* ejeY = new QValueAxis;
       ejeY->setLabelFormat(QStringLiteral("%.0f"));
       grafico->addAxis(ejeX, Qt::AlignBottom);

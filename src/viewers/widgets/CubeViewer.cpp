@@ -179,7 +179,7 @@ void CubeViewer::SetGraficoVisible(bool visible) {
   if (visible) {
     FGrafico->show();
     FGrafico->refrescar();
-    const int total = std::max(FDivisor->height(), FAltoGrilla + 100);
+    const int total = std::max(FDivisor->height() - FDivisor->handleWidth(), FAltoGrilla + 100);
     FDivisor->setSizes({FAltoGrilla, total - FAltoGrilla});
     FBotonGrafico->setText(QStringLiteral("Desactivar Grafico"));
   } else {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -111,16 +112,18 @@ class PivotAreaBand : public QFrame {
 };
 
 PivotFieldAreas::PivotFieldAreas(QWidget* parent) : QWidget(parent) {
-  auto* columna = new QVBoxLayout(this);
-  columna->setContentsMargins(0, 0, 0, 0);
-  columna->setSpacing(2);
-  const std::pair<const char*, std::optional<PivotArea>> bandas[] = {
-      {"Filtros", PivotArea::Filtro}, {"Datos", PivotArea::Dato},       {"Columnas", PivotArea::Columna},
-      {"Filas", PivotArea::Fila},     {"Campos ocultos", std::nullopt},
+  // Two bands a line: filters beside the hidden fields, data beside the columns, then rows.
+  auto* rejilla = new QGridLayout(this);
+  rejilla->setContentsMargins(0, 0, 0, 0);
+  rejilla->setSpacing(2);
+  const std::tuple<const char*, std::optional<PivotArea>, int, int> bandas[] = {
+      {"Filtros", PivotArea::Filtro, 0, 0},   {"Datos", PivotArea::Dato, 1, 0},
+      {"Columnas", PivotArea::Columna, 1, 1}, {"Filas", PivotArea::Fila, 2, 0},
+      {"Campos ocultos", std::nullopt, 0, 1},
   };
-  for (const auto& [titulo, area] : bandas) {
+  for (const auto& [titulo, area, fila, columna] : bandas) {
     auto* b = new PivotAreaBand(QString::fromUtf8(titulo), area, *this);
-    columna->addWidget(b);
+    rejilla->addWidget(b, fila, columna, 1, fila == 2 ? 2 : 1);
     FBandas.push_back(b);
   }
 }

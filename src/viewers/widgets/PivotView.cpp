@@ -16,6 +16,7 @@ using Tipo = PivotEngine::Linea::Tipo;
 namespace {
 
 constexpr int kMargen = 6;     // text inside a cell
+constexpr int kHolgura = 4;    // measured texts never quite fill their width
 constexpr int kCaja = 11;      // the open/close box of a member
 constexpr int kMuestra = 400;  // lines and columns measured for the widths
 
@@ -86,7 +87,7 @@ void PivotView::medir() {
     for (int n = 0; n < niveles; ++n) {
       const PivotLayout::Encabezado e = l.encabezadoFila(f, n);
       if (e.cubierto || e.alcance > 1) continue;
-      const int ancho = fm.horizontalAdvance(e.texto) + 2 * kMargen + (e.expandible ? kCaja + 4 : 0);
+      const int ancho = fm.horizontalAdvance(e.texto) + 2 * kMargen + kHolgura + (e.expandible ? kCaja + 5 : 0);
       FMedidas.anchosFila[size_t(n)] = std::max(FMedidas.anchosFila[size_t(n)], std::min(ancho, 320));
     }
   for (int w : FMedidas.anchosFila) FMedidas.anchoEncabezadoFila += w;
@@ -101,12 +102,12 @@ void PivotView::medir() {
     for (int n = ultimo; n >= 0; --n) {
       const PivotLayout::Encabezado e = l.encabezadoColumna(c, n);
       if (e.cubierto) continue;
-      ancho = std::max(ancho, fm.horizontalAdvance(e.texto) + 2 * kMargen + (e.expandible ? kCaja + 4 : 0));
+      ancho = std::max(ancho, fm.horizontalAdvance(e.texto) + 2 * kMargen + kHolgura + (e.expandible ? kCaja + 5 : 0));
       break;
     }
     for (int f : filasMuestra) {
       if (f > kMuestra) break;
-      ancho = std::max(ancho, fm.horizontalAdvance(l.texto(f, c)) + 2 * kMargen);
+      ancho = std::max(ancho, fm.horizontalAdvance(l.texto(f, c)) + 2 * kMargen + kHolgura);
     }
     anchos[size_t(c)] = std::min(ancho, 260);
     masAncho = std::max(masAncho, anchos[size_t(c)]);
@@ -315,10 +316,13 @@ void PivotView::pintarCeldas(QPainter& p, int f0, int f1, int c0, int c1) {
   const QColor total = colorTotal(pal), granTotal = colorGranTotal(pal);
   QColor seleccionada = pal.color(QPalette::Highlight);
   seleccionada.setAlpha(90);
+  // An axis without fields has only its grand total: nothing there to set apart.
+  const bool filasConCampos = FEngine->profundidad(Eje::Filas) > 0;
+  const bool columnasConCampos = FEngine->profundidad(Eje::Columnas) > 0;
   for (int f = f0; f <= f1; ++f) {
-    const Tipo tf = lineasFila[size_t(f)].tipo;
+    const Tipo tf = filasConCampos ? lineasFila[size_t(f)].tipo : Tipo::Miembro;
     for (int c = c0; c <= c1; ++c) {
-      const Tipo tc = lineasColumna[size_t(FLayout->lineaDeColumna(c))].tipo;
+      const Tipo tc = columnasConCampos ? lineasColumna[size_t(FLayout->lineaDeColumna(c))].tipo : Tipo::Miembro;
       const QRect r(dx + FMedidas.xColumnas[size_t(c)], dy + f * FMedidas.alto,
                     FMedidas.xColumnas[size_t(c) + 1] - FMedidas.xColumnas[size_t(c)], FMedidas.alto);
       if (tf == Tipo::GranTotal || tc == Tipo::GranTotal)
