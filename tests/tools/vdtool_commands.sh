@@ -103,8 +103,30 @@ check "consulta may not save" 77 "No tiene permiso para grabar en el formulario 
 check "analista may not see forms" 77 "No tiene permiso para ver el formulario 101" -- \
   as analista form show --workspace DEMO --user analista --id 101 --record 3
 check "a missing record" 1 "No existe el registro 999999" -- as ventas form show --workspace DEMO --user ventas --id 103 --record 999999
+cubos=$(mktemp -d)
+check "cube export csv" 0 "Ventas por mes y ciudad: 12000 filas del resultado" -- \
+  as ventas cube export --workspace DEMO --user ventas --id 1 --csv "$cubos/ventas.csv"
+check "the csv has a header row per column level" 0 $'Ciudad;Total;Ticket;Total;Ticket' -- head -c 20000 "$cubos/ventas.csv"
+check "the csv ends with the grand total" 0 "Total General;" -- tail -n 1 "$cubos/ventas.csv"
+check "cube export xlsx" 0 "ventas.xlsx" -- as ventas cube export --workspace DEMO --user ventas --id 2 --xlsx "$cubos/ventas.xls"
+# Past the row limit the database groups the cube; the cells stay the same.
+mkdir -p "$cubos/config/Vendimar" && printf '[Cubos]\nLimiteFilasEnMemoria=1000\n' > "$cubos/config/Vendimar/Vendimar.conf"
+as admin cube export --workspace DEMO --user admin --id 3 --csv "$cubos/memoria.csv" 2>/dev/null
+check "a cube past the row limit is grouped by the database" 0 "(agrupadas en la base de datos)" -- \
+  env XDG_CONFIG_HOME="$cubos/config" VENDIMAR_PASSWORD=admin "$vdtool" cube export --workspace DEMO --user admin --id 3 --csv "$cubos/servidor.csv"
+# The same pivot to the last digits a sum of squares keeps (the database sums them its own way).
+redondear() { awk 'BEGIN { FS = OFS = ";" } { sub(/\r$/, ""); for (i = 1; i <= NF; i++) if ($i ~ /^-?[0-9]+(\.[0-9]+)?$/) $i = sprintf("%.7g", $i); print }' "$1"; }
+check "grouped by the database it writes the same pivot" 0 "" -- diff <(redondear "$cubos/memoria.csv") <(redondear "$cubos/servidor.csv")
+check "consulta may not export cubes" 77 "No tiene permiso para exportar el cubo 1" -- \
+  as consulta cube export --workspace DEMO --user consulta --id 1 --csv "$cubos/no.csv"
+rm -rf "$cubos"
 
 if [[ -n "${VD_MARIADB_PORT:-}" ]]; then
+  limite=$(mktemp -d)
+  mkdir -p "$limite/Vendimar" && printf '[Cubos]\nLimiteFilasEnMemoria=1000\n' > "$limite/Vendimar/Vendimar.conf"
+  check "mariadb cube grouped by the database" 0 "(agrupadas en la base de datos)" -- \
+    env XDG_CONFIG_HOME="$limite" VENDIMAR_PASSWORD=admin "$vdtool" cube export --workspace demo_mariadb --user admin --id 3 --csv "$limite/m.csv"
+  rm -rf "$limite"
   check "mariadb workspace" 0 $'n\n12000' -- "$vdtool" query --workspace demo_mariadb --user admin --source 5 "select count(*) as n from factura"
 fi
 

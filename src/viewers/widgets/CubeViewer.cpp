@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -89,6 +90,17 @@ CubeViewer::CubeViewer(vd::data::Process& process, QWidget* parent) : QWidget(pa
     if (FGraficoVisible) FGrafico->refrescar();
   });
   connect(FVista, &PivotView::celdaDobleClic, this, &CubeViewer::MostrarDetalle);
+  // F5 runs the cube again, as in the other viewers.
+  auto* refrescar = new QShortcut(QKeySequence(Qt::Key_F5), this);
+  refrescar->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(refrescar, &QShortcut::activated, this, [this] {
+    if (!permitido(kActualizar)) return;
+    try {
+      Actualizar();
+    } catch (const vd::data::EClientError& e) {
+      informar(e.message());
+    }
+  });
   FRuntime.EjecutaCallBack = [this](const QString& m) {
     if (EjecutaCallBack) EjecutaCallBack(m);
   };

@@ -17,6 +17,7 @@
 #include "session/widgets/LoginDialog.h"
 #include "ui/StandardViewers.h"
 #include "viewers/GridModel.h"
+#include "viewers/widgets/CubeViewer.h"
 #include "viewers/widgets/DatasetViewer.h"
 #include "viewers/widgets/FormViewer.h"
 #include "viewers/widgets/GridView.h"
@@ -217,11 +218,25 @@ TEST_F(MainWindowTest, ObjectsOpenThroughTheViewerRegistryAndAKindWithoutOneSays
   login(QStringLiteral("admin"), QStringLiteral("admin"));
   // A kind without a viewer: the user hears so and no empty tab is left behind.
   try {
-    window_->MostrarObjeto(ObjectKind::Cube, 1);
-    ADD_FAILURE() << "a cube opened without a cube viewer";
+    window_->MostrarObjeto(ObjectKind::WebPage, 1);
+    ADD_FAILURE() << "a web page opened without a web page viewer";
   } catch (const ENoViewerError& e) {
-    EXPECT_EQ(e.kind(), ObjectKind::Cube);
+    EXPECT_EQ(e.kind(), ObjectKind::WebPage);
   }
+  EXPECT_EQ(window_->tabs()->count(), 0);
+
+  // A cube opens in a tab captioned with its name, its chart turned on by the main window.
+  window_->MostrarObjeto(ObjectKind::Cube, 1);
+  ASSERT_EQ(window_->tabs()->count(), 1);
+  EXPECT_EQ(window_->tabs()->tabText(0), QStringLiteral("Ventas por mes y ciudad"));
+  auto* cubo = qobject_cast<vd::viewers::CubeViewer*>(qobject_cast<TabSheet*>(window_->tabs()->widget(0))->document());
+  ASSERT_NE(cubo, nullptr);
+  EXPECT_TRUE(cubo->GraficoVisible());
+  window_->resize(1200, 760);
+  vd::test::saveScreenshot(*window_, QStringLiteral("main-cube.png"));
+  window_->CerrarPestanaActiva();
+  QCoreApplication::sendPostedEvents();
+  QTest::qWait(10);
   EXPECT_EQ(window_->tabs()->count(), 0);
 
   // A form opens in a tab captioned with its name, the record coming as IdRegistro; its
