@@ -62,7 +62,11 @@ class Hoja {
     for (int c = 0; c < layout.columnas(); ++c)
       totalColumna.push_back(lineas[size_t(layout.lineaDeColumna(c))].tipo != Tipo::Miembro);
     for (int d = 0; d < layout.datos(); ++d) {
-      const QString patron = layout.formato(d).workbookFormat();
+      // Spreadsheet programs end a whole number with the point in "#,##0.##": without a
+      // format of its own a field shows two decimals there.
+      const NumberFormat formato = layout.formato(d);
+      const QString patron =
+          formato.pattern() == PivotLayout::formatoPorOmision() ? QStringLiteral("#,##0.00") : formato.workbookFormat();
       formatos.push_back(book.numberFormat(patron, false));
       formatosNegrita.push_back(book.numberFormat(patron, true));
     }

@@ -4,10 +4,6 @@
 
 namespace vd::viewers {
 
-namespace {
-const QString kFormatoPorOmision = QStringLiteral("#,##0.##");
-}
-
 PivotLayout::PivotLayout(PivotEngine& engine, const QLocale& locale)
     : FEngine(engine), FLocale(locale), FPunto(locale.decimalPoint().at(0)), FGrupo(locale.groupSeparator().at(0)) {}
 
@@ -109,7 +105,7 @@ std::optional<double> PivotLayout::valor(int fila, int columna) {
 
 NumberFormat PivotLayout::formato(int dato) {
   const auto& d = FEngine.camposDato();
-  QString patron = kFormatoPorOmision;
+  QString patron = formatoPorOmision();
   if (size_t(dato) < d.size()) {
     const PivotField& f = FEngine.campo(d[size_t(dato)]);
     if (!f.formato.trimmed().isEmpty())

@@ -55,8 +55,9 @@ class PivotLayout {
   std::optional<double> valor(int fila, int columna);
   QString texto(int fila, int columna);
   QString textoMiembro(Eje eje, int nodo);
-  // The display format of a data field's values, "#,##0.##" when it has none.
+  // The display format of a data field's values, formatoPorOmision() when it has none.
   NumberFormat formato(int dato);
+  static QString formatoPorOmision() { return QStringLiteral("#,##0.##"); }
 
  private:
   Encabezado encabezado(Eje eje, const PivotEngine::Linea& linea, int nivel);

@@ -124,7 +124,7 @@ TEST(PivotExport, TheWorkbookHoldsTheExpandedPivotWithTypedCellsBoldTotalsAndOut
         continue;
       }
       EXPECT_EQ(r.value(2 + c), QVariant(l.celdas[c])) << "column " << c;
-      EXPECT_EQ(r.format(2 + c), c % 2 == 0 ? QStringLiteral("#,##0 \"CLP\"") : QStringLiteral("#,##0.##"));
+      EXPECT_EQ(r.format(2 + c), c % 2 == 0 ? QStringLiteral("#,##0 \"CLP\"") : QStringLiteral("#,##0.00"));
       EXPECT_EQ(r.bold(2 + c), l.total || c >= 4) << "totals, of lines and of columns, are bold; column " << c;
     }
   }
