@@ -72,7 +72,7 @@ struct HashTexto {
 constexpr quint32 kNulo = 0xFFFFFFFEu;
 
 template <typename Key, typename Hash, typename Leer>
-void codificarEnAparicion(const MemColumn& columna, qsizetype filas, std::vector<quint32>& codigos,
+void codificarEnAparicion(const MemColumn& columna, qsizetype filas, PivotDimension::Codigos& codigos,
                           std::vector<Key>& claves, std::vector<qsizetype>& primeras, quint32& codigoNulo, Leer leer) {
   IndiceMiembros<Key, Hash> indice(claves);
   codigos.resize(static_cast<size_t>(filas));

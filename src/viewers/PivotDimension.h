@@ -3,6 +3,8 @@
 #include <QCollator>
 #include <QVariant>
 #include <QtGlobal>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace vd::data {
@@ -18,11 +20,30 @@ namespace vd::viewers {
 // level never reads the result again.
 class PivotDimension {
  public:
+  // Codes are written once each: growing the list leaves them unset instead of zeroing a
+  // million of them first.
+  template <typename T>
+  struct SinIniciar : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+      using other = SinIniciar<U>;
+    };
+    template <typename U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  using Codigos = std::vector<quint32, SinIniciar<quint32>>;
+
   static PivotDimension codificar(const vd::data::TMemDataSet& datos, int columna, const QCollator& collator);
 
   int columna() const { return FColumna; }
   quint32 cardinalidad() const { return static_cast<quint32>(FMiembros.size()); }
-  const std::vector<quint32>& codigos() const { return FCodigos; }
+  const Codigos& codigos() const { return FCodigos; }
   const QVariant& miembro(quint32 codigo) const { return FMiembros[codigo]; }
   // The first row holding a member, which orders members as they come in the result.
   qsizetype aparicion(quint32 codigo) const { return FAparicion[codigo]; }
@@ -32,7 +53,7 @@ class PivotDimension {
 
  private:
   int FColumna = -1;
-  std::vector<quint32> FCodigos;
+  Codigos FCodigos;
   std::vector<QVariant> FMiembros;
   std::vector<qsizetype> FAparicion;
 };

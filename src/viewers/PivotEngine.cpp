@@ -28,12 +28,18 @@ double numero(const MemColumn& c, const qint64* enteros, const double* reales, q
 }  // namespace
 
 PivotEngine::PivotEngine() = default;
-PivotEngine::~PivotEngine() = default;
+// The members' codes, the largest blocks, go back first: the allocator then keeps their
+// memory for the next pivot instead of handing it back to the system.
+PivotEngine::~PivotEngine() {
+  FDimensiones.clear();
+  FHojas = {};
+}
 
 void PivotEngine::setDatos(const vd::data::TMemDataSet* datos) {
   FAgrupadoEnServidor = false;
   FDatos = datos;
   FDimensiones.clear();
+  FHojas = {};
   setCampos(std::move(FCampos));
 }
 
@@ -41,6 +47,7 @@ void PivotEngine::setDatosAgrupados(const vd::data::TMemDataSet* datos) {
   FAgrupadoEnServidor = true;
   FDatos = datos;
   FDimensiones.clear();
+  FHojas = {};
   setCampos(std::move(FCampos));
 }
 
@@ -68,6 +75,7 @@ void PivotEngine::setLocale(const QLocale& locale) {
   FLocale = locale;
   FCollator = QCollator(locale);
   FDimensiones.clear();
+  FHojas = {};
   reagrupar();
 }
 
@@ -213,7 +221,7 @@ const std::vector<int>& PivotEngine::camposDato() {
 }
 
 // One mask per visible field with excluded members: 1 for the codes it leaves out.
-std::vector<std::vector<char>> PivotEngine::mascarasDeFiltro(std::vector<const std::vector<quint32>*>& codigos) {
+std::vector<std::vector<char>> PivotEngine::mascarasDeFiltro(std::vector<const PivotDimension::Codigos*>& codigos) {
   std::vector<std::vector<char>> mascaras;
   for (size_t i = 0; i < FCampos.size(); ++i) {
     if (!FCampos[i].visible || FColumnas_[i] < 0 || FExtras[i].excluidos.isEmpty()) continue;
@@ -244,7 +252,7 @@ void PivotEngine::asegurar() {
   if (!FDatos) return;
 
   // The dimensions, rows first, and the radix of each in the key of a deepest cell.
-  std::vector<const std::vector<quint32>*> dims;
+  std::vector<const PivotDimension::Codigos*> dims;
   std::vector<quint64> base;
   for (int c : FFilas.campos) dims.push_back(&dimension(FColumnas_[size_t(c)]).codigos());
   for (int c : FColumnas.campos) dims.push_back(&dimension(FColumnas_[size_t(c)]).codigos());
@@ -261,9 +269,47 @@ void PivotEngine::asegurar() {
   quint64 productoColumnas = 1;
   for (size_t i = nFilas; i < dims.size(); ++i) productoColumnas *= cards[i];
 
-  std::vector<const std::vector<quint32>*> codigosFiltro;
+  std::vector<const PivotDimension::Codigos*> codigosFiltro;
   const std::vector<std::vector<char>> mascaras = mascarasDeFiltro(codigosFiltro);
 
+  // The dimensions' columns in key order, and what else decides the deepest cells.
+  std::vector<int> columnasClave;
+  for (const auto* e : {&FFilas, &FColumnas})
+    for (int c : e->campos) columnasClave.push_back(FColumnas_[size_t(c)]);
+  QByteArray firma;
+  for (int d : FDato)
+    firma += QByteArray::number(FColumnas_[size_t(d)]) + ':' +
+             QByteArray::number(int(necesitaExtremos(FCampos[size_t(d)].resumen))) +
+             QByteArray::number(int(necesitaDispersion(FCampos[size_t(d)].resumen))) + ';';
+  firma += '|';
+  for (size_t i = 0; i < FCampos.size(); ++i)
+    if (FCampos[i].visible && FColumnas_[i] >= 0 && !FExtras[i].excluidos.isEmpty()) {
+      firma += QByteArray::number(FColumnas_[i]) + '=';
+      for (const QVariant& v : std::as_const(FExtras[i].excluidos)) firma += v.toString().toUtf8() + '\x1f';
+      firma += ';';
+    }
+
+  // The deepest cells: those of the last pass under new keys, or a pass over the rows.
+  if (!reusarHojas(columnasClave, cards, base, firma)) {
+    FHojas = {};
+    pasarFilas(dims, base, producto, mascaras, codigosFiltro, FHojas.claves, FHojas.hojas);
+    FHojas.columnas = columnasClave;
+    FHojas.cards = cards;
+    FHojas.firma = firma;
+    FHojas.validas = true;
+  }
+  construirTotales(productoColumnas, FHojas.claves, FHojas.hojas);
+  if (FHojas.hojas.size() * sizeof(PivotAccumulator) > kMaximoHojasGuardadas) FHojas = {};
+}
+
+// One pass over the rows into the deepest cells.
+void PivotEngine::pasarFilas(const std::vector<const PivotDimension::Codigos*>& dims, const std::vector<quint64>& base,
+                             quint64 producto, const std::vector<std::vector<char>>& mascaras,
+                             const std::vector<const PivotDimension::Codigos*>& codigosFiltro,
+                             std::vector<quint64>& clavesSalida, std::vector<PivotAccumulator>& hojasSalida) {
+  // Local vectors, handed over at the end: the loop keeps their ends in registers.
+  std::vector<quint64> claves;
+  std::vector<PivotAccumulator> hojas;
   // The data columns and what their summaries need.
   const size_t nDatos = FDato.size();
   struct ColumnaDato {
@@ -298,9 +344,6 @@ void PivotEngine::asegurar() {
     sumas.push_back(cs);
   }
 
-  // One pass over the rows into the deepest cells.
-  std::vector<PivotAccumulator> hojas;
-  std::vector<quint64> claves;  // key of each deepest cell
   std::vector<qint32> denso;
   std::unordered_map<quint64, qint32> disperso;
   const bool usaDenso = producto <= kLimiteDenso;
@@ -352,9 +395,44 @@ void PivotEngine::asegurar() {
       acc[d].agregar(numero(*cd.columna, cd.enteros, cd.reales, f), FDesplazamientos[d], cd.extremos, cd.dispersion);
     }
   }
-  denso = {};
-  disperso = {};
+  clavesSalida = std::move(claves);
+  hojasSalida = std::move(hojas);
+}
 
+// Moving a field between the rows and the columns groups by the same dimensions: the cells
+// of the last pass (kept while they are small) only take new keys.
+bool PivotEngine::reusarHojas(const std::vector<int>& columnas, const std::vector<quint64>& cards,
+                              const std::vector<quint64>& base, const QByteArray& firma) {
+  if (!FHojas.validas || FHojas.firma != firma || FHojas.columnas.size() != columnas.size()) return false;
+  // Where each of the new key's dimensions stood in the old one.
+  std::vector<size_t> antes(columnas.size());
+  std::vector<bool> usada(columnas.size(), false);
+  for (size_t i = 0; i < columnas.size(); ++i) {
+    size_t j = 0;
+    while (j < columnas.size() && (usada[j] || FHojas.columnas[j] != columnas[i])) ++j;
+    if (j == columnas.size()) return false;
+    usada[j] = true;
+    antes[i] = j;
+  }
+  std::vector<quint64> baseAnterior(columnas.size(), 1);
+  for (size_t i = columnas.size(), producto = 1; i-- > 0;) {
+    baseAnterior[i] = producto;
+    producto *= FHojas.cards[i];
+  }
+  for (quint64& clave : FHojas.claves) {
+    quint64 nueva = 0;
+    for (size_t i = 0; i < columnas.size(); ++i)
+      nueva += (clave / baseAnterior[antes[i]] % FHojas.cards[antes[i]]) * base[i];
+    clave = nueva;
+  }
+  FHojas.columnas = columnas;
+  FHojas.cards = cards;
+  return true;
+}
+
+void PivotEngine::construirTotales(quint64 productoColumnas, const std::vector<quint64>& claves,
+                                   const std::vector<PivotAccumulator>& hojas) {
+  const size_t nDatos = FDato.size();
   // The axes' members from the keys of the deepest cells.
   std::vector<quint64> partesFila(claves.size()), partesColumna(claves.size());
   for (size_t i = 0; i < claves.size(); ++i) {
@@ -615,7 +693,7 @@ std::vector<qsizetype> PivotEngine::filasDe(int nodoFila, int nodoColumna) {
   asegurar();
   std::vector<qsizetype> filas;
   if (!FDatos) return filas;
-  std::vector<const std::vector<quint32>*> codigos;
+  std::vector<const PivotDimension::Codigos*> codigos;
   std::vector<quint32> buscados;
   for (auto [e, nodo] : {std::pair{&FFilas, nodoFila}, std::pair{&FColumnas, nodoColumna}})
     for (int n = nodo; n > 0; n = e->nodos[size_t(n)].padre) {
@@ -623,7 +701,7 @@ std::vector<qsizetype> PivotEngine::filasDe(int nodoFila, int nodoColumna) {
       codigos.push_back(&dimension(FColumnas_[size_t(e->campos[size_t(x.nivel - 1)])]).codigos());
       buscados.push_back(x.codigo);
     }
-  std::vector<const std::vector<quint32>*> codigosFiltro;
+  std::vector<const PivotDimension::Codigos*> codigosFiltro;
   const std::vector<std::vector<char>> mascaras = mascarasDeFiltro(codigosFiltro);
   const qsizetype total = FDatos->RecordCount();
   for (qsizetype f = 0; f < total; ++f) {

@@ -152,7 +152,27 @@ class PivotEngine {
   void ordenarHijos(DatosEje& e, Eje cual, std::vector<int>& hijos, int nivel);
   QByteArray ruta(const DatosEje& e, int nodo) const;
   int celda(int nodoFila, int nodoColumna) const;
-  std::vector<std::vector<char>> mascarasDeFiltro(std::vector<const std::vector<quint32>*>& codigos);
+  std::vector<std::vector<char>> mascarasDeFiltro(std::vector<const PivotDimension::Codigos*>& codigos);
+  void pasarFilas(const std::vector<const PivotDimension::Codigos*>& dims, const std::vector<quint64>& base,
+                  quint64 producto, const std::vector<std::vector<char>>& mascaras,
+                  const std::vector<const PivotDimension::Codigos*>& codigosFiltro, std::vector<quint64>& claves,
+                  std::vector<PivotAccumulator>& hojas);
+  bool reusarHojas(const std::vector<int>& columnas, const std::vector<quint64>& cards,
+                   const std::vector<quint64>& base, const QByteArray& firma);
+  void construirTotales(quint64 productoColumnas, const std::vector<quint64>& claves,
+                        const std::vector<PivotAccumulator>& hojas);
+
+  // The deepest cells of the last pass over the rows (up to kMaximoHojasGuardadas bytes).
+  static constexpr size_t kMaximoHojasGuardadas = size_t(16) << 20;
+  struct HojasGuardadas {
+    bool validas = false;
+    std::vector<int> columnas;  // the dimensions in key order
+    std::vector<quint64> cards;
+    QByteArray firma;  // the data fields and filters they were made with
+    std::vector<quint64> claves;
+    std::vector<PivotAccumulator> hojas;
+  };
+  HojasGuardadas FHojas;
 
   const vd::data::TMemDataSet* FDatos = nullptr;
   bool FAgrupadoEnServidor = false;
