@@ -181,6 +181,9 @@ TEST_F(CubeViewerTest, ConsultaMaySeeButNotExportNorConfigure) {
   EXPECT_FALSE(viewer->offers(Op::Exportar));
   EXPECT_FALSE(viewer->offers(Op::Configurar));
   EXPECT_FALSE(viewer->offers(Op::Actualizar));
-  for (QPushButton* b : viewer->findChildren<QPushButton*>())
-    if (b->text() == QLatin1String("Exportar")) EXPECT_FALSE(b->isEnabled());
+  for (QPushButton* b : viewer->findChildren<QPushButton*>()) {
+    if (b->text() == QLatin1String("Exportar")) {
+      EXPECT_FALSE(b->isEnabled());
+    }
+  }
 }
