@@ -154,7 +154,7 @@ insert into mn_usuario (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, v
 
 insert into mn_grupo (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Nombre, Descripcion) values
 (1, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 'Administradores', 'Todos los derechos sobre todos los objetos'),
-(2, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 'Ventas', 'Ven y actualizan los datos del negocio, sin eliminar ni exportar'),
+(2, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 'Ventas', 'Ven y actualizan los datos del negocio, sin eliminar; exportan los cubos'),
 (3, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 'Consulta', 'Solo ven algunos conjuntos de datos');
 
 insert into mn_usuario_grupo (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Id_usuario, Id_grupo) values
