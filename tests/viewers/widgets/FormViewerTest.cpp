@@ -84,6 +84,12 @@ TEST_F(FormViewerTest, ACustomerIsEditedSavedAndSeenAgainWhenReopened) {
   EXPECT_EQ(nombre->text(), inDatabase(QStringLiteral("select Nombre from cliente where Id = 5")));
   EXPECT_TRUE(nombre->isVisible());
   EXPECT_NE(form->findChild<QTabWidget*>(), nullptr) << "the page control of the arrangement";
+  // The arrangement's label linked to a field: blue, underlined, the hand, the field as hint.
+  auto* etiqueta = form->findChild<QLabel*>(QStringLiteral("EtiquetaNotas"));
+  ASSERT_NE(etiqueta, nullptr);
+  EXPECT_TRUE(etiqueta->styleSheet().contains(QLatin1String("underline")));
+  EXPECT_EQ(etiqueta->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(etiqueta->toolTip(), QStringLiteral("Notas"));
   vd::test::saveScreenshot(*form, QStringLiteral("form-cliente.png"));
 
   nombre->setFocus();
