@@ -28,7 +28,7 @@ struct PivotField {
   QString titulo;  // the caption; the column's name when empty
   bool visible = true;
   PivotArea area = PivotArea::Filtro;
-  int posicion = 0;  // place within its area, from 0
+  int posicion = 0;                           // place within its area, from 0
   PivotOrden orden = PivotOrden::Ascendente;  // Ninguno: as the members come in the result
   PivotTotales totales = PivotTotales::Automatico;
   PivotResumen resumen = PivotResumen::Suma;
