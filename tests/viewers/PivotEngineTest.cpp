@@ -132,6 +132,10 @@ TEST(PivotEngine, RowsAndColumnsGiveEveryLevelsTotalsAsTheMembersAreExpanded) {
   EXPECT_EQ(textoLineas(p, Eje::Filas), (QStringList{"2023", "2024", "T:Norte", "Sur", "GT"}));
   EXPECT_EQ(celda(p, 1, 0), 5);
   EXPECT_EQ(celda(p, 2, 0), 35);
+  p.expandirNivel(Eje::Filas, 1, true);
+  EXPECT_EQ(textoLineas(p, Eje::Filas), (QStringList{"2023", "2024", "T:Norte", "2023", "2024", "T:Sur", "GT"}));
+  p.expandirNivel(Eje::Filas, 1, false);
+  EXPECT_EQ(textoLineas(p, Eje::Filas), (QStringList{"Norte", "Sur", "GT"}));
   p.expandirTodo(true);
   EXPECT_EQ(textoLineas(p, Eje::Filas), (QStringList{"2023", "2024", "T:Norte", "2023", "2024", "T:Sur", "GT"}));
   p.setTotales(0, PivotTotales::Ninguno);

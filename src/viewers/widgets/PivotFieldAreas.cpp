@@ -213,6 +213,21 @@ void PivotFieldAreas::llenarMenu(QMenu& menu, int campo) {
         a->setChecked(FEngine->ordenPorDato(campo).compare(nombre, Qt::CaseInsensitive) == 0);
       }
     }
+    // Every member of the field's level opened or closed at once.
+    const auto& eje = f.area == PivotArea::Fila ? FEngine->camposFila() : FEngine->camposColumna();
+    const auto lugar = std::find(eje.begin(), eje.end(), campo);
+    if (lugar != eje.end() && lugar + 1 != eje.end()) {
+      const PivotEngine::Eje cual = f.area == PivotArea::Fila ? PivotEngine::Eje::Filas : PivotEngine::Eje::Columnas;
+      const int nivel = int(lugar - eje.begin()) + 1;
+      menu.addAction(QStringLiteral("Abrir todos"), this, [this, cual, nivel, cambio] {
+        FEngine->expandirNivel(cual, nivel, true);
+        cambio();
+      });
+      menu.addAction(QStringLiteral("Cerrar todos"), this, [this, cual, nivel, cambio] {
+        FEngine->expandirNivel(cual, nivel, false);
+        cambio();
+      });
+    }
     QMenu* totales = menu.addMenu(QStringLiteral("Totales"));
     for (auto [t, texto] :
          {std::pair{PivotTotales::Automatico, "Mostrar"}, std::pair{PivotTotales::Ninguno, "Ocultar"}}) {
