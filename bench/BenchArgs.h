@@ -1,14 +1,29 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 // "--name value" from a benchmark's command line, or the fallback.
 inline QString benchOption(const QStringList& args, const char* name, const QString& fallback) {
   const qsizetype i = args.indexOf(QLatin1String(name));
   return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+}
+
+// The best time of a number of runs of some work, in seconds.
+inline double bestSeconds(const std::function<void()>& work, int runs) {
+  double best = 1e9;
+  for (int run = 0; run < runs; ++run) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    best = std::min(best, timer.nsecsElapsed() / 1e9);
+  }
+  return best;
 }
 
 // The lines of a benchmark that runs each case beside a reference: "NAME: project S s,

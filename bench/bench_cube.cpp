@@ -105,12 +105,7 @@ std::unique_ptr<vd::data::TMemDataSet> resultado(qsizetype filas) {
 }
 
 PivotField campo(const char* nombre, PivotArea area, int posicion, PivotResumen resumen = PivotResumen::Suma) {
-  PivotField f;
-  f.campo = QLatin1String(nombre);
-  f.area = area;
-  f.posicion = posicion;
-  f.resumen = resumen;
-  return f;
+  return PivotField::en(QLatin1String(nombre), area, posicion, resumen);
 }
 
 std::vector<PivotField> campos() {
@@ -123,16 +118,7 @@ std::vector<PivotField> campos() {
           campo("Fecha", PivotArea::Filtro, 1)};
 }
 
-double seconds(const std::function<void()>& work) {
-  double best = 1e9;
-  for (int run = 0; run < kRuns; ++run) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    best = std::min(best, timer.nsecsElapsed() / 1e9);
-  }
-  return best;
-}
+double seconds(const std::function<void()>& work) { return bestSeconds(work, kRuns); }
 
 // The deepest cells by hand: one hash map from (bodega, familia, mes) to the sums.
 struct Clave {

@@ -106,16 +106,7 @@ PlainTable loadPlain(const QByteArray& path, int limit = -1) {
   return t;
 }
 
-double seconds(const std::function<void()>& run, int runs = 3) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer t;
-    t.start();
-    run();
-    best = std::min(best, t.nsecsElapsed() / 1e9);
-  }
-  return best;
-}
+double seconds(const std::function<void()>& run, int runs = 3) { return bestSeconds(run, runs); }
 
 void report(const char* name, double project, double reference, double target) {
   std::printf("%s: project %.3f s, reference %.3f s, ratio %.2f (target %.1f)\n", name, project, reference,

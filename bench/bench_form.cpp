@@ -152,16 +152,7 @@ void preparar(vd::data::Process& process) {
                                          "factura_linea order by Id limit 1000"))));
 }
 
-double seconds(const std::function<void()>& work, int runs = kRuns) {
-  double best = 1e9;
-  for (int run = 0; run < runs; ++run) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    best = std::min(best, timer.nsecsElapsed() / 1e9);
-  }
-  return best;
-}
+double seconds(const std::function<void()>& work, int runs = kRuns) { return bestSeconds(work, runs); }
 
 void paint(QWidget& w) {
   w.resize(1000, 800);

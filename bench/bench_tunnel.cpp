@@ -63,6 +63,7 @@ size_t aMano(const std::string& r, qsizetype filas) {
   c.monto.reserve(size_t(filas));
   c.finNombre.reserve(size_t(filas));
   c.finCiudad.reserve(size_t(filas));
+  c.textos.reserve(r.size() / 2);
   size_t pos = r.find('\r');
   while (pos != std::string::npos) {
     const size_t inicio = pos + 1;
@@ -93,16 +94,7 @@ size_t aMano(const std::string& r, qsizetype filas) {
   return c.id.size();
 }
 
-double seconds(const std::function<void()>& work) {
-  double best = 1e9;
-  for (int run = 0; run < kRuns; ++run) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    best = std::min(best, timer.nsecsElapsed() / 1e9);
-  }
-  return best;
-}
+double seconds(const std::function<void()>& work) { return bestSeconds(work, kRuns); }
 
 }  // namespace
 

@@ -96,14 +96,6 @@ void CuboRuntime::SetActualId(int id) {
   SetDatos(datos);
 }
 
-void CuboRuntime::Cargar(int id) {
-  SetActualId(id);
-  if (FCargarInmediatamente) Actualizar();
-  const QString error = LeerConfiguracionDeUsuario();
-  if (!error.isEmpty()) throw vd::data::EDatabaseError(error);
-  if (EjecutaCallBack) EjecutaCallBack(MensajeTiempoDeRespuesta());
-}
-
 void CuboRuntime::SetDatos(const QString& texto) {
   FDatos = texto;
   vd::designers::CamposDelCubo definicion;
@@ -218,11 +210,8 @@ void CuboRuntime::ofrecerColumnasNuevas() {
     if (f.area == PivotArea::Filtro) posicion = std::max(posicion, f.posicion + 1);
   for (const QString& columna : std::as_const(FColumnas)) {
     if (FEngine.indiceDe(columna) >= 0) continue;
-    PivotField f;
-    f.campo = columna;
+    PivotField f = PivotField::en(columna, PivotArea::Filtro, posicion++);
     f.visible = false;
-    f.area = PivotArea::Filtro;
-    f.posicion = posicion++;
     campos.push_back(f);
     nuevas = true;
   }

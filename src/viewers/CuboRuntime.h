@@ -33,11 +33,8 @@ class CuboRuntime {
 
   // Loading: the cube's row, its statement and data source, the definition; the cube that
   // shows a period gets the current month. Running and the user's configuration are the
-  // caller's next steps (Cargar does all of it). Raises EDatabaseError.
+  // caller's next steps. Raises EDatabaseError.
   void SetActualId(int id);
-  // SetActualId, Actualizar when the cube loads at once, LeerConfiguracionDeUsuario, and the
-  // response-time message.
-  void Cargar(int id);
   int ActualId() const { return FActualId; }
   const QString& Nombre() const { return FNombre; }
   bool CargarInmediatamente() const { return FCargarInmediatamente; }

@@ -35,6 +35,17 @@ struct PivotField {
   QString formato;  // display format of the values ("#,##0.00", "dd-mm-yyyy"); empty: as they come
 
   QString rotulo() const { return titulo.isEmpty() ? campo : titulo; }
+
+  // A visible field bound to a column, in an area at a place.
+  static PivotField en(const QString& campo, PivotArea area, int posicion = 0,
+                       PivotResumen resumen = PivotResumen::Suma) {
+    PivotField f;
+    f.campo = campo;
+    f.area = area;
+    f.posicion = posicion;
+    f.resumen = resumen;
+    return f;
+  }
 };
 
 // The names the stored documents use ("Fila", "Ascendente", "Automatico", "Desviacion

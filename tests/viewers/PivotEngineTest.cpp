@@ -20,12 +20,7 @@ using Tipo = PivotEngine::Linea::Tipo;
 namespace {
 
 PivotField campo(const char* nombre, PivotArea area, int posicion = 0, PivotResumen resumen = PivotResumen::Suma) {
-  PivotField f;
-  f.campo = QLatin1String(nombre);
-  f.area = area;
-  f.posicion = posicion;
-  f.resumen = resumen;
-  return f;
+  return PivotField::en(QLatin1String(nombre), area, posicion, resumen);
 }
 
 // Sales by region and year: Norte 2023 10+20, Norte 2024 5, Sur 2023 7, Sur 2024 null and 3.

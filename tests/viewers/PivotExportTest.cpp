@@ -21,11 +21,7 @@ namespace {
 
 PivotField campo(const char* nombre, PivotArea area, int posicion, PivotResumen resumen = PivotResumen::Suma,
                  const char* titulo = "", const char* formato = "") {
-  PivotField f;
-  f.campo = QLatin1String(nombre);
-  f.area = area;
-  f.posicion = posicion;
-  f.resumen = resumen;
+  PivotField f = PivotField::en(QLatin1String(nombre), area, posicion, resumen);
   f.titulo = QString::fromUtf8(titulo);
   f.formato = QString::fromUtf8(formato);
   return f;

@@ -21,12 +21,7 @@ using Eje = PivotEngine::Eje;
 namespace {
 
 PivotField campo(const char* nombre, PivotArea area, int posicion, PivotResumen resumen = PivotResumen::Suma) {
-  PivotField f;
-  f.campo = QLatin1String(nombre);
-  f.area = area;
-  f.posicion = posicion;
-  f.resumen = resumen;
-  return f;
+  return PivotField::en(QLatin1String(nombre), area, posicion, resumen);
 }
 
 // Sales with a quote in a city's name, a null city and a null amount.

@@ -40,28 +40,23 @@ CubeDetailView::CubeDetailView(std::unique_ptr<vd::data::TMemDataSet> filas, con
 CubeDetailView::~CubeDetailView() { FModel.setDataSet(nullptr); }
 
 void CubeDetailView::exportarXlsx() {
-  const QString archivo =
-      Archivo.elegir(this, QStringLiteral("Exportar"), FNombre,
-                     QStringLiteral("Libro de Excel (*.xlsx);;Todos los Archivos (*)"), QStringLiteral("xlsx"));
-  if (archivo.isEmpty()) return;
-  try {
-    const vd::app::BusyCursor espera;
-    XlsxExport::Exportar(FModel, archivo, FNombre);
-    FMensaje = QStringLiteral("%1 filas exportadas a %2").arg(FFilas->RecordCount()).arg(archivo);
-  } catch (const vd::data::EFileError& e) {
-    FMensaje = e.message();
-    QMessageBox::warning(this, QStringLiteral("Vendimar"), FMensaje);
-  }
+  exportar(QStringLiteral("Exportar"), QStringLiteral("Libro de Excel (*.xlsx);;Todos los Archivos (*)"),
+           QStringLiteral("xlsx"), [this](const QString& archivo) { XlsxExport::Exportar(FModel, archivo, FNombre); });
 }
 
 void CubeDetailView::exportarCsv() {
-  const QString archivo =
-      Archivo.elegir(this, QStringLiteral("Exportar CSV"), FNombre,
-                     QStringLiteral("Archivo CSV (*.csv);;Todos los Archivos (*)"), QStringLiteral("csv"));
+  exportar(QStringLiteral("Exportar CSV"), QStringLiteral("Archivo CSV (*.csv);;Todos los Archivos (*)"),
+           QStringLiteral("csv"), [this](const QString& archivo) { CsvExport::ExportarCSV(FModel, archivo); });
+}
+
+// The file asked for, the export under the hourglass, and what came of it.
+void CubeDetailView::exportar(const QString& titulo, const QString& filtro, const QString& extension,
+                              const std::function<void(const QString&)>& escribir) {
+  const QString archivo = Archivo.elegir(this, titulo, FNombre, filtro, extension);
   if (archivo.isEmpty()) return;
   try {
     const vd::app::BusyCursor espera;
-    CsvExport::ExportarCSV(FModel, archivo);
+    escribir(archivo);
     FMensaje = QStringLiteral("%1 filas exportadas a %2").arg(FFilas->RecordCount()).arg(archivo);
   } catch (const vd::data::EFileError& e) {
     FMensaje = e.message();

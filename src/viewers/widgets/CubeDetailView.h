@@ -4,6 +4,7 @@
 #include "viewers/widgets/ExportFileChooser.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace vd::data {
@@ -34,6 +35,9 @@ class CubeDetailView : public QWidget {
   const QString& mensaje() const { return FMensaje; }
 
  private:
+  void exportar(const QString& titulo, const QString& filtro, const QString& extension,
+                const std::function<void(const QString&)>& escribir);
+
   std::unique_ptr<vd::data::TMemDataSet> FFilas;
   GridModel FModel;
   GridView* FGrid;

@@ -157,7 +157,7 @@ void CubeViewer::Actualizar() {
     const BusyCursor espera;
     try {
       FRuntime.Actualizar();
-    } catch (const vd::data::EClientError& e) {
+    } catch (const vd::data::EClientError&) {
       mostrarPivot();
       throw;
     }
@@ -241,10 +241,14 @@ std::unique_ptr<CubeDetailView> CubeViewer::detalle(int fila, int columna) {
   const auto& columnas = e.lineas(PivotEngine::Eje::Columnas);
   PivotLayout* l = FVista->disposicion();
   if (size_t(fila) >= filas.size() || size_t(l->lineaDeColumna(columna)) >= columnas.size()) return nullptr;
+  // The rows come from the database when it groups: a failure is told, nothing opens.
   std::unique_ptr<vd::data::TMemDataSet> datos;
-  {
+  try {
     const BusyCursor espera;
     datos = FRuntime.Detalle(filas[size_t(fila)].nodo, columnas[size_t(l->lineaDeColumna(columna))].nodo);
+  } catch (const vd::data::EClientError& e) {
+    informar(e.message());
+    return nullptr;
   }
   auto vista = std::make_unique<CubeDetailView>(std::move(datos), Nombre(), l->locale());
   vista->Archivo = Archivo;
@@ -260,13 +264,7 @@ std::unique_ptr<CubeDetailView> CubeViewer::detalle(int fila, int columna) {
 }
 
 void CubeViewer::MostrarDetalle(int fila, int columna) {
-  std::unique_ptr<CubeDetailView> vista;
-  try {
-    vista = detalle(fila, columna);
-  } catch (const vd::data::EClientError& e) {
-    informar(e.message());
-    return;
-  }
+  std::unique_ptr<CubeDetailView> vista = detalle(fila, columna);
   if (!vista) return;
   if (MostrarDialogoDetalle) return MostrarDialogoDetalle(*vista);
   QDialog dialogo(this);
@@ -292,13 +290,7 @@ void CubeViewer::MostrarDetalle(int fila, int columna) {
 
 void CubeViewer::AbrirDetalleEnPestana(int fila, int columna) {
   if (!AbrirPestana) return;
-  std::unique_ptr<CubeDetailView> vista;
-  try {
-    vista = detalle(fila, columna);
-  } catch (const vd::data::EClientError& e) {
-    informar(e.message());
-    return;
-  }
+  std::unique_ptr<CubeDetailView> vista = detalle(fila, columna);
   if (!vista) return;
   AbrirPestana(vista.release(), QStringLiteral("Detalle de %1").arg(Nombre()));
 }
