@@ -1,7 +1,9 @@
 // The tunnel's reply grammar, read straight into the dataset's typed columns.
+#include "data/DataSetReader.h"
 #include "data/EDatabaseError.h"
 #include "data/TMemDataSet.h"
 #include "data/tunnel/TunnelReply.h"
+#include "data/tunnel/TunnelReplyWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +130,69 @@ TEST(TunnelReply, DatesFollowTheirDigits) {
       EXPECT_EQ(vd::data::msToDateTime(ms), c.esperado) << c.texto;
     }
   }
+}
+
+// What the tunnel server writes reads back as it was, whatever a text or blob holds.
+TEST(TunnelReply, TheWriterAndTheReaderAgreeOnEveryValue) {
+  TMemDataSet origen;
+  origen.AddField(QStringLiteral("Id"), TFieldType::ftInteger);
+  origen.AddField(QStringLiteral("Nota;1"), TFieldType::ftMemo);
+  origen.AddField(QStringLiteral("Monto"), TFieldType::ftFloat);
+  origen.AddField(QStringLiteral("Alta"), TFieldType::ftDate);
+  origen.AddField(QStringLiteral("Registro"), TFieldType::ftDateTime);
+  origen.AddField(QStringLiteral("Foto"), TFieldType::ftBlob);
+  origen.Open();
+  const QString textos[] = {QStringLiteral("línea 1\r\nlínea 2; fin\\"), QStringLiteral("0x00"),
+                            QStringLiteral("C:\\temp\\r\\n"), QString()};
+  const QByteArray blobs[] = {QByteArray("\\t\t\r\n;\\", 7), QByteArray("0x00"), QByteArray("\0\x01\xff", 3),
+                              QByteArray()};
+  for (int i = 0; i < 4; ++i) {
+    origen.Append();
+    origen.Field(0).SetValue(i == 3 ? QVariant() : QVariant(i - 1));
+    origen.Field(1).SetValue(i == 3 ? QVariant() : QVariant(textos[i]));
+    origen.Field(2).SetValue(i == 3 ? QVariant() : QVariant(-0.1 * i));
+    origen.Field(3).SetValue(i == 3 ? QVariant() : QVariant(QDateTime(QDate(2024, 2, 29), QTime())));
+    origen.Field(4).SetValue(i == 3 ? QVariant() : QVariant(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58))));
+    origen.Field(5).SetValue(i == 3 ? QVariant() : QVariant(blobs[i]));
+    origen.Post();
+  }
+  vd::data::DataSetReader lector(origen);
+  const std::string respuesta = vd::data::TunnelReplyWriter::filas(lector);
+  TMemDataSet ds;
+  const auto e = cargar(respuesta, ds);
+  EXPECT_EQ(e.numeroRegistros, 4);
+  ASSERT_EQ(ds.FieldCount(), 6);
+  EXPECT_EQ(ds.Field(1).FieldName(), QStringLiteral("Nota;1"));
+  ASSERT_EQ(ds.RecordCount(), 4);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(ds.ValueAt(i, 0).toLongLong(), i - 1);
+    EXPECT_EQ(ds.ValueAt(i, 1).toString(), textos[i]) << i;
+    EXPECT_EQ(ds.ValueAt(i, 2).toDouble(), -0.1 * i);
+    EXPECT_EQ(ds.ValueAt(i, 3).toDateTime(), QDateTime(QDate(2024, 2, 29), QTime()));
+    EXPECT_EQ(ds.ValueAt(i, 4).toDateTime(), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)));
+    EXPECT_EQ(ds.ValueAt(i, 5).toByteArray(), blobs[i]) << i;
+  }
+  for (int c = 0; c < 6; ++c) EXPECT_TRUE(ds.IsNullAt(3, c)) << c;
+
+  // A statement without rows, and an error whose message holds the header's separators.
+  cargar(vd::data::TunnelReplyWriter::ejecucion(3, 41), ds);
+  EXPECT_EQ(ds.FieldCount(), 0);
+  TunnelReply::Estado estado;
+  try {
+    TunnelReply::cargar(vd::data::TunnelReplyWriter::error(1146, QStringLiteral("Table 'x|y' doesn't exist;\n")), ds,
+                        estado);
+    ADD_FAILURE() << "an error reply loaded";
+  } catch (const vd::data::EDatabaseError& error) {
+    EXPECT_EQ(error.message(), QStringLiteral("Error de base de datos [Table 'x y' doesn't exist; ]"));
+  }
+  EXPECT_EQ(estado.numeroError, 1146);
+
+  // Fed a byte at a time, the reply reads the same.
+  TMemDataSet porPartes;
+  vd::data::TunnelReplyLoader loader(porPartes);
+  for (char c : respuesta) loader.agregar(std::string_view(&c, 1));
+  EXPECT_TRUE(loader.terminar());
+  ASSERT_EQ(porPartes.RecordCount(), 4);
+  EXPECT_EQ(porPartes.ValueAt(0, 1).toString(), textos[0]);
+  EXPECT_EQ(porPartes.ValueAt(0, 5).toByteArray(), blobs[0]);
 }

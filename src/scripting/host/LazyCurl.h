@@ -1,29 +1,13 @@
 #pragma once
 
-#include <curl/curl.h>
+#include "data/LazyCurl.h"
 
 namespace vd::script {
 
-// libcurl, loaded the first time mail or a document upload needs it: a process that never
-// sends anything (every vdtool command, most client sessions) does not pay at start for
-// loading libcurl and the TLS stack behind it.
-struct CurlFunctions {
-  CURL* (*easy_init)();
-  void (*easy_cleanup)(CURL*);
-  CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
-  CURLcode (*easy_perform)(CURL*);
-  CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
-  const char* (*easy_strerror)(CURLcode);
-  curl_mime* (*mime_init)(CURL*);
-  void (*mime_free)(curl_mime*);
-  curl_mimepart* (*mime_addpart)(curl_mime*);
-  CURLcode (*mime_name)(curl_mimepart*, const char*);
-  CURLcode (*mime_data)(curl_mimepart*, const char*, size_t);
-  curl_slist* (*slist_append)(curl_slist*, const char*);
-  void (*slist_free_all)(curl_slist*);
-};
+using vd::data::CurlFunctions;
 
-// Loads the library on first use; throws std::runtime_error naming what is missing.
+// libcurl for mail and document uploads, which report their failures as std::runtime_error:
+// a library that cannot be loaded is one of them.
 const CurlFunctions& lazyCurl();
 
 }  // namespace vd::script
