@@ -5,7 +5,6 @@
 #include "app/UserConfiguration.h"
 #include "data/Process.h"
 #include "data/TOParser.h"
-#include "session/ProxyValues.h"
 #include "session/SessionPreferences.h"
 #include "viewers/SharedFormRecords.h"
 
@@ -31,7 +30,6 @@ struct ClientContext {
   QString cacheFolder;   // where baselocal.db lives
   QString languageFile;  // idiomas.csv
   QString cacheKey;
-  vd::session::ProxyValues proxy;  // set by the login dialog from the stored access settings
 
   // LeerParametrosLinea: "-GRABARLOG" (any letter case) switches the run log on,
   // "-MNLOCAL" sets the local-model flag; every parameter, followed by ";", goes into

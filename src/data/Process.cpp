@@ -2,9 +2,16 @@
 
 #include "TMemDataSet.h"
 
+#include <cstdio>
+
 namespace vd::data {
 
 Process::Process() = default;
+
+void Process::avisarAlUsuario(const QString& mensaje) const {
+  if (avisar) return avisar(mensaje);
+  std::fprintf(stderr, "%s\n", mensaje.toLocal8Bit().constData());
+}
 Process::~Process() = default;
 
 std::shared_ptr<TMemDataSet> Process::structureProbe(const QString& table) const {

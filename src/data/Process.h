@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectionPool.h"
+#include "ProxyValues.h"
 #include "RunLog.h"
 #include "SessionValues.h"
 #include "StatementTimer.h"
@@ -9,6 +10,8 @@
 
 #include <QHash>
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace vd::data {
@@ -29,6 +32,18 @@ class Process {
   // statements reach them as "@Key".
   TOParser parametros;
   bool modeloLocal = false;  // data source 1 is the local model cache
+  ProxyValues proxy;         // set by the login dialog from the stored access settings
+  // Tells the person at the screen something the data layer cannot raise (a tunnel request
+  // that failed while reading): the client shows a message box, vdtool prints it on
+  // standard error. Unset, the message goes to standard error.
+  std::function<void(const QString&)> avisar;
+  void avisarAlUsuario(const QString& mensaje) const;
+  // Bytes of every tunnel request and reply of the run, written to the run log at exit.
+  struct Trafico {
+    std::atomic<qint64> enviados{0};
+    std::atomic<qint64> recibidos{0};       // as they came over the wire
+    std::atomic<qint64> descomprimidos{0};  // after decompression
+  } trafico;
 
   // What the session's workspace does differently from the plain platform.
   vd::modules::WorkspaceProfile perfil() const { return vd::modules::WorkspaceProfile::of(session.workspace); }

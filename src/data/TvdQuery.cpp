@@ -9,6 +9,7 @@
 #include "StatementBuilder.h"
 #include "odbc/OdbcConnection.h"
 #include "odbc/OleDbToOdbc.h"
+#include "tunnel/TunnelConnection.h"
 
 #include <QDomDocument>
 
@@ -227,11 +228,9 @@ void TvdQuery::SetCommandTimeOut(int seconds) {
 }
 
 // A malformed connection record is reported when the query is used, not swallowed into an
-// empty result; the tunnel is not in this client yet.
+// empty result.
 void TvdQuery::requireUsableBackend() const {
   if (!FErrorParametros.isEmpty()) throw EDatabaseError(FErrorParametros);
-  if (FBackend == Backend::Http)
-    throw EDatabaseError(QStringLiteral("El acceso por HTTP (túnel) aún no está disponible en este cliente"));
 }
 
 bool TvdQuery::CancelarSentencia() {
@@ -247,6 +246,8 @@ Connection& TvdQuery::connection() {
       const QString odbc = OleDbToOdbc::translate(FConnectionString, OleDbToOdbc::installedDrivers());
       FConexion = std::make_shared<OdbcConnection>(odbc);
       FConexion->setTimeout(FCommandTimeOut);
+    } else if (FBackend == Backend::Http) {
+      FConexion = std::make_shared<TunnelConnection>(FConnectionString, FProcess);
     } else {
       FConexion = FProcess.pool().acquire(FConnectionString);
     }
@@ -287,7 +288,14 @@ void TvdQuery::Open() {
       FDataSet.Close();
       FDataSet.Open();
       break;
-    case Backend::Http: break;  // refused above
+    case Backend::Http: {
+      FTextoBackend = statement;
+      Connection& c = connection();
+      const NoTimeoutScope scope(c, FSinTiempoLimite);
+      c.select(statement, FDataSet);
+      FMensajeError = static_cast<TunnelConnection&>(c).mensajeError();
+      break;
+    }
     case Backend::Ado: {
       FTextoBackend = statement;
       Connection& c = connection();
@@ -366,7 +374,20 @@ void TvdQuery::ExecSQL() {
   if (registrando()) log(QStringLiteral("Ejecutando sentencia [%1]").arg(FTextoBackend));
   Connection& c = connection();
   const NoTimeoutScope scope(c, FSinTiempoLimite);
-  c.execute(FTextoBackend, FParametrosBackend);
+  if (FBackend != Backend::Http) {
+    c.execute(FTextoBackend, FParametrosBackend);
+    return;
+  }
+  // The tunnel's reply to a statement without rows leaves the dataset empty.
+  FMensajeError.clear();
+  try {
+    c.execute(FTextoBackend, FParametrosBackend);
+  } catch (const EDatabaseError&) {
+    FMensajeError = static_cast<TunnelConnection&>(c).mensajeError();
+    throw;
+  }
+  FDataSet.Close();
+  FDataSet.Open();
 }
 
 void TvdQuery::Insert() {
@@ -401,7 +422,14 @@ void TvdQuery::Update() {
   requireUsableBackend();
   switch (FBackend) {
     case Backend::None: return;
-    case Backend::Http: return;  // refused above
+    case Backend::Http: {
+      statement = !FSQL.isEmpty() ? FSQL : StatementBuilder::updateHttp(parts());
+      FUltimaSentencia = statement;
+      FTextoBackend = statement;
+      FParametrosBackend.clear();
+      ExecSQL();
+      break;
+    }
     case Backend::Ado: {
       bool needsProbe = false;
       for (const auto& f : FListaCampos) needsProbe |= f.TipoValor == TvdTipoValor::vdtvBlob;
@@ -465,6 +493,7 @@ qint64 TvdQuery::LlaveInsertada() {
       if (FDataSet.Eof()) return 0;
       return FDataSet.FieldByName(QStringLiteral("NuevoId")).AsLargeInt();
     }
+    case Backend::Http:
     case Backend::Unidac: return FConexion ? FConexion->lastInsertId() : 0;
     default: return 0;
   }

@@ -20,7 +20,7 @@ struct StatementParts;
 // table, fields, filters and order, and holds the result for reading.
 //   "ADO"    : ODBC (SQL Server, Oracle, Access, any driver), one connection per query
 //   "UNIDAC" : MySQL/MariaDB and SQLite through the shared connection pool
-//   "HTTP"   : the tunnel; not available yet, it raises a clear error
+//   "HTTP"   : the tunnel, one request per statement (tunnel/TunnelConnection)
 // Any other connection type leaves the query without a back-end: it runs nothing and
 // has no rows.
 //
@@ -82,6 +82,8 @@ class TvdQuery {
   // for the few that may run for hours; the connection keeps its time-outs for the others.
   bool SinTiempoLimite() const { return FSinTiempoLimite; }
   void SetSinTiempoLimite(bool value) { FSinTiempoLimite = value; }
+  // HTTP: why the last request to the tunnel failed on the way ("Excepcion: ... en URL");
+  // empty after one that arrived, and on the other back-ends.
   QString MensajeError() const { return FMensajeError; }
   int ProxyTipo() const { return FProxyTipo; }
   void SetProxyTipo(int value) { FProxyTipo = value; }

@@ -4,8 +4,10 @@
 #include "data/ConnectString.h"
 #include "data/EDatabaseError.h"
 #include "data/EFileError.h"
+#include "data/ParametrosConexion.h"
 #include "data/Rut.h"
 #include "data/TMemDataSet.h"
+#include "data/TOParser.h"
 #include "data/mariadb/MariaDbConnection.h"
 #include "data/sqlite/SqliteConnection.h"
 
@@ -161,6 +163,50 @@ void DemoWorkspace::runSeed(Connection& connection, const QString& file, const Q
 }
 
 bool DemoWorkspace::ensureSqlite(const QString& dataDir) {
+  return buildSqlite(dataDir, [&dataDir](int id) {
+    switch (id) {
+      case 1: return sqliteRecord(dataDir + QStringLiteral("/metadatos.db"), QStringLiteral("mn_"));
+      case 2: return sqliteRecord(dataDir + QStringLiteral("/usuarios.db"), QStringLiteral("mn_"));
+      default: return sqliteRecord(dataDir + QStringLiteral("/negocio.db"), QString());
+    }
+  });
+}
+
+QString DemoWorkspace::tunnelRecord(const QString& workspaceRecord, const QString& database, const QString& prefix) {
+  vd::data::ParametrosConexion p;
+  vd::data::ParametrosConexion::fromXml(workspaceRecord, p);
+  vd::data::TOParser cadena(p.cadenaConexion, false);
+  cadena.ReplaceFieldByName(QStringLiteral("Nombre_base"), database);
+  p.cadenaConexion = cadena.Text();
+  p.prefijoTablas = prefix;
+  return p.toXml(false);
+}
+
+bool DemoWorkspace::ensureSqliteTunnel(const QString& dataDir, const QString& workspaceRecord) {
+  auto record = [&workspaceRecord](int id) {
+    switch (id) {
+      case 1: return tunnelRecord(workspaceRecord, QStringLiteral("metadatos"), QStringLiteral("mn_"));
+      case 2: return tunnelRecord(workspaceRecord, QStringLiteral("usuarios"), QStringLiteral("mn_"));
+      default: return tunnelRecord(workspaceRecord, QStringLiteral("negocio"), QString());
+    }
+  };
+  const bool created = buildSqlite(dataDir, record);
+  if (!created) {
+    vd::data::SqliteConnection metadatos(QStringLiteral("Provider Name=sqlite;Database=%1/metadatos.db").arg(dataDir));
+    vd::data::TMemDataSet ids;
+    metadatos.select(QStringLiteral("select Id, Parametros from mn_origen_dato"), ids);
+    for (ids.First(); !ids.Eof(); ids.Next()) {
+      const int id = int(ids.FieldByName(QStringLiteral("Id")).AsLargeInt());
+      const QString wanted = record(id);
+      if (ids.FieldByName(QStringLiteral("Parametros")).AsString() == wanted) continue;
+      metadatos.execute(QStringLiteral("update mn_origen_dato set Parametros = :Parametros where Id = %1").arg(id),
+                        {{QStringLiteral("Parametros"), wanted, vd::data::TFieldType::ftMemo}});
+    }
+  }
+  return created;
+}
+
+bool DemoWorkspace::buildSqlite(const QString& dataDir, const std::function<QString(int)>& record) {
   const QString metadata = dataDir + QStringLiteral("/metadatos.db");
   if (QFileInfo::exists(metadata)) return false;
   QDir().mkpath(dataDir);
@@ -168,13 +214,6 @@ bool DemoWorkspace::ensureSqlite(const QString& dataDir) {
   const QStringList names = {QStringLiteral("usuarios.db"), QStringLiteral("negocio.db"),
                              QStringLiteral("metadatos.db")};
   for (const QString& name : names) QFile::remove(dataDir + QLatin1Char('/') + name + QStringLiteral(".tmp"));
-  auto record = [&dataDir](int id) {
-    switch (id) {
-      case 1: return sqliteRecord(dataDir + QStringLiteral("/metadatos.db"), QStringLiteral("mn_"));
-      case 2: return sqliteRecord(dataDir + QStringLiteral("/usuarios.db"), QStringLiteral("mn_"));
-      default: return sqliteRecord(dataDir + QStringLiteral("/negocio.db"), QString());
-    }
-  };
   const QStringList seeds = {QStringLiteral("usuarios.sql"), QStringLiteral("negocio.sql"),
                              QStringLiteral("metadatos.sql")};
   for (qsizetype i = 0; i < names.size(); ++i) {

@@ -19,11 +19,19 @@ class DemoWorkspace {
   // SQLite files in dataDir, created when the metadata file is missing. Answers
   // whether it created them.
   bool ensureSqlite(const QString& dataDir);
+  // The demo reached through a tunnel: the same databases in dataDir, created when missing,
+  // whose data sources go through the tunnel that the workspace's own record names (its URL
+  // and token), each to its database (metadatos, usuarios, negocio). The data sources are
+  // pointed at that tunnel again at every call, so a tunnel moved to another port is
+  // followed. Answers whether it created the files.
+  bool ensureSqliteTunnel(const QString& dataDir, const QString& workspaceRecord);
   // Fresh databases <prefix>metadatos, <prefix>usuarios and <prefix>negocio on a
   // MariaDB server (existing ones are dropped first).
   void loadMariaDb(const QString& serverConnectString, const QString& prefix = QStringLiteral("vd_demo_"));
 
   static QString sqliteRecord(const QString& file, const QString& prefix);
+  // The workspace's tunnel record with another database ("Nombre_base") and prefix.
+  static QString tunnelRecord(const QString& workspaceRecord, const QString& database, const QString& prefix);
   static QString mariaDbRecord(const QString& serverConnectString, const QString& database, const QString& prefix);
 
   // Sizes of the generated business data.
@@ -35,6 +43,7 @@ class DemoWorkspace {
   void runSeed(vd::data::Connection& connection, const QString& file, const QString& dialect,
                const std::function<QString(int)>& record);
   void generateBusinessRows(vd::data::Connection& connection, const QString& dialect);
+  bool buildSqlite(const QString& dataDir, const std::function<QString(int)>& record);
   QString seedDir_;
 };
 

@@ -1,17 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "data/ProxyValues.h"
 
 namespace vd::session {
 
-// The proxy every tunnel request goes through: off, empty and 0 until a login is
-// attempted, then set from the stored access settings each time they are saved.
-struct ProxyValues {
-  bool enUso = false;
-  QString servidor;
-  int puerto = 0;
-  QString usuario;
-  QString clave;
-};
+using ProxyValues = vd::data::ProxyValues;
 
 }  // namespace vd::session

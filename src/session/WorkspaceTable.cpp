@@ -12,7 +12,8 @@ namespace vd::session {
 namespace {
 
 QString expand(QString text, const QString& demoDir) {
-  static const QRegularExpression variable(QStringLiteral(R"(\$\{([A-Za-z_][A-Za-z0-9_]*)\})"));
+  // ${NAME}, or ${NAME:-default} for a value the environment may leave unset or empty.
+  static const QRegularExpression variable(QStringLiteral(R"(\$\{([A-Za-z_][A-Za-z0-9_]*)(?::-([^}]*))?\})"));
   QString out;
   qsizetype last = 0;
   auto it = variable.globalMatch(text);
@@ -20,7 +21,9 @@ QString expand(QString text, const QString& demoDir) {
     const auto m = it.next();
     out += text.mid(last, m.capturedStart() - last);
     const QString name = m.captured(1);
-    out += name == QLatin1String("DEMO_DIR") ? demoDir : qEnvironmentVariable(name.toLocal8Bit().constData());
+    QString value = name == QLatin1String("DEMO_DIR") ? demoDir : qEnvironmentVariable(name.toLocal8Bit().constData());
+    if (value.isEmpty()) value = m.captured(2);
+    out += value;
     last = m.capturedEnd();
   }
   out += text.mid(last);

@@ -125,7 +125,7 @@ TEST(TvdQueryConfig, SettingSqlEmptiesFieldsAndFiltersButKeepsTheOrder) {
   EXPECT_EQ(q.SentenciaSelect(), QStringLiteral("select 1"));
 }
 
-TEST(TvdQueryConfig, WithoutABackEndNothingRunsAndTheTunnelSaysItIsNotThereYet) {
+TEST(TvdQueryConfig, WithoutABackEndNothingRuns) {
   Process process;
   TvdQuery none(process);
   none.SetParametrosConexion(record(QStringLiteral("<Tipo_conexion>ODBC</Tipo_conexion>")));
@@ -139,13 +139,8 @@ TEST(TvdQueryConfig, WithoutABackEndNothingRunsAndTheTunnelSaysItIsNotThereYet) 
   TvdQuery http(process);
   http.SetParametrosConexion(
       record(QStringLiteral("<Tipo_conexion>HTTP</Tipo_conexion><Cadena_conexion>URL=http://x</Cadena_conexion>")));
-  http.SetSQL(QStringLiteral("select 1"));
-  try {
-    http.Open();
-    FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_TRUE(e.message().contains(QLatin1String("HTTP")));
-  }
+  EXPECT_TRUE(http.TieneBackend());
+  EXPECT_EQ(http.CommandTimeOut(), -1);  // the tunnel has no time-out setting
 
   TvdQuery ado(process);
   ado.SetTipoConexion(QStringLiteral("ADO"));

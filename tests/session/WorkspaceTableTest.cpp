@@ -9,16 +9,20 @@ using namespace vd::session;
 
 TEST(WorkspaceTable, NamesMatchWithoutCaseAndVariablesExpand) {
   qputenv("VD_TEST_SECRET", "a&b<c");
+  qunsetenv("VD_TEST_UNSET");
   const auto table = WorkspaceTable::fromText(
       QStringLiteral("<Espacios_de_trabajo><Espacio><Nombres> Uno ; dos </Nombres><Parametros_conexion>"
                      "<Tipo_conexion>UNIDAC</Tipo_conexion><Cadena_conexion>Database=${DEMO_DIR}/"
-                     "x.db;Password=${VD_TEST_SECRET}</Cadena_conexion>"
+                     "x.db;Password=${VD_TEST_SECRET};Url=${VD_TEST_UNSET:-http://h:1/t};Token=${VD_TEST_SECRET:-no}"
+                     "</Cadena_conexion>"
                      "</Parametros_conexion></Espacio></Espacios_de_trabajo>"),
       QStringLiteral("/datos"));
   ASSERT_TRUE(table.find(QStringLiteral("DOS")).has_value());
   EXPECT_FALSE(table.find(QStringLiteral("tres")).has_value());
   const QString record = table.find(QStringLiteral("uno"))->record;
-  EXPECT_TRUE(record.contains(QLatin1String("Database=/datos/x.db;Password=a&amp;b&lt;c"))) << record.toStdString();
+  EXPECT_TRUE(
+      record.contains(QLatin1String("Database=/datos/x.db;Password=a&amp;b&lt;c;Url=http://h:1/t;Token=a&amp;b&lt;c")))
+      << record.toStdString();
 
   QString error;
   EXPECT_TRUE(WorkspaceTable::fromText(QStringLiteral("<roto"), QString(), &error).entries().isEmpty());

@@ -46,6 +46,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -80,6 +81,14 @@ MainWindow::MainWindow(ClientContext& context, const ViewerRegistry& viewers, QW
   buildCentre();
   buildAppearanceBar();
 
+  // A tunnel request that failed while reading is said in a message box, on the window's
+  // thread whichever thread the query ran on.
+  context_.process.avisar = [this](const QString& mensaje) {
+    QMetaObject::invokeMethod(
+        this, [this, mensaje] { QMessageBox::warning(this, QStringLiteral("Vendimar"), mensaje); },
+        QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+  };
+
   // What needs nobody logged in.
   context_.process.runLog().write(QStringLiteral("Establecer cadena de conexion"));
   ActualizarCinta(ObjectKind::None);
@@ -89,7 +98,7 @@ MainWindow::MainWindow(ClientContext& context, const ViewerRegistry& viewers, QW
   MostrarLogin();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { context_.process.avisar = nullptr; }
 
 // --- building ------------------------------------------------------------------------
 
@@ -215,7 +224,7 @@ void MainWindow::MostrarLogin() {
   QString error;
   const auto table = vd::session::WorkspaceTable::load(context_.workspacesFile, context_.demoDataDir, &error);
   if (!error.isEmpty()) context_.process.runLog().write(error, true);
-  vd::session::LoginDialog::Entorno entorno{context_.process, *accessSettings_, context_.proxy,
+  vd::session::LoginDialog::Entorno entorno{context_.process, *accessSettings_, context_.process.proxy,
                                             vd::session::DirectoryAccount::current()};
   auto* login = new vd::session::LoginDialog(
       entorno, vd::session::LoginExchange(context_.process, table, context_.demoSeedDir, context_.demoDataDir),
@@ -707,8 +716,9 @@ void MainWindow::GrabarConfiguracionUsuario() {
 
 void MainWindow::escribirTotalesDeTrafico() {
   auto& log = context_.process.runLog();
-  const qint32 enviados = 0, recibidos = 0, descomprimidos = 0;  // no tunnel traffic in this client yet
-  auto line = [&log](const char* label, qint32 value) {
+  const auto& trafico = context_.process.trafico;
+  const qint64 enviados = trafico.enviados, recibidos = trafico.recibidos, descomprimidos = trafico.descomprimidos;
+  auto line = [&log](const char* label, qint64 value) {
     log.write(QString::fromLatin1(label) + QLocale().toString(value).rightJustified(10));
   };
   log.write(QString());

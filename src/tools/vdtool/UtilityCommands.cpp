@@ -7,6 +7,8 @@
 #include "session/ClientPaths.h"
 #include "session/DemoWorkspace.h"
 
+#include <QFile>
+
 namespace vd::tool {
 
 int runRut(ToolContext& ctx, QStringList args) {
@@ -33,12 +35,54 @@ int runMd5(ToolContext& ctx, QStringList args) {
   return 0;
 }
 
+namespace {
+
+// The tunnel of workspace DEMO_HTTP: its three databases, on this machine only.
+int writeDemoTunnelConfig(ToolContext& ctx, QStringList args) {
+  const QString port = takeOption(args, QStringLiteral("--port"));
+  QString token = takeOption(args, QStringLiteral("--token"));
+  if (token.isEmpty()) token = qEnvironmentVariable("VD_TUNNEL_TOKEN", QStringLiteral("demo"));
+  if (args.size() != 1 || (!port.isEmpty() && port.toInt() <= 0)) {
+    ctx.err << "vdtool demo tunnel-config FILE [--port N] [--token T]\n";
+    return 2;
+  }
+  const QString dir = vd::session::ClientPaths::demoDataDir() + QStringLiteral("/tunel");
+  QString text = QStringLiteral(
+                     "# The tunnel of the demo workspace DEMO_HTTP (written by vdtool demo tunnel-config).\n"
+                     "[servidor]\n"
+                     "direccion = 127.0.0.1\n"
+                     "puerto = %1\n"
+                     "ruta = /tunel\n"
+                     "token = %2\n")
+                     .arg(port.isEmpty() ? QStringLiteral("8766") : port, token);
+  for (const char* name : {"metadatos", "usuarios", "negocio"})
+    text += QStringLiteral(
+                "\n[destino %1]\nservidor = demo\npuerto = 0\nnombre_base = %1\n"
+                "cadena_conexion = Provider Name=sqlite;Database=%2/%1.db\n")
+                .arg(QLatin1String(name), dir);
+  QFile file(args[0]);
+  // It holds the token: only its owner reads it.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(text.toUtf8()) < 0) {
+    ctx.err << "cannot write " << args[0] << ": " << file.errorString() << "\n";
+    return 1;
+  }
+  ctx.out << "wrote " << args[0] << " (databases in " << dir << ")\n";
+  return 0;
+}
+
+}  // namespace
+
 int runDemo(ToolContext& ctx, QStringList args) {
   if (wantsHelp(args) || args.isEmpty()) {
     (wantsHelp(args) ? ctx.out : ctx.err)
         << "vdtool demo create [--dir DIR]   builds the demo workspace's SQLite databases when missing\n"
            "vdtool demo load-mariadb         loads the demo content into the MariaDB server named by\n"
-           "                                 VD_MARIADB_HOST, _PORT, _USER and _PASSWORD (workspace DEMO_MARIADB)\n";
+           "                                 VD_MARIADB_HOST, _PORT, _USER and _PASSWORD (workspace DEMO_MARIADB)\n"
+           "vdtool demo tunnel-config FILE [--port N] [--token T]\n"
+           "                                 writes the configuration of a vdtunnel on 127.0.0.1 (port 8766)\n"
+           "                                 that serves the databases of workspace DEMO_HTTP; the token is T,\n"
+           "                                 else VD_TUNNEL_TOKEN, else \"demo\"\n";
     return wantsHelp(args) ? 0 : 2;
   }
   const QString command = args.takeFirst();
@@ -50,6 +94,7 @@ int runDemo(ToolContext& ctx, QStringList args) {
       ctx.out << (demo.ensureSqlite(dir) ? "created " : "already there: ") << dir << "\n";
       return 0;
     }
+    if (command == QLatin1String("tunnel-config")) return writeDemoTunnelConfig(ctx, args);
     if (command == QLatin1String("load-mariadb")) {
       if (!qEnvironmentVariableIsSet("VD_MARIADB_PORT")) {
         ctx.err << "VD_MARIADB_PORT is not set: start a server with scripts/mariadb-sandbox first\n";

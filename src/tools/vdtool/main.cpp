@@ -19,7 +19,7 @@ void usage(QTextStream& s) {
        "  query   --workspace W --user U --source N SQL  run a statement on a data source\n"
        "  rut     check NUMBER | valid TEXT              RUT check digit and validation\n"
        "  md5     TEXT                                   MD5 digest\n"
-       "  demo    create | load-mariadb                  build the demo workspace's databases\n"
+       "  demo    create | load-mariadb | tunnel-config  build the demo workspace's databases\n"
        "  cache   build --workspace W --user U           copy the metadata into the local model cache\n"
        "  script  run FILE [--routine NAME [ARG ...]]    run a Pascal script\n"
        "  dataset rows|export --workspace W --user U --id N  a dataset's grid: its row count, or CSV / Excel\n"
