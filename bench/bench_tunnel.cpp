@@ -1,17 +1,29 @@
-// The tunnel's reply read into a dataset, beside the least a hand-written loop does with the
-// same bytes:
+// The tunnel beside what it replaces:
 //   parse   a reply of N rows x 7 columns (int, string, real, date, datetime, string, int)
 //           held in memory, read by TunnelReply into typed columns, beside a loop that splits
 //           the lines and values and parses each into plain vectors (at most 1.3)
+//   select  the same N x 7 select on a SQLite file, through a vdtunnel on loopback (statement,
+//           reply, transfer and reading into the dataset) beside the query run directly on the
+//           file (at most 2.5); and the client's peak memory while it reads the reply, beside
+//           the reply's bytes, the raw data (at most 2)
 //
-//   bench_tunnel [--rows N]
+//   bench_tunnel [--rows N] [--only parse|select] [--dir DIR]
 #include "BenchArgs.h"
 #include "data/FastParse.h"
+#include "data/Process.h"
 #include "data/TMemDataSet.h"
+#include "data/TvdQuery.h"
+#include "data/sqlite/SqliteConnection.h"
 #include "data/tunnel/TunnelReply.h"
+#include "support/LoopbackPort.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 #include <functional>
 #include <string>
 #include <vector>
@@ -96,24 +108,148 @@ size_t aMano(const std::string& r, qsizetype filas) {
 
 double seconds(const std::function<void()>& work) { return bestSeconds(work, kRuns); }
 
+// A port nobody listens on now.
+// Peak resident memory since the last reset, in bytes.
+qint64 picoMemoria() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& linea : f.readAll().split('\n'))
+    if (linea.startsWith("VmHWM:")) return linea.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+  return 0;
+}
+qint64 memoriaActual() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& linea : f.readAll().split('\n'))
+    if (linea.startsWith("VmRSS:")) return linea.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+  return 0;
+}
+void reiniciarPico() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+QString crearBase(const QString& dir, qsizetype filas) {
+  const QString archivo = QStringLiteral("%1/tunel-%2.db").arg(dir).arg(filas);
+  if (QFileInfo::exists(archivo)) return archivo;
+  QDir().mkpath(dir);
+  QFile::remove(archivo + QStringLiteral(".tmp"));
+  {
+    vd::data::SqliteConnection c(
+        QStringLiteral("Provider Name=sqlite;Database=%1.tmp;Force Create Database=True").arg(archivo));
+    c.execute(
+        QStringLiteral("create table venta (Id integer primary key, Nombre varchar(60), Monto double, Fecha date, "
+                       "Registro datetime, Ciudad varchar(40), Cantidad integer)"));
+    c.execute(
+        QStringLiteral("insert into venta with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                       "select i, 'Cliente número ' || (i % 5000), (i % 100000) + (i % 100) / 100.0, "
+                       "date('2024-01-01', '+' || (i % 365) || ' days'), "
+                       "datetime('2024-01-01 08:00:00', '+' || (i % 500000) || ' minutes'), "
+                       "case i % 6 when 0 then 'Santiago' when 1 then 'Valparaíso' when 2 then 'Concepción' "
+                       "when 3 then 'La Serena' when 4 then 'Temuco' else 'Ñuñoa' end, i % 50 from n")
+            .arg(filas));
+  }
+  QFile::rename(archivo + QStringLiteral(".tmp"), archivo);
+  return archivo;
+}
+
+QString registro(const QString& tipo, const QString& cadena) {
+  return QStringLiteral(
+             "<Parametros_conexion><Tipo_conexion>%1</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
+             "<Cadena_conexion>%2</Cadena_conexion></Parametros_conexion>")
+      .arg(tipo, cadena);
+}
+
+int benchSelect(qsizetype filas, const QString& dir, RatioReport& report) {
+  const QString archivo = crearBase(dir, filas);
+  const int puerto = vd::test::freeLoopbackPort();
+  const QString config = dir + QStringLiteral("/vdtunnel-bench.conf");
+  {
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
+    f.write(
+        QStringLiteral("[servidor]\ndireccion = 127.0.0.1\npuerto = %1\nruta = /tunel\ntoken = bench-tunel-token-1\n"
+                       "max_respuesta = 4294967296\nregistro = %2/vdtunnel-bench.log\n"
+                       "\n[destino venta]\nservidor = bench\npuerto = 0\nnombre_base = venta\n"
+                       "cadena_conexion = Provider Name=sqlite;Database=%3\nsolo_lectura = si\n")
+            .arg(puerto)
+            .arg(dir, archivo)
+            .toUtf8());
+  }
+  QProcess servidor;
+  servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  servidor.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vdtunnel"),
+                 {QStringLiteral("--config"), config});
+  for (int i = 0; i < 100 && !vd::test::loopbackListens(puerto); ++i) QThread::msleep(50);
+  if (!vd::test::loopbackListens(puerto)) {
+    std::fprintf(stderr, "vdtunnel did not start on port %d\n", puerto);
+    return 1;
+  }
+  vd::data::Process process;
+  const QString sql = QStringLiteral("select Id, Nombre, Monto, Fecha, Registro, Ciudad, Cantidad from venta");
+  qsizetype leidasTunel = 0, leidasDirecto = 0;
+  auto leer = [&](const QString& parametros, qsizetype& leidas) {
+    vd::data::TvdQuery q(process);
+    q.SetParametrosConexion(parametros);
+    q.SetSQL(sql);
+    q.Open();
+    leidas = q.RecordCount();
+  };
+  const QString tunel =
+      registro(QStringLiteral("HTTP"),
+               QStringLiteral(
+                   "URL=http://127.0.0.1:%1/tunel;Servidor=bench;Puerto=0;Nombre_base=venta;Token=bench-tunel-token-1")
+                   .arg(puerto));
+  const QString directo =
+      registro(QStringLiteral("UNIDAC"), QStringLiteral("Provider Name=sqlite;Database=%1").arg(archivo));
+  // Alternated run by run, so both meet the machine in the same state.
+  double mejorTunel = 1e9, mejorDirecto = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    mejorTunel = std::min(mejorTunel, bestSeconds([&] { leer(tunel, leidasTunel); }, 1));
+    mejorDirecto = std::min(mejorDirecto, bestSeconds([&] { leer(directo, leidasDirecto); }, 1));
+  }
+  report.add("select", mejorTunel, mejorDirecto);
+
+  // Memory: the reply's bytes are the raw data; the client holds the dataset and at most a
+  // line of the reply.
+  const qint64 antes = process.trafico.descomprimidos;
+  reiniciarPico();
+  const qint64 base = memoriaActual();
+  leer(tunel, leidasTunel);
+  const qint64 pico = picoMemoria() - base;
+  const qint64 crudos = process.trafico.descomprimidos - antes;
+  std::printf("memory: peak %.1f MB reading a reply of %.1f MB, ratio %.2f\n", double(pico) / 1e6, double(crudos) / 1e6,
+              double(pico) / double(crudos));
+  std::printf("(%lld rows through the tunnel, %lld directly)\n", static_cast<long long>(leidasTunel),
+              static_cast<long long>(leidasDirecto));
+  servidor.terminate();
+  servidor.waitForFinished(5000);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const qsizetype filas = benchOption(app.arguments(), "--rows", QStringLiteral("1000000")).toLongLong();
-  const std::string r = respuesta(filas);
+  const QString only = benchOption(app.arguments(), "--only", QString());
+  const QString dir = benchOption(app.arguments(), "--dir", QDir::tempPath() + QStringLiteral("/bench-tunnel"));
   RatioReport report;
-  qsizetype leidas = 0;
-  size_t hechas = 0;
-  const double proyecto = seconds([&] {
-    vd::data::TMemDataSet ds;
-    vd::data::TunnelReply::Estado estado;
-    vd::data::TunnelReply::cargar(r, ds, estado);
-    leidas = ds.RecordCount();
-  });
-  const double referencia = seconds([&] { hechas = aMano(r, filas); });
-  report.add("parse", proyecto, referencia);
-  std::printf("(a reply of %.1f MB, %lld rows read, %zu by hand)\n", double(r.size()) / 1e6,
-              static_cast<long long>(leidas), hechas);
+  if (only.isEmpty() || only == QLatin1String("parse")) {
+    const std::string r = respuesta(filas);
+    qsizetype leidas = 0;
+    size_t hechas = 0;
+    const double proyecto = seconds([&] {
+      vd::data::TMemDataSet ds;
+      vd::data::TunnelReply::Estado estado;
+      vd::data::TunnelReply::cargar(r, ds, estado);
+      leidas = ds.RecordCount();
+    });
+    const double referencia = seconds([&] { hechas = aMano(r, filas); });
+    report.add("parse", proyecto, referencia);
+    std::printf("(a reply of %.1f MB, %lld rows read, %zu by hand)\n", double(r.size()) / 1e6,
+                static_cast<long long>(leidas), hechas);
+  }
+  if (only.isEmpty() || only == QLatin1String("select")) return benchSelect(filas, dir, report);
   return 0;
 }

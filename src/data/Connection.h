@@ -57,11 +57,18 @@ class Connection {
   // statement was running.
   virtual bool cancelarSentencia() { return false; }
 
+  // Makes the sessions this connection opens refuse writes where the back-end can (SQLite:
+  // query_only; MySQL/MariaDB: a read-only session transaction): a second guard for a caller
+  // that sends reads only. Set it before the first statement.
+  void setSoloLectura(bool on) { soloLectura_ = on; }
+  bool soloLectura() const { return soloLectura_; }
+
  protected:
   QString connectString_;
   qint64 lastInsertId_ = 0;
   int timeout_ = 0;
   bool noTimeout_ = false;
+  bool soloLectura_ = false;
 };
 
 }  // namespace vd::data

@@ -195,6 +195,7 @@ st_mysql* MariaDbConnection::acquire() {
   mysql_options(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
   static const QByteArray setup = dialect::sessionSetup(QStringLiteral("MYSQL")).toUtf8();
   mysql_options(db, MYSQL_INIT_COMMAND, setup.constData());
+  if (soloLectura_) mysql_options(db, MYSQL_INIT_COMMAND, "SET SESSION TRANSACTION READ ONLY");
   const QByteArray host = host_.toUtf8(), user = user_.toUtf8(), password = password_.toUtf8(),
                    database = database_.toUtf8(), socket = socket_.toUtf8();
   QElapsedTimer connecting;

@@ -90,7 +90,30 @@ int prepareFirst(sqlite3* db, const QByteArray& text, sqlite3_stmt** stmt, const
   return rc;
 }
 
+// The message of the connection's last failure; an interrupted statement says it was cancelled.
+QString failureText(sqlite3* db) {
+  if (sqlite3_errcode(db) == SQLITE_INTERRUPT) return QStringLiteral("La sentencia fue cancelada");
+  return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
 }  // namespace
+
+SqliteConnection::Running::Running(SqliteConnection& connection) : connection_(connection) {
+  const std::lock_guard lock(connection_.runningMutex_);
+  ++connection_.running_;
+}
+
+SqliteConnection::Running::~Running() {
+  const std::lock_guard lock(connection_.runningMutex_);
+  --connection_.running_;
+}
+
+bool SqliteConnection::cancelarSentencia() {
+  const std::lock_guard lock(runningMutex_);
+  if (running_ == 0 || !db_) return false;
+  sqlite3_interrupt(db_);
+  return true;
+}
 
 SqliteConnection::SqliteConnection(const QString& connectString) : Connection(connectString) {
   const ConnectString cs(connectString);
@@ -104,7 +127,7 @@ SqliteConnection::~SqliteConnection() {
 }
 
 void SqliteConnection::fail(const QString& context) {
-  const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+  const QString message = db_ ? failureText(db_) : QStringLiteral("out of memory");
   throw EDatabaseError(context.isEmpty() ? message : context + QStringLiteral(": ") + message);
 }
 
@@ -145,6 +168,12 @@ void SqliteConnection::open() {
               .arg(path_, message));
     throw EDatabaseError(QStringLiteral("%1: %2").arg(path_, message));
   }
+  if (soloLectura_ && sqlite3_exec(db_, "PRAGMA query_only = 1;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw EDatabaseError(QStringLiteral("%1: %2").arg(path_, message));
+  }
 }
 
 sqlite3* SqliteConnection::handle() {
@@ -173,10 +202,12 @@ bool isDateType(TFieldType type) {
          type == TFieldType::ftTimeStamp;
 }
 
+}  // namespace
+
 class SqliteReader : public RowReader {
  public:
-  SqliteReader(sqlite3* db, sqlite3_stmt* stmt)
-      : db_(db), stmt_(stmt), values_(static_cast<size_t>(sqlite3_column_count(stmt)), nullptr) {}
+  SqliteReader(SqliteConnection& connection, sqlite3* db, sqlite3_stmt* stmt)
+      : running_(connection), db_(db), stmt_(stmt), values_(static_cast<size_t>(sqlite3_column_count(stmt)), nullptr) {}
   ~SqliteReader() override { sqlite3_finalize(stmt_); }
 
   int columnCount() const override { return static_cast<int>(values_.size()); }
@@ -192,7 +223,7 @@ class SqliteReader : public RowReader {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     done_ = true;
-    if (rc != SQLITE_DONE) throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)));
+    if (rc != SQLITE_DONE) throw EDatabaseError(failureText(db_));
     return false;
   }
   Kind kind(int column) const override {
@@ -222,13 +253,12 @@ class SqliteReader : public RowReader {
     return v;
   }
 
+  SqliteConnection::Running running_;
   sqlite3* db_;
   sqlite3_stmt* stmt_;
   mutable std::vector<sqlite3_value*> values_;
   bool done_ = false;
 };
-
-}  // namespace
 
 std::unique_ptr<RowReader> SqliteConnection::read(const QString& sql) {
   sqlite3* db = handle();
@@ -237,7 +267,7 @@ std::unique_ptr<RowReader> SqliteConnection::read(const QString& sql) {
   const char* tail = nullptr;
   if (prepareFirst(db, text, &stmt, &tail) != SQLITE_OK) fail({});
   if (!stmt) throw EDatabaseError(QStringLiteral("La sentencia está vacía"));
-  auto reader = std::make_unique<SqliteReader>(db, stmt);
+  auto reader = std::make_unique<SqliteReader>(*this, db, stmt);
   requireNothingAfter(db, tail, text.constData() + text.size());
   return reader;
 }
@@ -278,6 +308,7 @@ qint64 SqliteConnection::insertRows(const QString& table, const QStringList& col
   if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st.stmt, nullptr) != SQLITE_OK)
     fail(table);
 
+  const Running running(*this);
   qint64 count = 0;
   while (rows.next()) {
     for (size_t i = 0; i < sources.size(); ++i) {
@@ -351,6 +382,7 @@ void SqliteConnection::select(const QString& sql, TMemDataSet& into) {
     return;
   }
   requireNothingAfter(db, tail, text.constData() + text.size());
+  const Running running(*this);
   const int columns = sqlite3_column_count(st.stmt);
   int rc = sqlite3_step(st.stmt);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail({});
@@ -441,6 +473,7 @@ qint64 SqliteConnection::execute(const QString& sql, const QList<BoundParameter>
     if (index == 0) index = sqlite3_bind_parameter_index(st.stmt, QByteArray("@" + p.name.toUtf8()).constData());
     if (index > 0) bind(st.stmt, index, p);
   }
+  const Running running(*this);
   int rc;
   while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
   }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <mutex>
 
 struct sqlite3;
 
@@ -14,7 +15,8 @@ namespace vd::data {
 // cipher pages. The file stays open while the connection lives: every open of an
 // encrypted file derives its key again, which costs more than most statements.
 // One call runs one statement: a text that holds more than blanks, comments and ";" after
-// its first statement is refused before anything runs.
+// its first statement is refused before anything runs. A read-only connection
+// (setSoloLectura) opens the file with query_only set.
 class SqliteConnection : public Connection {
  public:
   explicit SqliteConnection(const QString& connectString);
@@ -45,13 +47,36 @@ class SqliteConnection : public Connection {
 
   static TFieldType fieldTypeOfDeclaration(const QString& declared, int& size);
 
+  // Interrupts the running statement (sqlite3_interrupt, safe from any thread; a reader's too,
+  // and every other statement the connection runs at that moment); it then fails with
+  // EDatabaseError "La sentencia fue cancelada".
+  bool cancelarSentencia() override;
+
  private:
+  friend class SqliteReader;
+  // Counts a statement as running while it lives (a reader's from its preparation to its
+  // end), so that cancelarSentencia knows whether there is one to interrupt.
+  class Running {
+   public:
+    explicit Running(SqliteConnection& connection);
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+   private:
+    SqliteConnection& connection_;
+  };
+
   [[noreturn]] void fail(const QString& context);
   void open();
   sqlite3* db_ = nullptr;
   QString path_;
   QString key_;
   bool create_ = false;
+  // Held while the running count changes and while another thread interrupts, so the file
+  // cannot be closed under the interrupt.
+  std::mutex runningMutex_;
+  int running_ = 0;
 };
 
 }  // namespace vd::data

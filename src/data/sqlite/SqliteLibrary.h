@@ -35,6 +35,7 @@
   X(sqlite3_exec)                 \
   X(sqlite3_finalize)             \
   X(sqlite3_get_autocommit)       \
+  X(sqlite3_interrupt)            \
   X(sqlite3_key)                  \
   X(sqlite3_last_insert_rowid)    \
   X(sqlite3_open_v2)              \
@@ -90,6 +91,7 @@ inline const SqliteFunctions& lazySqlite() { return loadedOnce<SqliteFunctions>(
 #define sqlite3_exec (*::vd::data::lazySqlite().sqlite3_exec)
 #define sqlite3_finalize (*::vd::data::lazySqlite().sqlite3_finalize)
 #define sqlite3_get_autocommit (*::vd::data::lazySqlite().sqlite3_get_autocommit)
+#define sqlite3_interrupt (*::vd::data::lazySqlite().sqlite3_interrupt)
 #define sqlite3_key (*::vd::data::lazySqlite().sqlite3_key)
 #define sqlite3_last_insert_rowid (*::vd::data::lazySqlite().sqlite3_last_insert_rowid)
 #define sqlite3_open_v2 (*::vd::data::lazySqlite().sqlite3_open_v2)

@@ -41,7 +41,7 @@ namespace {
 int writeDemoTunnelConfig(ToolContext& ctx, QStringList args) {
   const QString port = takeOption(args, QStringLiteral("--port"));
   QString token = takeOption(args, QStringLiteral("--token"));
-  if (token.isEmpty()) token = qEnvironmentVariable("VD_TUNNEL_TOKEN", QStringLiteral("demo"));
+  if (token.isEmpty()) token = qEnvironmentVariable("VD_TUNNEL_TOKEN", QStringLiteral("demo-tunel-vendimar"));
   if (args.size() != 1 || (!port.isEmpty() && port.toInt() <= 0)) {
     ctx.err << "vdtool demo tunnel-config FILE [--port N] [--token T]\n";
     return 2;
@@ -82,7 +82,7 @@ int runDemo(ToolContext& ctx, QStringList args) {
            "vdtool demo tunnel-config FILE [--port N] [--token T]\n"
            "                                 writes the configuration of a vdtunnel on 127.0.0.1 (port 8766)\n"
            "                                 that serves the databases of workspace DEMO_HTTP; the token is T,\n"
-           "                                 else VD_TUNNEL_TOKEN, else \"demo\"\n";
+           "                                 else VD_TUNNEL_TOKEN, else \"demo-tunel-vendimar\"\n";
     return wantsHelp(args) ? 0 : 2;
   }
   const QString command = args.takeFirst();
