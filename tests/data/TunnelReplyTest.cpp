@@ -2,6 +2,7 @@
 #include "data/DataSetReader.h"
 #include "data/EDatabaseError.h"
 #include "data/TMemDataSet.h"
+#include "data/tunnel/ReplyBuffer.h"
 #include "data/tunnel/TunnelReply.h"
 #include "data/tunnel/TunnelReplyWriter.h"
 
@@ -157,7 +158,7 @@ TEST(TunnelReply, TheWriterAndTheReaderAgreeOnEveryValue) {
     origen.Post();
   }
   vd::data::DataSetReader lector(origen);
-  const std::string respuesta = vd::data::TunnelReplyWriter::filas(lector);
+  const std::string respuesta(vd::data::TunnelReplyWriter::filas(lector)->view());
   TMemDataSet ds;
   const auto e = cargar(respuesta, ds);
   EXPECT_EQ(e.numeroRegistros, 4);

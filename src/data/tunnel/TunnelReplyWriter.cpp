@@ -5,6 +5,7 @@
 #include "data/MemColumn.h"
 #include "data/OleDate.h"
 #include "data/RowReader.h"
+#include "data/tunnel/ReplyBuffer.h"
 
 #include <QDateTime>
 #include <charconv>
@@ -26,7 +27,8 @@ Salida salidaDe(TFieldType type) {
   return Salida::Texto;
 }
 
-void escapado(std::string& out, std::string_view valor) {
+template <typename Out>
+void escapado(Out& out, std::string_view valor) {
   size_t desde = 0;
   for (size_t i = 0; i < valor.size(); ++i) {
     const char c = valor[i];
@@ -40,20 +42,23 @@ void escapado(std::string& out, std::string_view valor) {
 }
 
 // A header entry: names and messages cannot hold the header's "|" nor a line break.
-void entradaDeCabecera(std::string& out, const QString& texto) {
+template <typename Out>
+void entradaDeCabecera(Out& out, const QString& texto) {
   QString limpio = texto;
   for (QChar& c : limpio)
     if (c == QLatin1Char('|') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
   escapado(out, limpio.toStdString());
 }
 
-void numero(std::string& out, qint64 v) {
+template <typename Out>
+void numero(Out& out, qint64 v) {
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, size_t(r.ptr - buf));
 }
 
-void numero(std::string& out, double v) {
+template <typename Out>
+void numero(Out& out, double v) {
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, size_t(r.ptr - buf));
@@ -66,7 +71,8 @@ bool digitos(std::string_view t, size_t desde, size_t n) {
   return true;
 }
 
-void fechaDeMs(std::string& out, qint64 ms, bool conHora) {
+template <typename Out>
+void fechaDeMs(Out& out, qint64 ms, bool conHora) {
   const QDateTime dt = msToDateTime(ms);
   const QDate d = dt.date();
   const QTime t = dt.time();
@@ -79,27 +85,34 @@ void fechaDeMs(std::string& out, qint64 ms, bool conHora) {
 
 // A date as the back-ends hand it over ("yyyy-mm-dd[ hh:mm:ss[.fff]]", a time "hh:mm:ss",
 // or a day number) written as its digits; what is no date at all is NULL.
-void fecha(std::string& out, const RowReader& lector, int c, bool conHora) {
+template <typename Out>
+void fecha(Out& out, const RowReader& lector, int c, bool conHora) {
   if (lector.kind(c) == RowReader::Kind::Integer || lector.kind(c) == RowReader::Kind::Real) {
     const double dias = lector.kind(c) == RowReader::Kind::Integer ? double(lector.integer(c)) : lector.real(c);
     return fechaDeMs(out, dateTimeToMs(fromOleDate(dias)), conHora);
   }
   const std::string_view t = lector.bytes(c);
   if (digitos(t, 0, 4) && t.size() >= 10 && t[4] == '-' && digitos(t, 5, 2) && t[7] == '-' && digitos(t, 8, 2)) {
-    out.append(t.substr(0, 4)).append(t.substr(5, 2)).append(t.substr(8, 2));
+    out.append(t.substr(0, 4));
+    out.append(t.substr(5, 2));
+    out.append(t.substr(8, 2));
     if (!conHora) return;
-    if (t.size() >= 19 && digitos(t, 11, 2) && digitos(t, 14, 2) && digitos(t, 17, 2))
-      out.append(t.substr(11, 2)).append(t.substr(14, 2)).append(t.substr(17, 2));
+    if (t.size() >= 19 && digitos(t, 11, 2) && digitos(t, 14, 2) && digitos(t, 17, 2)) {
+      out.append(t.substr(11, 2));
+      out.append(t.substr(14, 2));
+      out.append(t.substr(17, 2));
+    }
     return;
   }
   qint64 ms = 0;
   if (parseIsoDateTimeMs(t, ms)) return fechaDeMs(out, ms, conHora || t.size() == 8);
-  out.append("0x00");
+  out.append(std::string_view("0x00"));
 }
 
-void valor(std::string& out, const RowReader& lector, int c, Salida salida) {
+template <typename Out>
+void valor(Out& out, const RowReader& lector, int c, Salida salida) {
   switch (lector.kind(c)) {
-    case RowReader::Kind::Null: out.append("0x00"); return;
+    case RowReader::Kind::Null: out.append(std::string_view("0x00")); return;
     case RowReader::Kind::Integer:
       if (salida == Salida::Fecha || salida == Salida::FechaHora) break;
       numero(out, lector.integer(c));
@@ -114,13 +127,14 @@ void valor(std::string& out, const RowReader& lector, int c, Salida salida) {
   if (salida == Salida::Fecha || salida == Salida::FechaHora) return fecha(out, lector, c, salida == Salida::FechaHora);
   const std::string_view bytes = lector.bytes(c);
   // The one text that would read back as NULL.
-  if (bytes == "0x00") return out.append("\\0x00"), void();
+  if (bytes == "0x00") return out.append(std::string_view("\\0x00"));
   escapado(out, bytes);
 }
 
-void estado(std::string& out, qint64 error, qint64 filas, qint64 llave, qint64 campos, qint64 registros,
+template <typename Out>
+void estado(Out& out, qint64 error, qint64 filas, qint64 llave, qint64 campos, qint64 registros,
             const QString& mensaje) {
-  out.append("rc1|");
+  out.append(std::string_view("rc1|"));
   for (qint64 v : {error, filas, llave, campos, registros}) {
     numero(out, v);
     out += ';';
@@ -157,38 +171,41 @@ const char* TunnelReplyWriter::tipo(TFieldType type) {
   }
 }
 
-std::string TunnelReplyWriter::filas(RowReader& lector, size_t limiteBytes) {
+std::unique_ptr<ReplyBuffer> TunnelReplyWriter::filas(RowReader& lector, size_t limiteBytes) {
   const int columnas = lector.columnCount();
   std::vector<Salida> salidas;
-  std::string cuerpo;
-  qint64 registros = 0;
   for (int c = 0; c < columnas; ++c) salidas.push_back(salidaDe(lector.columnType(c)));
+  // The header but its row count, known once the rows are written behind it.
+  std::string antes, despues;
+  estado(antes, 0, 0, 0, columnas, 0, QString());
+  antes.resize(antes.size() - 3);  // the row count "0;" and the empty message's "|"
+  despues = ";|";
+  for (int c = 0; c < columnas; ++c) {
+    if (c > 0) despues += ';';
+    entradaDeCabecera(despues, lector.columnName(c));
+  }
+  despues += '|';
+  for (int c = 0; c < columnas; ++c) {
+    if (c > 0) despues += ';';
+    despues.append(tipo(lector.columnType(c)));
+  }
+  despues += '|';
+
+  auto cuerpo = std::make_unique<ReplyBuffer>(antes.size() + 20 + despues.size(), limiteBytes);
+  qint64 registros = 0;
   while (lector.next()) {
-    cuerpo += '\r';
+    *cuerpo += '\r';
     for (int c = 0; c < columnas; ++c) {
-      if (c > 0) cuerpo += ';';
-      valor(cuerpo, lector, c, salidas[size_t(c)]);
+      if (c > 0) *cuerpo += ';';
+      valor(*cuerpo, lector, c, salidas[size_t(c)]);
     }
     ++registros;
-    if (limiteBytes != 0 && cuerpo.size() > limiteBytes)
-      throw EDatabaseError(
-          QStringLiteral("La respuesta supera el límite del túnel (%1 bytes)").arg(qulonglong(limiteBytes)));
   }
-  std::string cabecera;
-  estado(cabecera, 0, 0, 0, columnas, registros, QString());
-  for (int c = 0; c < columnas; ++c) {
-    if (c > 0) cabecera += ';';
-    entradaDeCabecera(cabecera, lector.columnName(c));
-  }
-  cabecera += '|';
-  for (int c = 0; c < columnas; ++c) {
-    if (c > 0) cabecera += ';';
-    cabecera.append(tipo(lector.columnType(c)));
-  }
-  cabecera += '|';
-  cabecera.reserve(cabecera.size() + cuerpo.size());
-  cabecera.append(cuerpo);
-  return cabecera;
+  std::string cabecera = std::move(antes);
+  numero(cabecera, registros);
+  cabecera += despues;
+  cuerpo->anteponer(cabecera);
+  return cuerpo;
 }
 
 std::string TunnelReplyWriter::ejecucion(qint64 filasAfectadas, qint64 llaveInsertada) {

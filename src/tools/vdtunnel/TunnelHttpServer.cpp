@@ -183,11 +183,21 @@ void TunnelHttpServer::responder(const httplib::Request& req, httplib::Response&
   const bool comprimir = config_.compresion == Compresion::Si ||
                          (config_.compresion == Compresion::Auto && !esDireccionLocal(textoDe(req.remote_addr)));
   if (comprimir) res.set_header("Vary", "Accept-Encoding");
-  if (comprimir && r.cuerpo.size() > kMinimoParaComprimir && aceptaGzip(req.get_header_value("Accept-Encoding"))) {
-    r.cuerpo = comprimirGzip(r.cuerpo);
+  if (comprimir && r.texto().size() > kMinimoParaComprimir && aceptaGzip(req.get_header_value("Accept-Encoding"))) {
+    r.cuerpo = comprimirGzip(r.texto());
+    r.filasLeidas.reset();
     res.set_header("Content-Encoding", "gzip");
   }
-  ponerRespuesta(res, r.estadoHttp, std::move(r.cuerpo));
+  if (!r.filasLeidas) return ponerRespuesta(res, r.estadoHttp, std::move(r.cuerpo));
+  // A select's reply goes out from where it was written, without a copy into the response.
+  res.status = r.estadoHttp;
+  res.set_header("Cache-Control", "no-store");
+  const std::shared_ptr<const data::ReplyBuffer> filas = std::move(r.filasLeidas);
+  res.set_content_provider(filas->view().size(), kTipoDeContenido,
+                           [filas](size_t desde, size_t cuanto, httplib::DataSink& destino) {
+                             const std::string_view bytes = filas->view().substr(desde, cuanto);
+                             return destino.write(bytes.data(), bytes.size());
+                           });
 }
 
 void TunnelHttpServer::registrar(const httplib::Request& req, const httplib::Response& res) {
@@ -198,7 +208,7 @@ void TunnelHttpServer::registrar(const httplib::Request& req, const httplib::Res
   e.clase = enCurso.clase;
   e.estado = res.status;
   e.filas = enCurso.filas;
-  e.bytes = qint64(res.body.size());
+  e.bytes = qint64(res.body.empty() ? res.content_length_ : res.body.size());
   if (enCurso.iniciada)
     e.milisegundos =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - enCurso.inicio)

@@ -104,7 +104,7 @@ void TunnelService::ejecutar(TunnelTarget& destino, const TunnelRequest& peticio
       if (clase.devuelveFilas) {
         const auto lector = conexion.read(peticion.sentencia);
         RowCounter contador(*lector);
-        respuesta.cuerpo = data::TunnelReplyWriter::filas(contador, size_t(config_.maxRespuesta));
+        respuesta.filasLeidas = data::TunnelReplyWriter::filas(contador, size_t(config_.maxRespuesta));
         respuesta.filas = contador.filas();
       } else {
         const qint64 filas = conexion.execute(peticion.sentencia);

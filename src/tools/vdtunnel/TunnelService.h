@@ -3,6 +3,7 @@
 #include "StatementWatchdog.h"
 #include "TunnelConfig.h"
 #include "TunnelTarget.h"
+#include "data/tunnel/ReplyBuffer.h"
 
 #include <QString>
 #include <memory>
@@ -23,10 +24,12 @@ struct TunnelRequest {
 // What the tunnel answers, and what the access log keeps of it.
 struct TunnelAnswer {
   int estadoHttp = 200;
-  std::string cuerpo;  // a reply of the grammar in data/tunnel/TunnelReply.h
-  QString destino;     // the target's name, once found
-  QString clase;       // the statement's word for the log, once read
-  qint64 filas = -1;   // rows read or touched, once run
+  std::string cuerpo;                                    // a reply of the grammar in data/tunnel/TunnelReply.h
+  std::shared_ptr<const data::ReplyBuffer> filasLeidas;  // a select's reply, instead of cuerpo
+  std::string_view texto() const { return filasLeidas ? filasLeidas->view() : std::string_view(cuerpo); }
+  QString destino;    // the target's name, once found
+  QString clase;      // the statement's word for the log, once read
+  qint64 filas = -1;  // rows read or touched, once run
 };
 
 // The tunnel without HTTP: a request's fields in, the reply and its HTTP status out. Serves

@@ -144,7 +144,12 @@ TEST(TunnelClient, SelectsInsertsAndUpdatesGoThroughTheTunnel) {
   EXPECT_GT(process.trafico.enviados.load(), 0);
   EXPECT_GT(process.trafico.recibidos.load(), 0);
   // The access log has a line per request, without the statement or the token.
-  const QString acceso = tunel.acceso();
+  // A line is written once its reply has gone out: the last one may come a moment later.
+  QString acceso = tunel.acceso();
+  for (int i = 0; i < 100 && acceso.count(QLatin1Char('\n')) < 4; ++i) {
+    QThread::msleep(20);
+    acceso = tunel.acceso();
+  }
   EXPECT_GE(acceso.count(QLatin1Char('\n')), 4) << acceso.toStdString();
   EXPECT_FALSE(acceso.contains(QLatin1String("secreto-del-tunel-1")));
   EXPECT_FALSE(acceso.contains(QLatin1String("O'Higgins")));
