@@ -15,6 +15,7 @@
 #include "app/widgets/ViewerRegistry.h"
 #include "scripting/host/ScriptHost.h"
 #include "session/widgets/LoginDialog.h"
+#include "support/LoopbackPort.h"
 #include "ui/StandardViewers.h"
 #include "viewers/GridModel.h"
 #include "viewers/widgets/CubeViewer.h"
@@ -29,11 +30,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -190,6 +193,80 @@ TEST_F(MainWindowTest, ClosingSavesTheUserConfigurationAndWritesTheTrafficTotals
   const QString text = QString::fromLatin1(log.readAll());
   EXPECT_TRUE(text.contains(QLatin1String("================================")));
   EXPECT_TRUE(text.contains(QLatin1String("Total transmision             : ")));
+}
+
+// The same session through a vdtunnel on loopback: the user logs in, the metadata comes into
+// the local cache, a dataset opens, and the traffic totals at exit count what travelled.
+TEST_F(MainWindowTest, AWorkspaceBehindATunnelWorksAndItsTrafficIsCounted) {
+  const int port = vd::test::freeLoopbackPort();
+  const QString tunnelDir = context_.demoDataDir + QStringLiteral("/tunel");
+  QFile config(dir_.filePath(QStringLiteral("vdtunnel.conf")));
+  ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+  QString text = QStringLiteral("[servidor]\npuerto = %1\nruta = /tunel\ntoken = token-de-la-prueba-1\n").arg(port);
+  for (const char* name : {"metadatos", "usuarios", "negocio"})
+    text += QStringLiteral(
+                "\n[destino %1]\nservidor = demo\npuerto = 0\nnombre_base = %1\n"
+                "cadena_conexion = Provider Name=sqlite;Database=%2/%1.db\n")
+                .arg(QLatin1String(name), tunnelDir);
+  config.write(text.toUtf8());
+  config.close();
+  QProcess tunnel;
+  tunnel.start(QStringLiteral(VD_BINARY_DIR "/bin/vdtunnel"), {QStringLiteral("--config"), config.fileName()});
+  for (int i = 0; i < 100 && !vd::test::loopbackListens(port); ++i) QThread::msleep(50);
+  ASSERT_TRUE(vd::test::loopbackListens(port)) << tunnel.readAllStandardError().toStdString();
+
+  QFile table(context_.workspacesFile);
+  ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+  table.write(
+      QStringLiteral("<Espacios_de_trabajo><Espacio><Nombres>DEMO</Nombres><Demo>sqlite-tunel</Demo>"
+                     "<Parametros_conexion><Tipo_conexion>HTTP</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
+                     "<Cadena_conexion>URL=http://127.0.0.1:%1/tunel;Servidor=demo;Puerto=0;Nombre_base=metadatos;"
+                     "Token=token-de-la-prueba-1</Cadena_conexion><Prefijo_tablas>mn_</Prefijo_tablas>"
+                     "</Parametros_conexion></Espacio></Espacios_de_trabajo>")
+          .arg(port)
+          .toUtf8());
+  table.close();
+  const QString logFile = dir_.filePath(QStringLiteral("run.log"));
+  context_.process.runLog().setFileName(logFile);
+  context_.process.runLog().setEnabled(true);
+  // The window reads the workspace table as it shows the login.
+  window_ = std::make_unique<MainWindow>(context_, viewers_);
+  window_->show();
+  QApplication::processEvents();
+
+  login(QStringLiteral("ventas"), QStringLiteral("ventas"));
+  ASSERT_EQ(context_.process.session.userId, 2);
+  EXPECT_TRUE(QFile::exists(context_.cacheFolder + QStringLiteral("/baselocal.db")));
+  const QStringList entries = navigationEntries();
+  ASSERT_TRUE(entries.contains(QStringLiteral("Clientes"))) << entries.join(QLatin1Char(',')).toStdString();
+  QTreeWidget* list = window_->navigationBar()->list();
+  for (int g = 0; g < list->topLevelItemCount(); ++g)
+    for (int i = 0; i < list->topLevelItem(g)->childCount(); ++i)
+      if (list->topLevelItem(g)->child(i)->text(0) == QLatin1String("Clientes"))
+        Q_EMIT list->itemClicked(list->topLevelItem(g)->child(i), 0);
+  ASSERT_EQ(window_->tabs()->count(), 1);
+  auto* viewer =
+      qobject_cast<vd::viewers::DatasetViewer*>(qobject_cast<TabSheet*>(window_->tabs()->widget(0))->document());
+  ASSERT_NE(viewer, nullptr);
+  for (int i = 0; i < 250 && viewer->model()->rowCount() == 0; ++i) {
+    QThread::msleep(20);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(viewer->model()->rowCount(), 2000);
+
+  const qint64 sent = context_.process.trafico.enviados, received = context_.process.trafico.recibidos;
+  EXPECT_GT(sent, 0);
+  EXPECT_GT(received, 0);
+  window_->close();
+  QFile log(logFile);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString written = QString::fromLatin1(log.readAll());
+  EXPECT_TRUE(
+      written.contains(QLatin1String("Total de bytes enviados       : ") + QLocale().toString(sent).rightJustified(10)))
+      << written.right(600).toStdString();
+  EXPECT_FALSE(written.contains(QLatin1String("token-de-la-prueba-1")));
+  tunnel.kill();
+  tunnel.waitForFinished(5000);
 }
 
 TEST_F(MainWindowTest, TheSessionLanguageTranslatesTheShell) {
