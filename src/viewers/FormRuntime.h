@@ -98,6 +98,35 @@ class FormRuntime {
   // Whether a field must have a value before a save (the script's list or the layout's mark).
   bool esObligatorio(const QString& campo) const;
 
+  // --- design mode
+  // What "Seleccionar Campo" inserts: the kind is the dialog's page.
+  struct NuevoComponente {
+    enum class Pagina { Campo, Etiqueta, Paginas, ConjuntoDeDatos, Boton };
+    Pagina pagina = Pagina::Campo;
+    QString campo;                  // Campo: the field; Etiqueta: the linked field (optional)
+    bool insertarEtiqueta = false;  // Campo: a label before the editor
+    QString textoEtiqueta;
+    bool soloLectura = false;
+    bool obligatorio = false;
+    QStringList pestanas;  // Paginas: the tab captions
+    int idConjuntoDeDatos = 0;
+    QString textoBoton;
+  };
+  // The layout as it stands: the layout area's arrangement (its groups, tabs and labels
+  // included) and the component list in the order the arrangement shows them, then the
+  // hidden ones; every field editor is written, whatever its kind.
+  QString ObtenerDiseno() const;
+  // Builds the components and the arrangement of a layout text again.
+  void AplicarDiseno(const QString& texto);
+  // Inserts what the design dialog asked for at the end of the layout area; answers the
+  // new component's name (the label's or the page control's for those).
+  QString CrearComponente(const NuevoComponente& nuevo);
+  // Writes the layout into the form's row (Datos_layout; a dataset's Formulario for its
+  // parameter form) with the audit columns; false when the row is gone.
+  bool GrabarFormulario();
+  // The arrangement as a person changed it in the customization window.
+  void SetDisposicion(const FormLayoutModel& disposicion) { FDisposicion = disposicion; }
+
   // Script events. EjecutarEvento runs the routine evento + componente when the script
   // declares it; never in design. Script errors reach the caller.
   void EjecutarEvento(const QString& componente, const QString& evento);

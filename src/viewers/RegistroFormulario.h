@@ -47,6 +47,7 @@ class RegistroFormulario {
   const QString& NombreRegistro() const { return FNombreRegistro; }
   const QString& CodigoScript() const { return FCodigoScript; }
   const QString& TextoLayout() const { return FTextoLayout; }
+  void SetTextoLayout(const QString& texto) { FTextoLayout = texto; }  // design mode's changes
   const vd::data::DefinicionTabla& Definicion() const { return FDefinicion; }
   vd::data::TMemDataSet& ConjuntoDeDatos() { return FRegistro; }
   const vd::data::TMemDataSet& ConjuntoDeDatos() const { return FRegistro; }

@@ -300,3 +300,65 @@ TEST_F(FormRuntimeTest, TheNewCompanyIsMailedToTheNotifiedEmployee) {
   EXPECT_EQ(sink.commands().size(), before) << "an employee without an address gets nothing";
   settings.remove(QStringLiteral("Notificaciones"));
 }
+
+// Design mode: what the designer inserts is written with the rest of the layout, labels and
+// tabs of the layout area included, and comes back when the form opens again.
+TEST_F(FormRuntimeTest, ALayoutChangedInDesignIsSavedAndReadBack) {
+  loginAs(1);
+  auto form = std::make_unique<FormRuntime>(process_, compartidos_, nullptr);
+  form->SetDisenando(true);
+  process_.parametros.setText(QStringLiteral("IdRegistro=0"));
+  form->SetActualId(100);
+  const QList<ComponenteLayout> antes = FormLayoutText::leerComponentes(form->ObtenerDiseno());
+  ASSERT_EQ(antes.size(), form->componentes().size());
+  for (const auto& c : form->componentes()) {
+    bool escrito = false;
+    for (const auto& e : antes) escrito |= e == c.layout;
+    EXPECT_TRUE(escrito) << c.layout.nombre.toStdString();
+  }
+
+  using Nuevo = FormRuntime::NuevoComponente;
+  Nuevo campo;
+  campo.campo = QStringLiteral("Nombre");
+  campo.insertarEtiqueta = true;
+  campo.textoEtiqueta = QStringLiteral("Nombre completo");
+  campo.obligatorio = true;
+  const QString nombreCampo = form->CrearComponente(campo);
+  Nuevo boton;
+  boton.pagina = Nuevo::Pagina::Boton;
+  boton.textoBoton = QStringLiteral("Imprimir");
+  EXPECT_EQ(form->CrearComponente(boton), QStringLiteral("Boton2"));
+  Nuevo grilla;
+  grilla.pagina = Nuevo::Pagina::ConjuntoDeDatos;
+  grilla.idConjuntoDeDatos = 104;
+  EXPECT_EQ(form->CrearComponente(grilla), QStringLiteral("ConjuntoDatos1"));
+  Nuevo paginas;
+  paginas.pagina = Nuevo::Pagina::Paginas;
+  paginas.pestanas = {QStringLiteral("Datos"), QStringLiteral("  "), QStringLiteral("Historia")};
+  const QString nombrePaginas = form->CrearComponente(paginas);
+  EXPECT_EQ(form->componentes().size(), antes.size() + 3);
+  ASSERT_TRUE(form->GrabarFormulario());
+
+  auto otra = std::make_unique<FormRuntime>(process_, compartidos_, nullptr);
+  otra->SetDisenando(true);
+  otra->SetActualId(100);
+  EXPECT_EQ(otra->componentes().size(), antes.size() + 3);
+  ASSERT_NE(otra->componente(nombreCampo), nullptr);
+  EXPECT_TRUE(otra->componente(nombreCampo)->layout.obligatorio);
+  EXPECT_EQ(otra->componente(QStringLiteral("Boton2"))->layout.textoBoton, QStringLiteral("Imprimir"));
+  EXPECT_EQ(otra->componente(QStringLiteral("ConjuntoDatos1"))->layout.idConjuntoDeDatos, 104);
+  const LayoutNode* tabs = otra->disposicion().find(nombrePaginas);
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->kind, LayoutNode::Kind::Pestanas);
+  ASSERT_EQ(tabs->children.size(), 2u);
+  EXPECT_EQ(tabs->children[1].caption, QStringLiteral("Historia"));
+  bool etiqueta = false;
+  for (const LayoutNode& n : otra->disposicion().root().children)
+    etiqueta |= n.kind == LayoutNode::Kind::Etiqueta && n.caption == QLatin1String("Nombre completo") &&
+                n.campo == QLatin1String("Nombre");
+  EXPECT_TRUE(etiqueta);
+  // The label the demo form carries in its notes tab is still there.
+  EXPECT_EQ(FormLayoutText::leerComponentes(otra->ObtenerDiseno()).size(), antes.size() + 3);
+  EXPECT_EQ(otra->ObtenerDiseno().count(QLatin1String("Etiqueta")),
+            form->ObtenerDiseno().count(QLatin1String("Etiqueta")));
+}
