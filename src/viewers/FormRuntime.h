@@ -124,6 +124,7 @@ class FormRuntime {
   // Writes the layout into the form's row (Datos_layout; a dataset's Formulario for its
   // parameter form) with the audit columns; false when the row is gone.
   bool GrabarFormulario();
+  int ActualIdFormulario() const { return FRegistro.ActualId(); }
   // The arrangement as a person changed it in the customization window.
   void SetDisposicion(const FormLayoutModel& disposicion) { FDisposicion = disposicion; }
 

@@ -1,5 +1,7 @@
 #include "FormViewer.h"
 
+#include "SelectFieldDialog.h"
+
 #include "app/LanguageTable.h"
 #include "app/widgets/BusyCursor.h"
 #include "app/widgets/ErrorReport.h"
@@ -89,6 +91,10 @@ FormViewer::FormViewer(vd::data::Process& process, SharedFormRecords& compartido
     bar->addWidget(b);
   }
   bar->addStretch(1);
+  estadoDiseno_ = new QLabel(QStringLiteral("En modo de diseño"), botones_);
+  estadoDiseno_->setObjectName(QStringLiteral("lblEstadoDiseno"));
+  estadoDiseno_->hide();
+  bar->addWidget(estadoDiseno_);
   botones_->hide();
   layout->addWidget(botones_);
   scroll_ = new QScrollArea(this);
@@ -278,7 +284,9 @@ void FormViewer::leerEditores() {
 }
 
 void FormViewer::actualizarBotones() {
-  const bool puede = runtime_.puedeGrabar();
+  estadoDiseno_->setVisible(runtime_.Disenando());
+  // In design the buttons save the layout, which needs the form's row.
+  const bool puede = runtime_.Disenando() ? runtime_.ActualIdFormulario() != 0 : runtime_.puedeGrabar();
   grabarYCerrar_->setEnabled(puede);
   grabar_->setEnabled(puede);
   const QString porque = puede ? QString() : QStringLiteral("No tiene permiso para grabar en este formulario");
@@ -286,8 +294,29 @@ void FormViewer::actualizarBotones() {
   grabar_->setToolTip(puede ? QStringLiteral("Grabar el registro (Ctrl+S)") : porque);
 }
 
+void FormViewer::CrearComponente() {
+  SelectFieldDialog dialogo(runtime_, this);
+  if (dialogo.exec() == QDialog::Accepted) InsertarComponente(dialogo.nuevoComponente());
+}
+
+void FormViewer::InsertarComponente(const FormRuntime::NuevoComponente& nuevo) {
+  conErrores([&] { runtime_.CrearComponente(nuevo); });
+  editores_.clear();
+  grillas_.clear();
+  construirComponentes();
+  leerEditores();
+}
+
+bool FormViewer::GrabarFormulario() {
+  const BusyCursor busy;
+  bool grabado = false;
+  if (!conErrores([&] { grabado = runtime_.GrabarFormulario(); })) return false;
+  if (!grabado) informar(QStringLiteral("El formulario no existe; el diseño no se grabó"));
+  return grabado;
+}
+
 bool FormViewer::Grabar() {
-  if (runtime_.Disenando()) return false;  // the layout's save comes with design mode
+  if (runtime_.Disenando()) return GrabarFormulario();
   const BusyCursor busy;
   // An editor still holding the focus hands its value over first, and has it back after.
   QPointer<QWidget> focus = QApplication::focusWidget();
@@ -322,7 +351,9 @@ bool FormViewer::canClose() {
 
 bool FormViewer::offers(vd::app::DocumentOperation operation) const {
   switch (operation) {
-    case vd::app::DocumentOperation::Grabar: return runtime_.puedeGrabar() && !runtime_.Disenando();
+    case vd::app::DocumentOperation::Grabar:
+      return runtime_.Disenando() ? runtime_.ActualIdFormulario() != 0 : runtime_.puedeGrabar();
+    case vd::app::DocumentOperation::Agregar: return runtime_.Disenando();
     case vd::app::DocumentOperation::Actualizar: return !runtime_.conjuntos().empty();
     default: return false;
   }
@@ -331,6 +362,7 @@ bool FormViewer::offers(vd::app::DocumentOperation operation) const {
 void FormViewer::perform(vd::app::DocumentOperation operation) {
   switch (operation) {
     case vd::app::DocumentOperation::Grabar: Grabar(); break;
+    case vd::app::DocumentOperation::Agregar: CrearComponente(); break;
     case vd::app::DocumentOperation::Actualizar: refreshOnActivation(); break;
     default: break;
   }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QPushButton;
 class QScrollArea;
 
@@ -65,6 +66,11 @@ class FormViewer : public QWidget, public vd::app::DocumentOperations {
   // Saves the record; false when it was refused (the reason was shown) or failed.
   bool Grabar();
   void Cerrar();
+  // Design mode: "Agregar" inserts what "Seleccionar Campo" asks for, "Grabar" saves the
+  // layout into the form's row.
+  void CrearComponente();
+  void InsertarComponente(const FormRuntime::NuevoComponente& nuevo);
+  bool GrabarFormulario();
 
   bool offers(vd::app::DocumentOperation operation) const override;
   void perform(vd::app::DocumentOperation operation) override;
@@ -99,6 +105,7 @@ class FormViewer : public QWidget, public vd::app::DocumentOperations {
   std::unique_ptr<vd::script::DialogScriptUi> scriptUi_;
   FormRuntime runtime_;
   QWidget* botones_;
+  QLabel* estadoDiseno_;
   QPushButton* grabarYCerrar_;
   QPushButton* grabar_;
   QPushButton* cerrar_;

@@ -11,6 +11,7 @@
 #include "viewers/widgets/FormLayoutArea.h"
 #include "viewers/widgets/FormViewer.h"
 #include "viewers/widgets/RelatedDatasetGrid.h"
+#include "viewers/widgets/SelectFieldDialog.h"
 #include "viewers/widgets/SelectRecordDialog.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -311,4 +313,42 @@ TEST_F(FormViewerTest, TheSelectionDialogSearchesWithTheTrimmedTextAsData) {
   ASSERT_GT(id, 0);
   EXPECT_TRUE(inDatabase(QStringLiteral("select upper(Nombre) from cliente where Id = %1").arg(id))
                   .contains(QLatin1String("GONZ")));
+}
+
+// Design mode: "Agregar" inserts what "Seleccionar Campo" asks for, and "Grabar" stores the
+// layout, which the form shows the next time it opens.
+TEST_F(FormViewerTest, DesignModeInsertsComponentsAndSavesTheLayout) {
+  loginAs(1);
+  auto viewer = std::make_unique<FormViewer>(process_, compartidos_, nullptr);
+  viewer->Informar = [this](const QString& m) { notices_ << m; };
+  viewer->runtime().SetDisenando(true);
+  viewer->resize(900, 640);
+  process_.parametros.setText(QStringLiteral("IdRegistro=0"));
+  viewer->SetActualId(100);
+  viewer->show();
+  EXPECT_TRUE(viewer->offers(vd::app::DocumentOperation::Agregar));
+  EXPECT_TRUE(viewer->offers(vd::app::DocumentOperation::Grabar));
+  auto* estado = viewer->findChild<QLabel*>(QStringLiteral("lblEstadoDiseno"));
+  ASSERT_NE(estado, nullptr);
+  EXPECT_TRUE(estado->isVisible());
+  EXPECT_EQ(estado->text(), QStringLiteral("En modo de diseño"));
+
+  vd::viewers::SelectFieldDialog dialogo(viewer->runtime());
+  EXPECT_GT(dialogo.campos()->count(), 5);
+  EXPECT_GT(dialogo.conjuntos()->count(), 10);
+  dialogo.paginas()->setCurrentIndex(4);
+  dialogo.textoBoton()->setText(QStringLiteral("Imprimir ficha"));
+  viewer->InsertarComponente(dialogo.nuevoComponente());
+  auto* boton = qobject_cast<QPushButton*>(viewer->componente(QStringLiteral("Boton2")));
+  ASSERT_NE(boton, nullptr);
+  EXPECT_EQ(boton->text(), QStringLiteral("Imprimir ficha"));
+  dialogo.paginas()->setCurrentIndex(0);
+  dialogo.campos()->setCurrentRow(1);
+  viewer->InsertarComponente(dialogo.nuevoComponente());
+  vd::test::saveScreenshot(*viewer, QStringLiteral("form-design.png"));
+
+  ASSERT_TRUE(viewer->Grabar());
+  auto otra = open(100, 0);
+  EXPECT_NE(otra->componente(QStringLiteral("Boton2")), nullptr);
+  EXPECT_EQ(otra->runtime().componentes().size(), viewer->runtime().componentes().size());
 }
