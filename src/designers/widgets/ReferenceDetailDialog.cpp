@@ -1,5 +1,6 @@
 #include "ReferenceDetailDialog.h"
 
+#include "app/widgets/DialogButtons.h"
 #include "data/DefinicionTabla.h"
 #include "data/TvdQuery.h"
 
@@ -63,11 +64,8 @@ ReferenceDetailDialog::ReferenceDetailDialog(vd::data::Process& process, QWidget
   });
   paginas_->addTab(paginaLista, QStringLiteral("Lista"));
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Aceptar"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancelar"));
+  auto* buttons = vd::app::botonesAceptarCancelar(this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   resize(420, 360);
 }

@@ -2,6 +2,7 @@
 
 #include "FixedListDelegate.h"
 #include "ReferenceDetailDialog.h"
+#include "app/widgets/DialogButtons.h"
 #include "app/widgets/ErrorReport.h"
 #include "data/DefinicionTabla.h"
 #include "designers/MantenimientoTabla.h"
@@ -121,12 +122,8 @@ TableDesignerDialog::TableDesignerDialog(vd::data::Process& process, const QStri
     if (i == 1) mostrarAsignaciones();
   });
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Aceptar"));
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnAceptar"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancelar"));
+  auto* buttons = vd::app::botonesAceptarCancelar(this);
   connect(buttons, &QDialogButtonBox::accepted, this, &TableDesignerDialog::aceptar);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   resize(820, 560);
 }

@@ -1,5 +1,6 @@
 #include "SelectFieldDialog.h"
 
+#include "app/widgets/DialogButtons.h"
 #include "data/TvdQuery.h"
 
 #include <QCheckBox>
@@ -84,11 +85,8 @@ SelectFieldDialog::SelectFieldDialog(FormRuntime& runtime, QWidget* parent) : QD
   botonLayout->addRow(QStringLiteral("Texto"), textoBoton_);
   paginas_->addTab(boton, QStringLiteral("Boton"));
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Aceptar"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancelar"));
+  auto* buttons = vd::app::botonesAceptarCancelar(this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   resize(420, 420);
 }
