@@ -362,3 +362,36 @@ TEST_F(FormRuntimeTest, ALayoutChangedInDesignIsSavedAndReadBack) {
   EXPECT_EQ(otra->ObtenerDiseno().count(QLatin1String("Etiqueta")),
             form->ObtenerDiseno().count(QLatin1String("Etiqueta")));
 }
+
+// A dataset's parameter form designed from the dataset's row ("FormularioParametros"): its
+// layout goes into the dataset's Formulario column.
+TEST_F(FormRuntimeTest, AParameterFormsLayoutIsSavedIntoItsDataset) {
+  loginAs(1);
+  demo_->onMetadata(
+      {QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias, "
+                      "Parametros, Formulario) values (3150, 1, 5, 0, 'Ventas', 'select 1', "
+                      "'Desde;Hasta\rfecha;fecha\r0;0\rDesde;Hasta', '')")});
+  auto form = std::make_unique<FormRuntime>(process_, compartidos_, nullptr);
+  form->SetTabla(QStringLiteral("conjunto_dato"));
+  form->SetDisenando(true);
+  form->SetActualId(3150);
+  FormRuntime::NuevoComponente campo;
+  campo.campo = QStringLiteral("Hasta");
+  EXPECT_EQ(form->CrearComponente(campo), QStringLiteral("Campo1"));
+  ASSERT_TRUE(form->GrabarFormulario());
+  vd::data::TvdQuery q(process_);
+  q.EstablecerConexion(1);
+  q.SetSQL(QStringLiteral("select Formulario, vd_Usuario_modificacion from mn_conjunto_dato where Id = 3150"));
+  q.Open();
+  const QList<ComponenteLayout> guardados =
+      FormLayoutText::leerComponentes(q.FieldByName(QStringLiteral("Formulario")).AsString());
+  ASSERT_EQ(guardados.size(), 1);
+  EXPECT_EQ(guardados[0].campo, QStringLiteral("Hasta"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("vd_Usuario_modificacion")).AsInteger(), 1);
+  // A row that is gone is not written.
+  auto huerfano = std::make_unique<FormRuntime>(process_, compartidos_, nullptr);
+  huerfano->SetTabla(QStringLiteral("conjunto_dato"));
+  huerfano->SetDisenando(true);
+  huerfano->SetActualId(99999);
+  EXPECT_FALSE(huerfano->GrabarFormulario());
+}
