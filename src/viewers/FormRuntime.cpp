@@ -111,6 +111,8 @@ void FormRuntime::registrarNombresDelScript() {
 
 void FormRuntime::SetActualId(int id) {
   FComponentes.clear();
+  FDeshacer.clear();  // the changes of another form are not undone here
+  FRehacer.clear();
   FComponentesObligatorios.clear();
   FListas.clear();
   FConjuntos.clear();

@@ -126,7 +126,13 @@ class FormRuntime {
   bool GrabarFormulario();
   int ActualIdFormulario() const { return FRegistro.ActualId(); }
   // The arrangement as a person changed it in the customization window.
-  void SetDisposicion(const FormLayoutModel& disposicion) { FDisposicion = disposicion; }
+  void SetDisposicion(const FormLayoutModel& disposicion);
+  // Undo and redo of the layout changes made while designing (insertions, arrangements);
+  // false when there is nothing to undo or redo.
+  bool Deshacer();
+  bool Rehacer();
+  bool PuedeDeshacer() const { return !FDeshacer.isEmpty(); }
+  bool PuedeRehacer() const { return !FRehacer.isEmpty(); }
 
   // Script events. EjecutarEvento runs the routine evento + componente when the script
   // declares it; never in design. Script errors reach the caller.
@@ -195,6 +201,8 @@ class FormRuntime {
   QString FBotSIIEmpresaActiva;
   QList<Componente> FComponentes;
   QStringList FComponentesObligatorios;
+  QStringList FDeshacer, FRehacer;  // layout texts before and after each design change
+  void recordarDiseno();
   FormLayoutModel FDisposicion;
   std::vector<std::unique_ptr<vd::data::TMemDataSet>> FListas;
   std::vector<ConjuntoRelacionado> FConjuntos;

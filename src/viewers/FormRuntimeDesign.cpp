@@ -49,8 +49,33 @@ QString nombreLibre(const QString& base, const std::function<bool(const QString&
 
 }  // namespace
 
+void FormRuntime::recordarDiseno() {
+  FDeshacer.append(ObtenerDiseno());
+  FRehacer.clear();
+}
+
+void FormRuntime::SetDisposicion(const FormLayoutModel& disposicion) {
+  recordarDiseno();
+  FDisposicion = disposicion;
+}
+
+bool FormRuntime::Deshacer() {
+  if (FDeshacer.isEmpty()) return false;
+  FRehacer.append(ObtenerDiseno());
+  AplicarDiseno(FDeshacer.takeLast());
+  return true;
+}
+
+bool FormRuntime::Rehacer() {
+  if (FRehacer.isEmpty()) return false;
+  FDeshacer.append(ObtenerDiseno());
+  AplicarDiseno(FRehacer.takeLast());
+  return true;
+}
+
 QString FormRuntime::CrearComponente(const NuevoComponente& nuevo) {
   using Pagina = NuevoComponente::Pagina;
+  recordarDiseno();
   QList<ComponenteLayout> lista = FormLayoutText::leerComponentes(ObtenerDiseno());
   FormLayoutModel disposicion = FDisposicion;
   auto usado = [&](const QString& nombre) {

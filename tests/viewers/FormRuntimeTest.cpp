@@ -395,3 +395,34 @@ TEST_F(FormRuntimeTest, AParameterFormsLayoutIsSavedIntoItsDataset) {
   huerfano->SetActualId(99999);
   EXPECT_FALSE(huerfano->GrabarFormulario());
 }
+
+// Layout changes made while designing are undone and redone in turn.
+TEST_F(FormRuntimeTest, DesignChangesAreUndoneAndRedone) {
+  loginAs(1);
+  auto form = std::make_unique<FormRuntime>(process_, compartidos_, nullptr);
+  form->SetDisenando(true);
+  form->SetActualId(100);
+  const QString original = form->ObtenerDiseno();
+  EXPECT_FALSE(form->PuedeDeshacer());
+  FormRuntime::NuevoComponente boton;
+  boton.pagina = FormRuntime::NuevoComponente::Pagina::Boton;
+  form->CrearComponente(boton);
+  FormRuntime::NuevoComponente paginas;
+  paginas.pagina = FormRuntime::NuevoComponente::Pagina::Paginas;
+  const QString nombrePaginas = form->CrearComponente(paginas);
+  const QString conAmbos = form->ObtenerDiseno();
+  ASSERT_TRUE(form->Deshacer());
+  EXPECT_EQ(form->disposicion().find(nombrePaginas), nullptr);
+  EXPECT_NE(form->componente(QStringLiteral("Boton2")), nullptr);
+  ASSERT_TRUE(form->Deshacer());
+  EXPECT_EQ(form->ObtenerDiseno(), original);
+  EXPECT_FALSE(form->Deshacer());
+  ASSERT_TRUE(form->Rehacer());
+  ASSERT_TRUE(form->Rehacer());
+  EXPECT_EQ(form->ObtenerDiseno(), conAmbos);
+  EXPECT_FALSE(form->Rehacer());
+  // A new change forgets what could be redone.
+  form->Deshacer();
+  form->CrearComponente(boton);
+  EXPECT_FALSE(form->PuedeRehacer());
+}

@@ -301,6 +301,16 @@ void FormViewer::CrearComponente() {
 
 void FormViewer::InsertarComponente(const FormRuntime::NuevoComponente& nuevo) {
   conErrores([&] { runtime_.CrearComponente(nuevo); });
+  reconstruir();
+}
+
+void FormViewer::DeshacerDiseno(bool rehacer) {
+  bool cambio = false;
+  conErrores([&] { cambio = rehacer ? runtime_.Rehacer() : runtime_.Deshacer(); });
+  if (cambio) reconstruir();
+}
+
+void FormViewer::reconstruir() {
   editores_.clear();
   grillas_.clear();
   construirComponentes();
@@ -383,6 +393,10 @@ void FormViewer::keyPressEvent(QKeyEvent* event) {
   }
   if (ctrl && event->key() == Qt::Key_S) {
     if (offers(vd::app::DocumentOperation::Grabar)) Grabar();
+    return;
+  }
+  if (ctrl && runtime_.Disenando() && (event->key() == Qt::Key_Z || event->key() == Qt::Key_Y)) {
+    DeshacerDiseno(event->key() == Qt::Key_Y);
     return;
   }
   QWidget::keyPressEvent(event);

@@ -70,6 +70,8 @@ class FormViewer : public QWidget, public vd::app::DocumentOperations {
   // layout into the form's row.
   void CrearComponente();
   void InsertarComponente(const FormRuntime::NuevoComponente& nuevo);
+  // Ctrl+Z and Ctrl+Y while designing.
+  void DeshacerDiseno(bool rehacer = false);
   bool GrabarFormulario();
 
   bool offers(vd::app::DocumentOperation operation) const override;
@@ -85,6 +87,7 @@ class FormViewer : public QWidget, public vd::app::DocumentOperations {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void reconstruir();  // the widgets again, after the runtime's components changed
   void construirComponentes();
   void leerEditores();
   void traducirTextos();

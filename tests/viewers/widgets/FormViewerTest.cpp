@@ -347,6 +347,13 @@ TEST_F(FormViewerTest, DesignModeInsertsComponentsAndSavesTheLayout) {
   viewer->InsertarComponente(dialogo.nuevoComponente());
   vd::test::saveScreenshot(*viewer, QStringLiteral("form-design.png"));
 
+  // Ctrl+Z takes the last insertion back, Ctrl+Y brings it again.
+  const int conTodo = int(viewer->runtime().componentes().size());
+  QTest::keyClick(viewer.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(int(viewer->runtime().componentes().size()), conTodo - 1);
+  QTest::keyClick(viewer.get(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(int(viewer->runtime().componentes().size()), conTodo);
+
   ASSERT_TRUE(viewer->Grabar());
   auto otra = open(100, 0);
   EXPECT_NE(otra->componente(QStringLiteral("Boton2")), nullptr);
