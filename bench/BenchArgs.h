@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 // "--name value" from a benchmark's command line, or the fallback.
@@ -24,6 +26,20 @@ inline double bestSeconds(const std::function<void()>& work, int runs) {
     best = std::min(best, timer.nsecsElapsed() / 1e9);
   }
   return best;
+}
+
+// Memory figures of this process in MB, from /proc: the current resident size ("VmRSS:")
+// and its high-water mark since the last reset ("VmHWM:").
+inline double procMegabytes(const char* key) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(key)) return line.mid(int(std::strlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
+  return 0;
+}
+inline void resetPeak() {
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
 // The lines of a benchmark that runs each case beside a reference: "NAME: project S s,

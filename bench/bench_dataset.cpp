@@ -114,20 +114,6 @@ void report(const char* name, double project, double reference, double target) {
   std::fflush(stdout);
 }
 
-// Memory figures of this process in MB, from /proc: the current resident size and its
-// high-water mark since the last reset.
-double procMegabytes(const char* key) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith(key)) return line.mid(int(std::strlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-  return 0;
-}
-void resetPeak() {
-  QFile clear(QStringLiteral("/proc/self/clear_refs"));
-  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
-
 // A buffered writer of the plain table: what a hand-written export would do.
 void plainCsv(const PlainTable& t, const QString& file) {
   std::FILE* out = std::fopen(QFile::encodeName(file).constData(), "wb");

@@ -109,26 +109,6 @@ size_t aMano(const std::string& r, qsizetype filas) {
 double seconds(const std::function<void()>& work) { return bestSeconds(work, kRuns); }
 
 // A port nobody listens on now.
-// Peak resident memory since the last reset, in bytes.
-qint64 picoMemoria() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& linea : f.readAll().split('\n'))
-    if (linea.startsWith("VmHWM:")) return linea.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-  return 0;
-}
-qint64 memoriaActual() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& linea : f.readAll().split('\n'))
-    if (linea.startsWith("VmRSS:")) return linea.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-  return 0;
-}
-void reiniciarPico() {
-  QFile f(QStringLiteral("/proc/self/clear_refs"));
-  if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
 QString crearBase(const QString& dir, qsizetype filas) {
   const QString archivo = QStringLiteral("%1/tunel-%2.db").arg(dir).arg(filas);
   if (QFileInfo::exists(archivo)) return archivo;
@@ -213,13 +193,12 @@ int benchSelect(qsizetype filas, const QString& dir, RatioReport& report) {
   // Memory: the reply's bytes are the raw data; the client holds the dataset and at most a
   // line of the reply.
   const qint64 antes = process.trafico.descomprimidos;
-  reiniciarPico();
-  const qint64 base = memoriaActual();
+  resetPeak();
+  const double base = procMegabytes("VmRSS:");
   leer(tunel, leidasTunel);
-  const qint64 pico = picoMemoria() - base;
-  const qint64 crudos = process.trafico.descomprimidos - antes;
-  std::printf("memory: peak %.1f MB reading a reply of %.1f MB, ratio %.2f\n", double(pico) / 1e6, double(crudos) / 1e6,
-              double(pico) / double(crudos));
+  const double pico = procMegabytes("VmHWM:") - base;
+  const double crudos = double(process.trafico.descomprimidos - antes) / (1024.0 * 1024.0);
+  std::printf("memory: peak %.1f MB reading a reply of %.1f MB, ratio %.2f\n", pico, crudos, pico / crudos);
   std::printf("(%lld rows through the tunnel, %lld directly)\n", static_cast<long long>(leidasTunel),
               static_cast<long long>(leidasDirecto));
   servidor.terminate();

@@ -233,6 +233,11 @@ void TvdQuery::requireUsableBackend() const {
   if (!FErrorParametros.isEmpty()) throw EDatabaseError(FErrorParametros);
 }
 
+QString TvdQuery::mensajeDelTunel() const {
+  const auto* tunel = FBackend == Backend::Http ? dynamic_cast<const TunnelConnection*>(FConexion.get()) : nullptr;
+  return tunel ? tunel->mensajeError() : QString();
+}
+
 bool TvdQuery::CancelarSentencia() {
   const std::shared_ptr<Connection> conexion = FConexion;
   return conexion && conexion->cancelarSentencia();
@@ -293,7 +298,7 @@ void TvdQuery::Open() {
       Connection& c = connection();
       const NoTimeoutScope scope(c, FSinTiempoLimite);
       c.select(statement, FDataSet);
-      FMensajeError = static_cast<TunnelConnection&>(c).mensajeError();
+      FMensajeError = mensajeDelTunel();
       break;
     }
     case Backend::Ado: {
@@ -332,6 +337,7 @@ bool TvdQuery::AbrirHasta(qsizetype maximo) {
   Connection& c = connection();
   const NoTimeoutScope scope(c, FSinTiempoLimite);
   const std::unique_ptr<RowReader> lector = c.read(statement);
+  FMensajeError = mensajeDelTunel();
   for (int i = 0; i < lector->columnCount(); ++i) FDataSet.AddField(lector->columnName(i), lector->columnType(i));
   qsizetype filas = 0;
   bool completo = true;
@@ -383,7 +389,7 @@ void TvdQuery::ExecSQL() {
   try {
     c.execute(FTextoBackend, FParametrosBackend);
   } catch (const EDatabaseError&) {
-    FMensajeError = static_cast<TunnelConnection&>(c).mensajeError();
+    FMensajeError = mensajeDelTunel();
     throw;
   }
   FDataSet.Close();

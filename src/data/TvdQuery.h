@@ -143,6 +143,7 @@ class TvdQuery {
   bool registrando() const;
   void log(const QString& message) const;
   bool esColumnaMemo(const QString& campo);
+  QString mensajeDelTunel() const;  // the tunnel's last transfer failure; empty on other back-ends
 
   Process& FProcess;
   Backend FBackend = Backend::None;

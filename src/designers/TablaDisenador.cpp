@@ -170,7 +170,9 @@ QString TablaDisenador::sincronizar() {
   return MantenimientoTabla::mensajeSincronizar(agregados);
 }
 
-QString TablaDisenador::Definicion() const {
+QString TablaDisenador::Definicion() const { return definicion().escribirXml(); }
+
+DefinicionTabla TablaDisenador::definicion() const {
   DefinicionTabla definicion;
   definicion.nombre = FTabla;
   definicion.expresionDescriptiva = expresionDescriptiva.trimmed();
@@ -187,7 +189,7 @@ QString TablaDisenador::Definicion() const {
   for (const auto& a : asignaciones_)
     if (!a.campoDestino.isEmpty())
       definicion.asignaciones << vd::data::Asignacion{a.tablaOrigen, a.campoOrigen, a.campoDestino};
-  return definicion.escribirXml();
+  return definicion;
 }
 
 bool TablaDisenador::Grabar() {

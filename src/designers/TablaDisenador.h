@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DefinicionTabla.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
@@ -7,7 +9,7 @@
 
 namespace vd::data {
 class Process;
-}
+}  // namespace vd::data
 
 namespace vd::designers {
 
@@ -72,7 +74,9 @@ class TablaDisenador : public QAbstractTableModel {
   // "Sincronizar" on the business table of a table definition; answers the message to show.
   QString sincronizar();
 
-  // The definition as the XML form of table definitions.
+  // The definition as it stands, and its XML form as table definitions are stored. A
+  // reference detail that cannot be read raises EDatabaseError.
+  vd::data::DefinicionTabla definicion() const;
   QString Definicion() const;
   // "Aceptar": writes the definition into its row with the audit columns; false when the
   // row is gone (nothing is written).

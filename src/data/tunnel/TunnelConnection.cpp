@@ -5,6 +5,8 @@
 #include "data/TMemDataSet.h"
 #include "data/TOParser.h"
 
+#include <QScopeGuard>
+
 namespace vd::data {
 
 TunnelConnection::TunnelConnection(QString connectString, Process& process)
@@ -71,6 +73,50 @@ QString TunnelConnection::enUnaLinea(const QString& sql) {
   return out;
 }
 
+namespace {
+
+// The reply's body as it arrives: a reply goes into the dataset line by line; anything else
+// (a proxy's error page) is kept, its first 4 KiB, to say what came instead. Which of the two
+// it is shows in its first two bytes.
+class CuerpoRecibido {
+ public:
+  explicit CuerpoRecibido(TMemDataSet& destino) : loader_(destino) {}
+
+  void agregar(std::string_view bytes) {
+    if (!decidido_) {
+      inicio_.append(bytes);
+      if (inicio_.size() < 2) return;
+      decidir();
+      bytes = inicio_;
+    }
+    if (esRespuesta_)
+      loader_.agregar(bytes);
+    else if (otro_.size() < 4096)
+      otro_.append(bytes.substr(0, 4096 - otro_.size()));
+  }
+  // The body is over; answers whether it was a reply.
+  bool terminar() {
+    if (!decidido_ && !inicio_.empty()) {  // a body of one byte
+      decidir();
+      agregar(inicio_);
+    }
+    return esRespuesta_;
+  }
+  TunnelReplyLoader& loader() { return loader_; }
+  const std::string& otro() const { return otro_; }
+
+ private:
+  void decidir() {
+    decidido_ = true;
+    esRespuesta_ = inicio_.compare(0, 2, "rc") == 0;
+  }
+  TunnelReplyLoader loader_;
+  bool decidido_ = false, esRespuesta_ = false;
+  std::string inicio_, otro_;
+};
+
+}  // namespace
+
 bool TunnelConnection::enviar(const QString& sql, TMemDataSet& into) {
   RunLog& log = process_.runLog();
   const bool registrando = log.enabled();
@@ -87,41 +133,17 @@ bool TunnelConnection::enviar(const QString& sql, TMemDataSet& into) {
                   .arg(url_, servidor_, puerto_, usuario_, clave_.isEmpty() ? QString() : QStringLiteral("****"),
                        nombreBase_));
 
-  // The rows are read as they arrive. A body that is no reply (a proxy's error page) is
-  // kept, a little of it, to say what came instead.
-  TunnelReplyLoader loader(into);
-  bool esRespuesta = false, decidido = false;
-  std::string inicio, otro;
+  CuerpoRecibido cuerpo(into);
   mensajeError_.clear();
+  estado_ = TunnelReply::Estado{};
   cancelar_ = false;
-  enCurso_ = true;
   TunnelTransfer::Resultado r;
-  try {
-    r = TunnelTransfer::enviar(peticion, [&](std::string_view bytes) {
-      if (!decidido) {
-        inicio.append(bytes);
-        if (inicio.size() < 2) return;
-        decidido = true;
-        esRespuesta = inicio.compare(0, 2, "rc") == 0;
-        bytes = inicio;
-      }
-      if (esRespuesta)
-        loader.agregar(bytes);
-      else if (otro.size() < 4096)
-        otro.append(bytes.substr(0, 4096 - otro.size()));
-    });
-  } catch (...) {
-    enCurso_ = false;
-    throw;
+  {
+    enCurso_ = true;
+    const auto fin = qScopeGuard([this] { enCurso_ = false; });
+    r = TunnelTransfer::enviar(peticion, [&cuerpo](std::string_view bytes) { cuerpo.agregar(bytes); });
   }
-  enCurso_ = false;
-  if (!decidido && !inicio.empty()) {
-    esRespuesta = inicio.rfind("rc", 0) == 0;
-    if (esRespuesta)
-      loader.agregar(inicio);
-    else
-      otro = inicio;
-  }
+  const bool esRespuesta = cuerpo.terminar();
 
   process_.trafico.enviados += r.enviados;
   process_.trafico.recibidos += r.recibidos;
@@ -141,9 +163,10 @@ bool TunnelConnection::enviar(const QString& sql, TMemDataSet& into) {
     fallo = QStringLiteral("el túnel respondió HTTP %1").arg(r.estadoHttp);
   if (!fallo.isEmpty()) mensajeError_ = QStringLiteral("Excepcion: %1 en %2").arg(fallo, url_);
   if (esRespuesta) {
-    loader.terminar();  // raises an error status
-    estado_ = loader.estado();
-  } else if (fallo.isEmpty() && !otro.empty()) {
+    cuerpo.loader().terminar();  // raises an error status
+    estado_ = cuerpo.loader().estado();
+  } else if (fallo.isEmpty() && !cuerpo.otro().empty()) {
+    const std::string& otro = cuerpo.otro();
     throw EDatabaseError(QStringLiteral("La respuesta del túnel no tiene la cabecera esperada: %1")
                              .arg(QString::fromUtf8(otro.data(), qsizetype(std::min<size_t>(otro.size(), 80)))));
   }
@@ -159,7 +182,6 @@ qint64 TunnelConnection::execute(const QString& sql, const QList<BoundParameter>
   if (!parameters.isEmpty())
     throw EDatabaseError(QStringLiteral("El túnel no recibe parámetros: la sentencia lleva sus valores escritos"));
   TMemDataSet resultado;
-  estado_ = TunnelReply::Estado{};
   if (!enviar(sql, resultado)) throw EDatabaseError(mensajeError_);
   lastInsertId_ = estado_.llaveInsertada;
   return estado_.filasAfectadas;

@@ -4,7 +4,6 @@
 #include "ReferenceDetailDialog.h"
 #include "app/widgets/DialogButtons.h"
 #include "app/widgets/ErrorReport.h"
-#include "data/DefinicionTabla.h"
 #include "designers/MantenimientoTabla.h"
 #include "designers/TablaDisenador.h"
 
@@ -203,8 +202,7 @@ void TableDesignerDialog::transformar() {
   registro_->clear();
   registro_->setVisible(true);
   vd::app::reportErrors(this, [&] {
-    const vd::data::DefinicionTabla definicion = vd::data::DefinicionTabla::leer(disenador_->Definicion());
-    mantenimiento.transformar(definicion, disenador_->ActualId(),
+    mantenimiento.transformar(disenador_->definicion(), disenador_->ActualId(),
                               [this](const QString& campo) { registro_->appendPlainText(campo); });
   });
 }

@@ -60,7 +60,7 @@ class Lector {
   explicit Lector(QList<ConfigError>& errores) : errores_(errores) {}
 
   TunnelConfig leer(const QString& texto) {
-    const IniText ini = leerIni(texto, errores_);
+    const ConfigFileText ini = leerIni(texto, errores_);
     for (const IniSection& s : ini.secciones) seccion(s);
     for (const IniEntry& e : ini.entradas) entrada(e);
     revisarServidor();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IniText.h"
+#include "ConfigFileText.h"
 
 #include <QList>
 #include <QString>

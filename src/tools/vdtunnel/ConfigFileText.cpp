@@ -1,4 +1,4 @@
-#include "IniText.h"
+#include "ConfigFileText.h"
 
 #include <QRegularExpression>
 
@@ -37,8 +37,8 @@ bool expandirVariables(const QString& valor, QString& salida, QString& error,
   return true;
 }
 
-IniText leerIni(const QString& texto, QList<ConfigError>& errores) {
-  IniText ini;
+ConfigFileText leerIni(const QString& texto, QList<ConfigError>& errores) {
+  ConfigFileText ini;
   QString seccion;
   int lineaSeccion = 0;
   const QStringList lineas = texto.split(QLatin1Char('\n'));

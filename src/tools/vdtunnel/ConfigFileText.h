@@ -29,19 +29,21 @@ struct IniSection {
   QString nombre;
 };
 
-struct IniText {
+struct ConfigFileText {
   QList<IniSection> secciones;
   QList<IniEntry> entradas;
 };
 
-// Reads an INI text of our own small kind (QSettings' treats ";" and "," specially, and
-// connection strings hold ";"):
+// Reads a configuration file of our own small INI kind. Not app/IniText, the client's profile
+// text: this one keeps the line of every entry for the error messages, reads "#" comments and
+// "${NAME}" variables, and vdtunnel does not link the client's core. Not QSettings either,
+// which treats ";" and "," specially where connection strings hold ";":
 //   line    -> blank | "#" comment | "[" name "]" | key "=" value
 //   value   -> everything to the end of the line, trimmed; "${NAME}" is the environment
 //              variable NAME (a missing one is an error naming it, never an empty text)
 // Every problem goes to `errores` with its line; a key whose value could not be read is kept,
 // marked, so that it is not reported missing as well.
-IniText leerIni(const QString& texto, QList<ConfigError>& errores);
+ConfigFileText leerIni(const QString& texto, QList<ConfigError>& errores);
 
 // "${NAME}" in a text replaced by the environment's NAME, passed through `comoValor` when
 // given (a connect string quotes it, so that a ";" in a password stays in the password); a "$"
