@@ -98,6 +98,8 @@ FormLayoutModel FormLayoutModel::readStored(const vd::app::IniText& text) {
     node.height = int(qBound(qint64(0), number("Alto", 0), qint64(10000)));
     node.alineacion = alignmentOfWord(read("Alineacion"));
     node.campo = read("CampoEtiqueta");
+    if (const QString color = read("ColorEtiqueta"); color.size() == 7 && color.startsWith(QLatin1Char('#')))
+      node.color = color;
     const qint64 parent = number("PadreNodo", 0);
     if (k == 1 && parent == 0 && node.kind == LayoutNode::Kind::Grupo) {
       node.children.clear();
@@ -141,7 +143,10 @@ void FormLayoutModel::write(vd::app::IniText& text) const {
     text.writeInteger(kSeccion, QStringLiteral("Ancho") + n, node.width);
     text.writeInteger(kSeccion, QStringLiteral("Alto") + n, node.height);
     text.write(kSeccion, QStringLiteral("Alineacion") + n, QLatin1String(alignmentWord(node.alineacion)));
-    if (node.kind == LayoutNode::Kind::Etiqueta) text.write(kSeccion, QStringLiteral("CampoEtiqueta") + n, node.campo);
+    if (node.kind == LayoutNode::Kind::Etiqueta) {
+      text.write(kSeccion, QStringLiteral("CampoEtiqueta") + n, node.campo);
+      if (!node.color.isEmpty()) text.write(kSeccion, QStringLiteral("ColorEtiqueta") + n, node.color);
+    }
     for (const LayoutNode& child : node.children) put(child, self);
   };
   put(root_, 0);

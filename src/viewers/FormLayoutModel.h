@@ -27,6 +27,7 @@ struct LayoutNode {
   int height = 0;
   Alineacion alineacion = Alineacion::Izquierda;
   QString campo;  // labels: the linked field, shown blue and underlined
+  QString color;  // labels: the background as "#rrggbb"; empty for the form's own
   std::vector<LayoutNode> children;
 
   bool isItem() const { return kind == Kind::Item; }

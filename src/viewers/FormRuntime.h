@@ -106,6 +106,7 @@ class FormRuntime {
     QString campo;                  // Campo: the field; Etiqueta: the linked field (optional)
     bool insertarEtiqueta = false;  // Campo: a label before the editor
     QString textoEtiqueta;
+    QString colorEtiqueta;  // Etiqueta: "#rrggbb"; a label before a field keeps the form's colour
     bool soloLectura = false;
     bool obligatorio = false;
     QStringList pestanas;  // Paginas: the tab captions

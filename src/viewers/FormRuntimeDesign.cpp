@@ -17,13 +17,21 @@ namespace vd::viewers {
 QString FormRuntime::ObtenerDiseno() const {
   QList<ComponenteLayout> lista;
   QSet<QString> escritos;
+  // A size given in the customization window is the component's size from then on.
+  auto conTamano = [this](ComponenteLayout c) {
+    if (const LayoutNode* item = FDisposicion.find(FormLayoutModel::itemName(c.nombre))) {
+      if (item->width > 0) c.ancho = item->width;
+      if (item->height > 0) c.alto = item->height;
+    }
+    return c;
+  };
   for (const QString& nombre : FDisposicion.componentOrder())
     if (const Componente* c = componente(nombre); c && !escritos.contains(nombre.toLower())) {
-      lista.append(c->layout);
+      lista.append(conTamano(c->layout));
       escritos.insert(nombre.toLower());
     }
   for (const Componente& c : FComponentes)
-    if (!escritos.contains(c.layout.nombre.toLower())) lista.append(c.layout);
+    if (!escritos.contains(c.layout.nombre.toLower())) lista.append(conTamano(c.layout));
   vd::app::IniText ini;
   FDisposicion.write(ini);
   return FormLayoutText::escribir(lista, ini);
@@ -83,12 +91,13 @@ QString FormRuntime::CrearComponente(const NuevoComponente& nuevo) {
       if (c.nombre.compare(nombre, Qt::CaseInsensitive) == 0) return true;
     return disposicion.find(nombre) != nullptr || disposicion.find(FormLayoutModel::itemName(nombre)) != nullptr;
   };
-  auto etiqueta = [&](const QString& texto, const QString& campo) {
+  auto etiqueta = [&](const QString& texto, const QString& campo, const QString& color) {
     LayoutNode n;
     n.kind = LayoutNode::Kind::Etiqueta;
     n.name = nombreLibre(QStringLiteral("Etiqueta"), usado);
     n.caption = texto;
     n.campo = campo;
+    n.color = color;
     n.width = 50;
     n.height = 17;
     disposicion.root().children.push_back(n);
@@ -98,7 +107,7 @@ QString FormRuntime::CrearComponente(const NuevoComponente& nuevo) {
   QString creado;
   switch (nuevo.pagina) {
     case Pagina::Campo:
-      if (nuevo.insertarEtiqueta) etiqueta(nuevo.textoEtiqueta, nuevo.campo);
+      if (nuevo.insertarEtiqueta) etiqueta(nuevo.textoEtiqueta, nuevo.campo, QString());
       c.tipo = QStringLiteral("campo");
       c.nombre = nombreLibre(QStringLiteral("Campo"), usado);
       c.campo = nuevo.campo;
@@ -106,7 +115,7 @@ QString FormRuntime::CrearComponente(const NuevoComponente& nuevo) {
       c.alto = 21;
       c.obligatorio = nuevo.obligatorio;
       break;
-    case Pagina::Etiqueta: creado = etiqueta(nuevo.textoEtiqueta, nuevo.campo); break;
+    case Pagina::Etiqueta: creado = etiqueta(nuevo.textoEtiqueta, nuevo.campo, nuevo.colorEtiqueta); break;
     case Pagina::Paginas: {
       LayoutNode paginas;
       paginas.kind = LayoutNode::Kind::Pestanas;

@@ -67,12 +67,18 @@ QWidget* FormLayoutArea::buildNode(const LayoutNode& node, QWidget* parent) {
 QWidget* FormLayoutArea::buildLabel(const LayoutNode& node, QWidget* parent) {
   auto* label = new QLabel(node.caption, parent);
   label->setObjectName(node.name);
+  QString style;
+  if (!node.color.isEmpty()) {
+    label->setAutoFillBackground(true);
+    style = QStringLiteral("background-color:%1; padding:1px 3px;").arg(node.color);
+  }
   if (!node.campo.isEmpty()) {
-    label->setStyleSheet(QStringLiteral("color:#1a5fb4; text-decoration:underline"));
+    style += QStringLiteral("color:#1a5fb4; text-decoration:underline");
     label->setCursor(Qt::PointingHandCursor);
     label->setToolTip(node.campo);
   }
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  if (!style.isEmpty()) label->setStyleSheet(style);
+  label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   return label;
 }
 
@@ -151,7 +157,8 @@ QWidget* FormLayoutArea::buildGroup(const LayoutNode& node, QWidget* parent) {
     if (!anyClient) grid->setColumnStretch(column, 1);
   } else {
     grid->setColumnStretch(1, 1);
-    if (!stretches && node.name.isEmpty()) grid->setRowStretch(row, 1);
+    // Rows keep to the top of a page or the form; the room left stays below them.
+    if (!stretches) grid->setRowStretch(row, 1);
   }
   box->setSizePolicy(QSizePolicy::Preferred, stretches ? QSizePolicy::Expanding : QSizePolicy::Maximum);
   return box;
@@ -213,7 +220,9 @@ void FormLayoutArea::placeItem(const LayoutNode& item, QGridLayout* grid, int ro
   w->setParent(grid->parentWidget());
   const bool tall = growsDown(w);
   sizeItem(item, w);
-  const Qt::Alignment alignment = item.alineacion == LayoutNode::Alineacion::Derecha ? Qt::AlignRight : Qt::Alignment();
+  const Qt::Alignment alignment = item.alineacion == LayoutNode::Alineacion::Derecha   ? Qt::AlignRight
+                                  : item.alineacion == LayoutNode::Alineacion::Cliente ? Qt::Alignment()
+                                                                                       : Qt::AlignLeft;
   QLabel* caption = captionLabel(item, w, grid->parentWidget());
   if (tall) {
     // Caption above, the component across both columns.

@@ -18,6 +18,7 @@
 #include "viewers/ReferenciaTabla.h"
 #include "viewers/widgets/FormChooserDialog.h"
 #include "viewers/widgets/FormLayoutArea.h"
+#include "viewers/widgets/LayoutCustomizer.h"
 #include "viewers/widgets/RecordPickerDialog.h"
 #include "viewers/widgets/RelatedDatasetGrid.h"
 #include "viewers/widgets/SelectRecordDialog.h"
@@ -302,12 +303,33 @@ void FormViewer::CrearComponente() {
 void FormViewer::InsertarComponente(const FormRuntime::NuevoComponente& nuevo) {
   conErrores([&] { runtime_.CrearComponente(nuevo); });
   reconstruir();
+  if (customizer_) customizer_->refrescar();
 }
 
 void FormViewer::DeshacerDiseno(bool rehacer) {
   bool cambio = false;
   conErrores([&] { cambio = rehacer ? runtime_.Rehacer() : runtime_.Deshacer(); });
-  if (cambio) reconstruir();
+  if (!cambio) return;
+  reconstruir();
+  if (customizer_) customizer_->refrescar();
+}
+
+LayoutCustomizer* FormViewer::personalizacion() const { return customizer_.data(); }
+
+void FormViewer::Configurar() {
+  if (!customizer_) {
+    customizer_ = new LayoutCustomizer(this);
+    customizer_->disposicion = [this] { return runtime_.disposicion(); };
+    customizer_->aplicar = [this](const FormLayoutModel& disposicion) {
+      runtime_.SetDisposicion(disposicion);
+      reconstruir();
+    };
+    customizer_->deshacer = [this](bool rehacer) { DeshacerDiseno(rehacer); };
+  }
+  customizer_->refrescar();
+  customizer_->show();
+  customizer_->raise();
+  customizer_->activateWindow();
 }
 
 void FormViewer::reconstruir() {
@@ -363,7 +385,8 @@ bool FormViewer::offers(vd::app::DocumentOperation operation) const {
   switch (operation) {
     case vd::app::DocumentOperation::Grabar:
       return runtime_.Disenando() ? runtime_.ActualIdFormulario() != 0 : runtime_.puedeGrabar();
-    case vd::app::DocumentOperation::Agregar: return runtime_.Disenando();
+    case vd::app::DocumentOperation::Agregar:
+    case vd::app::DocumentOperation::Configurar: return runtime_.Disenando();
     case vd::app::DocumentOperation::Actualizar: return !runtime_.conjuntos().empty();
     default: return false;
   }
@@ -373,6 +396,7 @@ void FormViewer::perform(vd::app::DocumentOperation operation) {
   switch (operation) {
     case vd::app::DocumentOperation::Grabar: Grabar(); break;
     case vd::app::DocumentOperation::Agregar: CrearComponente(); break;
+    case vd::app::DocumentOperation::Configurar: Configurar(); break;
     case vd::app::DocumentOperation::Actualizar: refreshOnActivation(); break;
     default: break;
   }

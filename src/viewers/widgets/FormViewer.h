@@ -5,6 +5,7 @@
 #include "viewers/widgets/FormFieldEditors.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ namespace vd::viewers {
 
 class FormChooser;
 class FormLayoutArea;
+class LayoutCustomizer;
 class RelatedDatasetGrid;
 
 // TFrmMostrarFormulario: a form in a tab. It loads the form's record and components
@@ -72,6 +74,9 @@ class FormViewer : public QWidget, public vd::app::DocumentOperations {
   void InsertarComponente(const FormRuntime::NuevoComponente& nuevo);
   // Ctrl+Z and Ctrl+Y while designing.
   void DeshacerDiseno(bool rehacer = false);
+  // The layout area's customization window (non-modal; one per form).
+  void Configurar();
+  LayoutCustomizer* personalizacion() const;
   bool GrabarFormulario();
 
   bool offers(vd::app::DocumentOperation operation) const override;
@@ -117,6 +122,7 @@ class FormViewer : public QWidget, public vd::app::DocumentOperations {
   QList<EditorEnPantalla> editores_;
   QList<RelatedDatasetGrid*> grillas_;
   QHash<QString, QWidget*> widgets_;  // every component by name
+  QPointer<LayoutCustomizer> customizer_;
   bool sized_ = false;
 };
 

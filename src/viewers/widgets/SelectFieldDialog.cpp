@@ -1,5 +1,6 @@
 #include "SelectFieldDialog.h"
 
+#include "app/widgets/ColorButton.h"
 #include "app/widgets/DialogButtons.h"
 #include "data/TvdQuery.h"
 
@@ -51,10 +52,15 @@ SelectFieldDialog::SelectFieldDialog(FormRuntime& runtime, QWidget* parent) : QD
   auto* etiqueta = new QWidget(paginas_);
   auto* etiquetaLayout = new QFormLayout(etiqueta);
   textoEtiqueta_ = new QLineEdit(etiqueta);
+  textoEtiqueta_->setObjectName(QStringLiteral("txtTextoEtiqueta"));
   campoEtiqueta_ = new QComboBox(etiqueta);
   campoEtiqueta_->addItem(QString());
   campoEtiqueta_->addItems(nombres);
   etiquetaLayout->addRow(QStringLiteral("Texto"), textoEtiqueta_);
+  // A new label starts in the colour of an inactive window's caption.
+  colorEtiqueta_ = new vd::app::ColorButton(QColor(191, 205, 219), etiqueta);
+  colorEtiqueta_->setObjectName(QStringLiteral("btnColorEtiqueta"));
+  etiquetaLayout->addRow(QStringLiteral("Color"), colorEtiqueta_);
   etiquetaLayout->addRow(QStringLiteral("Campo"), campoEtiqueta_);
   paginas_->addTab(etiqueta, QStringLiteral("Etiqueta"));
 
@@ -106,6 +112,7 @@ FormRuntime::NuevoComponente SelectFieldDialog::nuevoComponente() const {
     case Pagina::Etiqueta:
       n.textoEtiqueta = textoEtiqueta_->text();
       n.campo = campoEtiqueta_->currentText();
+      n.colorEtiqueta = colorEtiqueta_->color().name();
       break;
     case Pagina::Paginas: n.pestanas = pestanas_->toPlainText().split(QLatin1Char('\n')); break;
     case Pagina::ConjuntoDeDatos:

@@ -10,6 +10,9 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QTabWidget;
+namespace vd::app {
+class ColorButton;
+}
 
 namespace vd::viewers {
 
@@ -37,6 +40,7 @@ class SelectFieldDialog : public QDialog {
   QCheckBox* obligatorio_;
   QLineEdit* textoEtiqueta_;
   QComboBox* campoEtiqueta_;
+  vd::app::ColorButton* colorEtiqueta_;
   QPlainTextEdit* pestanas_;
   QListWidget* conjuntos_;
   QLineEdit* textoBoton_;

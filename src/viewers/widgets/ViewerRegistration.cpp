@@ -51,6 +51,8 @@ QString abrirFormulario(const vd::app::DocumentRequest& request, const vd::app::
   form->SetActualId(request.id);
   vd::session::FormTranslator::translate(form, form->objectName(), context.preferencias.language, env.lookup);
   const QString nombre = form->Nombre();
+  // A form opened for design comes with its customization window.
+  if (request.disenando) form->Configurar();
   return request.disenando ? nombre + QStringLiteral(" (diseño)") : nombre;
 }
 

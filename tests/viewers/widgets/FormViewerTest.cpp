@@ -10,6 +10,7 @@
 #include "viewers/widgets/FormFieldEditors.h"
 #include "viewers/widgets/FormLayoutArea.h"
 #include "viewers/widgets/FormViewer.h"
+#include "viewers/widgets/LayoutCustomizer.h"
 #include "viewers/widgets/RelatedDatasetGrid.h"
 #include "viewers/widgets/SelectFieldDialog.h"
 #include "viewers/widgets/SelectRecordDialog.h"
@@ -17,14 +18,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -358,4 +362,90 @@ TEST_F(FormViewerTest, DesignModeInsertsComponentsAndSavesTheLayout) {
   auto otra = open(100, 0);
   EXPECT_NE(otra->componente(QStringLiteral("Boton2")), nullptr);
   EXPECT_EQ(otra->runtime().componentes().size(), viewer->runtime().componentes().size());
+}
+
+// The customization window: a drop moves an item, unticking hides it, the panel renames a
+// group and colours a label; the form shows each change at once, Ctrl+Z takes the last one
+// back, and the saved layout brings the arrangement back when the form opens again.
+TEST_F(FormViewerTest, TheCustomizationWindowArrangesTheFormAndItsUndoTakesItBack) {
+  loginAs(1);
+  auto viewer = std::make_unique<FormViewer>(process_, compartidos_, nullptr);
+  viewer->Informar = [this](const QString& m) { notices_ << m; };
+  viewer->runtime().SetDisenando(true);
+  viewer->resize(900, 640);
+  process_.parametros.setText(QStringLiteral("IdRegistro=0"));
+  viewer->SetActualId(100);
+  viewer->show();
+  ASSERT_TRUE(viewer->offers(vd::app::DocumentOperation::Configurar));
+  viewer->perform(vd::app::DocumentOperation::Configurar);
+  LayoutCustomizer* ventana = viewer->personalizacion();
+  ASSERT_NE(ventana, nullptr);
+  EXPECT_TRUE(ventana->isVisible());
+  auto rutaDe = [&](const QString& nombre) {
+    return *FormLayoutEditing(viewer->runtime().disposicion()).rutaDe(nombre);
+  };
+
+  // A label with its colour, inserted through the design dialog.
+  SelectFieldDialog dialogo(viewer->runtime());
+  dialogo.paginas()->setCurrentIndex(1);
+  dialogo.findChild<QLineEdit*>(QStringLiteral("txtTextoEtiqueta"))->setText(QStringLiteral("Datos comerciales"));
+  viewer->InsertarComponente(dialogo.nuevoComponente());
+  auto* etiqueta = viewer->findChild<QLabel*>(QStringLiteral("Etiqueta1"));
+  ASSERT_NE(etiqueta, nullptr);
+  EXPECT_TRUE(etiqueta->styleSheet().contains(QLatin1String("#bfcddb")));
+  ASSERT_NE(ventana->entradaDe(rutaDe(QStringLiteral("Etiqueta1"))), nullptr);  // the window follows
+
+  // The RUT goes before everything else; the phone is hidden by unticking it.
+  ASSERT_TRUE(ventana->soltar(rutaDe(QStringLiteral("ItemCampo1")), {0}, FormLayoutEditing::Posicion::Antes));
+  EXPECT_EQ(rutaDe(QStringLiteral("ItemCampo1")), (FormLayoutEditing::Ruta{0}));
+  QWidget* rut = viewer->componente(QStringLiteral("Campo1"));
+  QApplication::processEvents();  // a rebuilt area shows its new places from the event loop
+  EXPECT_TRUE(rut->isVisible());
+  const QString telefono = viewer->runtime().componentes().at(3).layout.nombre;
+  ventana->entradaDe(rutaDe(QStringLiteral("Item") + telefono))->setCheckState(0, Qt::Unchecked);
+  QApplication::processEvents();
+  EXPECT_FALSE(viewer->componente(telefono)->isVisible());
+
+  // The General page is renamed in the panel.
+  ventana->seleccionar(rutaDe(QStringLiteral("GrupoGeneral")));
+  auto* titulo = ventana->findChild<QLineEdit*>(QStringLiteral("txtTitulo"));
+  titulo->setText(QStringLiteral("Principal"));
+  Q_EMIT titulo->editingFinished();
+  auto* tabs = viewer->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->tabText(0), QStringLiteral("Principal"));
+  {
+    // The form and its customization window side by side, as a designer sees them.
+    QApplication::processEvents();
+    const QPixmap formulario = viewer->grab(), personalizacion = ventana->grab();
+    QPixmap juntos(formulario.width() + personalizacion.width() + 12,
+                   qMax(formulario.height(), personalizacion.height()));
+    juntos.fill(QColor(90, 90, 90));
+    QPainter pintor(&juntos);
+    pintor.drawPixmap(0, 0, formulario);
+    pintor.drawPixmap(formulario.width() + 12, 0, personalizacion);
+    pintor.end();
+    QDir().mkpath(QStringLiteral(VD_BINARY_DIR "/screenshots"));
+    juntos.save(QStringLiteral(VD_BINARY_DIR "/screenshots/form-design-customize.png"));
+  }
+
+  // Ctrl+Z in the window takes the renaming back; Ctrl+Y brings it again.
+  ventana->activateWindow();
+  ventana->arbol()->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(ventana->arbol(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::qWait(250);  // a button's shortcut clicks it as an animated click
+  EXPECT_EQ(viewer->findChild<QTabWidget*>()->tabText(0), QStringLiteral("General"));
+  QTest::keyClick(ventana->arbol(), Qt::Key_Y, Qt::ControlModifier);
+  QTest::qWait(250);
+  EXPECT_EQ(viewer->findChild<QTabWidget*>()->tabText(0), QStringLiteral("Principal"));
+
+  ASSERT_TRUE(viewer->Grabar());
+  auto otra = open(100, 0);
+  EXPECT_EQ(otra->findChild<QTabWidget*>()->tabText(0), QStringLiteral("Principal"));
+  EXPECT_FALSE(otra->componente(telefono)->isVisible());
+  EXPECT_TRUE(otra->componente(QStringLiteral("Campo1"))->isVisible());
+  auto* guardada = otra->findChild<QLabel*>(QStringLiteral("Etiqueta1"));
+  ASSERT_NE(guardada, nullptr);
+  EXPECT_TRUE(guardada->styleSheet().contains(QLatin1String("#bfcddb")));
 }
