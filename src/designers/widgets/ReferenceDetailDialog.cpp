@@ -1,14 +1,21 @@
 #include "ReferenceDetailDialog.h"
 
+#include "designers/ListasCrm.h"
+
+#include "app/widgets/BusyCursor.h"
 #include "app/widgets/DialogButtons.h"
 #include "data/DefinicionTabla.h"
 #include "data/TvdQuery.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -16,7 +23,8 @@
 
 namespace vd::designers {
 
-ReferenceDetailDialog::ReferenceDetailDialog(vd::data::Process& process, QWidget* parent) : QDialog(parent) {
+ReferenceDetailDialog::ReferenceDetailDialog(vd::data::Process& process, QWidget* parent)
+    : QDialog(parent), process_(process) {
   setObjectName(QStringLiteral("FrmManTabla03"));
   setWindowTitle(QStringLiteral("Detalle de Referencia"));
   auto* layout = new QVBoxLayout(this);
@@ -50,7 +58,7 @@ ReferenceDetailDialog::ReferenceDetailDialog(vd::data::Process& process, QWidget
   opciones_->setHorizontalHeaderLabels({QStringLiteral("Valor_numerico"), QStringLiteral("Valor_texto")});
   opciones_->horizontalHeader()->setStretchLastSection(true);
   opciones_->verticalHeader()->setVisible(false);
-  listaLayout->addWidget(opciones_, 1);
+  listaLayout->addWidget(opciones_, 2);
   auto* botones = new QHBoxLayout;
   auto* agregar = new QPushButton(QStringLiteral("A&gregar"), paginaLista);
   auto* eliminar = new QPushButton(QStringLiteral("&Eliminar"), paginaLista);
@@ -58,6 +66,7 @@ ReferenceDetailDialog::ReferenceDetailDialog(vd::data::Process& process, QWidget
   botones->addWidget(eliminar);
   botones->addStretch(1);
   listaLayout->addLayout(botones);
+  listaLayout->addWidget(crearCopiaCrm(paginaLista), 1);
   connect(agregar, &QPushButton::clicked, this, [this] { agregarOpcion(0, QString()); });
   connect(eliminar, &QPushButton::clicked, this, [this] {
     if (opciones_->currentRow() >= 0) opciones_->removeRow(opciones_->currentRow());
@@ -67,7 +76,7 @@ ReferenceDetailDialog::ReferenceDetailDialog(vd::data::Process& process, QWidget
   auto* buttons = vd::app::botonesAceptarCancelar(this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
-  resize(420, 360);
+  resize(520, 600);
 }
 
 void ReferenceDetailDialog::SetTipoReferencia(int tipo) {
@@ -111,6 +120,101 @@ QString ReferenceDetailDialog::Datos() const {
                                                       texto ? texto->text().left(100) : QString()};
     }
   return r.detalleXml();
+}
+
+QWidget* ReferenceDetailDialog::crearCopiaCrm(QWidget* parent) {
+  auto* caja = new QGroupBox(QStringLiteral("Copiar una lista del CRM"), parent);
+  auto* layout = new QVBoxLayout(caja);
+  auto* fila = new QHBoxLayout;
+  origenCrm_ = new QComboBox(caja);
+  origenCrm_->setObjectName(QStringLiteral("cmbOrigenCrm"));
+  origenCrm_->setToolTip(QStringLiteral("El origen de datos de la base del CRM"));
+  origenCrm_->addItem(QString(), 0);
+  vd::data::TvdQuery q(process_);
+  q.EstablecerConexion(1);
+  q.SetTableName(QStringLiteral("origen_dato"));
+  q.AddField(QStringLiteral("Id"));
+  q.AddField(QStringLiteral("Nombre"));
+  q.AddFilter(QStringLiteral("vd_Estado"), qint32(1));
+  q.AddOrderBy(QStringLiteral("Nombre"));
+  q.Open();
+  for (; !q.Eof(); q.Next())
+    origenCrm_->addItem(q.FieldByName(QStringLiteral("Nombre")).AsString(),
+                        q.FieldByName(QStringLiteral("Id")).AsInteger());
+  origenCrm_->setCurrentIndex(qMax(0, origenCrm_->findData(ListasCrm::origenConfigurado())));
+  auto* cargar = new QPushButton(QStringLiteral("&Cargar"), caja);
+  cargar->setObjectName(QStringLiteral("btnCargar"));
+  listasCrm_ = new QComboBox(caja);
+  listasCrm_->setObjectName(QStringLiteral("cmbListasCrm"));
+  listasCrm_->setMinimumContentsLength(16);
+  fila->addWidget(new QLabel(QStringLiteral("Origen"), caja));
+  fila->addWidget(origenCrm_, 1);
+  fila->addWidget(cargar);
+  fila->addWidget(listasCrm_, 1);
+  layout->addLayout(fila);
+  opcionesCrm_ = new QTableWidget(0, 2, caja);
+  opcionesCrm_->setObjectName(QStringLiteral("grdOpcionesCrm"));
+  opcionesCrm_->setHorizontalHeaderLabels({QStringLiteral("Ordinal"), QStringLiteral("Rn_descriptor")});
+  opcionesCrm_->horizontalHeader()->setStretchLastSection(true);
+  opcionesCrm_->verticalHeader()->setVisible(false);
+  opcionesCrm_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  layout->addWidget(opcionesCrm_, 1);
+  auto* transferir = new QPushButton(QStringLiteral("&Transferir"), caja);
+  transferir->setObjectName(QStringLiteral("btnTransferir"));
+  auto* abajo = new QHBoxLayout;
+  abajo->addStretch(1);
+  abajo->addWidget(transferir);
+  layout->addLayout(abajo);
+  connect(cargar, &QPushButton::clicked, this, &ReferenceDetailDialog::CargarListasCrm);
+  connect(listasCrm_, &QComboBox::textActivated, this, &ReferenceDetailDialog::mostrarListaCrm);
+  connect(transferir, &QPushButton::clicked, this, &ReferenceDetailDialog::TransferirListaCrm);
+  return caja;
+}
+
+bool ReferenceDetailDialog::conErrores(const std::function<void()>& accion) {
+  try {
+    accion();
+    return true;
+  } catch (const std::exception& e) {
+    QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+  }
+  return false;
+}
+
+void ReferenceDetailDialog::CargarListasCrm() {
+  const int origen = origenCrm_->currentData().toInt();
+  if (origen <= 0) {
+    QMessageBox::information(this, windowTitle(), QStringLiteral("Elija el origen de datos de la base del CRM."));
+    return;
+  }
+  const vd::app::BusyCursor espera;
+  QStringList nombres;
+  if (!conErrores([&] { nombres = ListasCrm(process_, origen).nombres(); })) return;
+  // The data source that answered is the one offered next time.
+  QSettings().setValue(QLatin1String(ListasCrm::kAjuste), origen);
+  listasCrm_->clear();
+  listasCrm_->addItems(nombres);
+  if (!nombres.isEmpty()) mostrarListaCrm(nombres.first());
+}
+
+void ReferenceDetailDialog::mostrarListaCrm(const QString& nombre) {
+  const vd::app::BusyCursor espera;
+  QList<vd::data::ReferenciaCampo::Opcion> opciones;
+  opcionesCrm_->setRowCount(0);
+  if (!conErrores([&] { opciones = ListasCrm(process_, origenCrm_->currentData().toInt()).opciones(nombre); })) return;
+  for (const auto& o : opciones) {
+    const int fila = opcionesCrm_->rowCount();
+    opcionesCrm_->insertRow(fila);
+    auto* numero = new QTableWidgetItem;
+    numero->setData(Qt::EditRole, o.valor);
+    opcionesCrm_->setItem(fila, 0, numero);
+    opcionesCrm_->setItem(fila, 1, new QTableWidgetItem(o.texto));
+  }
+}
+
+void ReferenceDetailDialog::TransferirListaCrm() {
+  for (int f = 0; f < opcionesCrm_->rowCount(); ++f)
+    agregarOpcion(opcionesCrm_->item(f, 0)->data(Qt::EditRole).toInt(), opcionesCrm_->item(f, 1)->text());
 }
 
 }  // namespace vd::designers

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QTabWidget;
@@ -28,13 +29,27 @@ class ReferenceDetailDialog : public QDialog {
 
   QComboBox* tablas() const { return tablas_; }
   QTableWidget* opciones() const { return opciones_; }
+  // Copying a choice list of the CRM database: its data source, "Cargar" (the list names),
+  // the chosen list's choices and "Transferir" (appended to the field's choices).
+  QComboBox* origenCrm() const { return origenCrm_; }
+  QComboBox* listasCrm() const { return listasCrm_; }
+  QTableWidget* opcionesCrm() const { return opcionesCrm_; }
+  void CargarListasCrm();
+  void TransferirListaCrm();
 
  private:
   void agregarOpcion(int valor, const QString& texto);
+  QWidget* crearCopiaCrm(QWidget* parent);
+  void mostrarListaCrm(const QString& nombre);
+  bool conErrores(const std::function<void()>& accion);
+  vd::data::Process& process_;
   int tipo_ = 1;
   QTabWidget* paginas_;
   QComboBox* tablas_;
   QTableWidget* opciones_;
+  QComboBox* origenCrm_;
+  QComboBox* listasCrm_;
+  QTableWidget* opcionesCrm_;
 };
 
 }  // namespace vd::designers

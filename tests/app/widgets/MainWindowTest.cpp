@@ -13,6 +13,8 @@
 #include "app/widgets/StatusPanels.h"
 #include "app/widgets/TabSheet.h"
 #include "app/widgets/ViewerRegistry.h"
+#include "data/TvdQuery.h"
+#include "designers/TablaDisenador.h"
 #include "scripting/host/ScriptHost.h"
 #include "session/widgets/LoginDialog.h"
 #include "support/LoopbackPort.h"
@@ -22,6 +24,7 @@
 #include "viewers/widgets/DatasetViewer.h"
 #include "viewers/widgets/FormViewer.h"
 #include "viewers/widgets/GridView.h"
+#include "viewers/widgets/LayoutCustomizer.h"
 #include "viewers/widgets/RelatedDatasetGrid.h"
 
 #include <gtest/gtest.h>
@@ -472,4 +475,139 @@ TEST_F(MainWindowTest, AnExportShowsItsProgressWithACancelAndNothingElseTakesInp
   EXPECT_FALSE(window_->status()->progressVisible());
   QTest::keyClick(window_.get(), Qt::Key_W, Qt::ControlModifier);
   EXPECT_EQ(window_->tabs()->count(), 1) << "the keys work again afterwards";
+}
+
+// An administrator builds a new business screen inside the client and hands it to a group:
+// the table in the business database, its definition synchronised from it with its key, a
+// form laid out in design mode with fields and a grid, a dataset that lists the rows, the
+// group's rights; then a user of that group opens the form from the dataset and saves a row.
+TEST_F(MainWindowTest, AnAdministratorBuildsANewScreenThatASalesUserThenUses) {
+  login(QStringLiteral("admin"), QStringLiteral("admin"));
+  vd::data::Process& process = context_.process;
+  auto run = [&](int origen, const QString& sql) {
+    vd::data::TvdQuery q(process);
+    q.EstablecerConexion(origen);
+    q.SetSQL(sql);
+    q.ExecSQL();
+  };
+  auto value = [&](int origen, const QString& sql) {
+    vd::data::TvdQuery q(process);
+    q.EstablecerConexion(origen);
+    q.SetSQL(sql);
+    q.Open();
+    return q.Eof() ? QString() : q.DataSet().Field(0).AsString();
+  };
+  auto insert = [&](int origen, const QString& tabla, const QList<std::pair<QString, QVariant>>& campos) {
+    vd::data::TvdQuery q(process);
+    q.EstablecerConexion(origen);
+    q.SetTableName(tabla);
+    q.AddField(QStringLiteral("vd_Estado"), qint32(1));
+    for (const auto& [campo, valor] : campos) {
+      if (valor.typeId() == QMetaType::Int)
+        q.AddField(campo, qint32(valor.toInt()));
+      else
+        q.AddField(campo, valor.toString());
+    }
+    q.Insert();
+    return value(origen, QStringLiteral("select max(Id) from %1%2").arg(q.PrefijoTablas(), tabla)).toInt();
+  };
+
+  // 1. The table, in the business database.
+  run(5, QStringLiteral("create table proveedor (Id integer primary key autoincrement, Nombre varchar(100), "
+                        "Ciudad varchar(60), Telefono varchar(30), vd_Estado int, vd_Usuario_creacion int, "
+                        "vd_Fecha_creacion datetime, vd_Usuario_modificacion int, vd_Fecha_modificacion datetime)"));
+  // 2. Its definition row, filled from the database and given its key.
+  const int tabla = insert(1, QStringLiteral("tabla"),
+                           {{QStringLiteral("Nombre"), QStringLiteral("proveedor")},
+                            {QStringLiteral("Descripcion"), QStringLiteral("Proveedores")},
+                            {QStringLiteral("Id_origen_dato"), 5}});
+  {
+    vd::designers::TablaDisenador disenador(process);
+    disenador.SetTabla(QStringLiteral("tabla"));
+    disenador.SetActualId(tabla);
+    EXPECT_EQ(disenador.sincronizar(), QStringLiteral("Los campos fueron sincronizados"));
+    ASSERT_EQ(disenador.rowCount(), 9);
+    ASSERT_EQ(disenador.filas().first().nombre, QStringLiteral("Id"));
+    ASSERT_TRUE(
+        disenador.setData(disenador.index(0, vd::designers::TablaDisenador::Clave), Qt::Checked, Qt::CheckStateRole));
+    ASSERT_TRUE(disenador.Grabar());
+  }
+  // 3. A form for it and a dataset that lists its rows and opens them in any of its forms.
+  const int formulario =
+      insert(1, QStringLiteral("formulario"),
+             {{QStringLiteral("Nombre"), QStringLiteral("Proveedor")}, {QStringLiteral("Id_tabla"), tabla}});
+  const int conjunto = insert(
+      1, QStringLiteral("conjunto_dato"),
+      {{QStringLiteral("Nombre"), QStringLiteral("Proveedores")},
+       {QStringLiteral("Id_tabla"), tabla},
+       {QStringLiteral("Id_origen_dato"), 5},
+       {QStringLiteral("Lista_formularios"), QStringLiteral("*")},
+       {QStringLiteral("Cargar_inmediatamente"), 1},
+       {QStringLiteral("Sentencias"), QStringLiteral("select Id, Nombre, Ciudad from proveedor order by Nombre")}});
+
+  // 4. Design mode: two fields and the grid of the customers, saved into the form's row.
+  window_->ProcesarAccion(
+      QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=%1;Disenando=1").arg(formulario));
+  auto* disenando =
+      qobject_cast<vd::viewers::FormViewer*>(qobject_cast<TabSheet*>(window_->tabs()->currentWidget())->document());
+  ASSERT_NE(disenando, nullptr);
+  EXPECT_EQ(window_->tabs()->tabText(window_->tabs()->currentIndex()), QStringLiteral("Proveedor (diseño)"));
+  ASSERT_NE(disenando->personalizacion(), nullptr);
+  EXPECT_TRUE(disenando->personalizacion()->isVisible());
+  for (const char* campo : {"Nombre", "Ciudad"}) {
+    vd::viewers::FormRuntime::NuevoComponente nuevo;
+    nuevo.campo = QLatin1String(campo);
+    nuevo.obligatorio = QLatin1String(campo) == QLatin1String("Nombre");
+    disenando->InsertarComponente(nuevo);
+  }
+  vd::viewers::FormRuntime::NuevoComponente grilla;
+  grilla.pagina = vd::viewers::FormRuntime::NuevoComponente::Pagina::ConjuntoDeDatos;
+  grilla.idConjuntoDeDatos = 100;
+  disenando->InsertarComponente(grilla);
+  ASSERT_TRUE(disenando->Grabar());
+  EXPECT_TRUE(value(1, QStringLiteral("select Datos_layout from mn_formulario where Id = %1").arg(formulario))
+                  .contains(QLatin1String("NombreCampo2=Ciudad")));
+
+  // 5. The Ventas group may see the dataset and add to it, and see and save the form.
+  const QList<std::tuple<int, int, int>> derechos = {{6, conjunto, 1}, {6, conjunto, 2},    {6, conjunto, 3},
+                                                     {6, conjunto, 4}, {11, formulario, 1}, {11, formulario, 2}};
+  for (const auto& [tipo, objeto, codigo] : derechos)
+    insert(2, QStringLiteral("permiso"),
+           {{QStringLiteral("Id_grupo"), 2},
+            {QStringLiteral("Tipo_objeto"), tipo},
+            {QStringLiteral("Id_objeto"), objeto},
+            {QStringLiteral("Codigo_funcionalidad"), codigo},
+            {QStringLiteral("Habilitado"), 1},
+            {QStringLiteral("Habilitado_web"), 1}});
+
+  // 6. A sales user logs in, opens the dataset and adds a supplier through the new form.
+  window_.reset();
+  window_ = std::make_unique<MainWindow>(context_, viewers_);
+  window_->resize(1280, 820);
+  window_->show();
+  QApplication::processEvents();
+  login(QStringLiteral("ventas"), QStringLiteral("ventas"));
+  ASSERT_EQ(context_.process.session.userId, 2);
+  window_->ProcesarAccion(QStringLiteral("Accion=MostrarConjuntoDeDatos;Id=%1").arg(conjunto));
+  auto* lista =
+      qobject_cast<vd::viewers::DatasetViewer*>(qobject_cast<TabSheet*>(window_->tabs()->currentWidget())->document());
+  ASSERT_NE(lista, nullptr);
+  lista->Agregar();
+  QApplication::processEvents();
+  auto* ficha =
+      qobject_cast<vd::viewers::FormViewer*>(qobject_cast<TabSheet*>(window_->tabs()->currentWidget())->document());
+  ASSERT_NE(ficha, nullptr);
+  EXPECT_EQ(ficha->Nombre(), QStringLiteral("Proveedor"));
+  EXPECT_NE(ficha->findChild<vd::viewers::RelatedDatasetGrid*>(), nullptr);
+  auto* nombre = qobject_cast<QLineEdit*>(ficha->componente(QStringLiteral("Campo1")));
+  auto* ciudad = qobject_cast<QLineEdit*>(ficha->componente(QStringLiteral("Campo2")));
+  ASSERT_TRUE(nombre && ciudad);
+  nombre->setFocus();
+  QTest::keyClicks(nombre, QStringLiteral("Ferreteria del Sur"));
+  ciudad->setFocus();
+  QTest::keyClicks(ciudad, QStringLiteral("Osorno"));
+  vd::test::saveScreenshot(*window_, QStringLiteral("main-new-screen.png"));
+  ASSERT_TRUE(ficha->Grabar());
+  EXPECT_EQ(value(5, QStringLiteral("select Ciudad from proveedor where Nombre = 'Ferreteria del Sur'")),
+            QStringLiteral("Osorno"));
 }

@@ -5,15 +5,19 @@
 #include "app/DemoFixture.h"
 #include "data/DefinicionTabla.h"
 #include "data/TvdQuery.h"
+#include "designers/ListasCrm.h"
 #include "designers/TablaDisenador.h"
 #include "designers/widgets/ReferenceDetailDialog.h"
 #include "designers/widgets/TableDesignerDialog.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -93,4 +97,67 @@ TEST(TableDesignerDialog, TheDetailDialogAndTheParametersOfADataset) {
   parametros.SetActualId(100);
   EXPECT_TRUE(parametros.grid()->isColumnHidden(TablaDisenador::Clave));
   EXPECT_EQ(parametros.findChild<QPushButton*>(QStringLiteral("btnSincronizar")), nullptr);
+}
+
+// A choice list copied from the CRM database: the data source chosen on the dialog, "Cargar"
+// lists the names, choosing one shows its choices by order, "Transferir" appends them. The
+// CRM's two tables stand in a SQLite file here; the statements are the same on its server.
+TEST(TableDesignerDialog, AChoiceListIsCopiedFromTheCrmDatabase) {
+  vd::test::widgetApp();
+  const auto demo = vd::test::DemoFixture::sqlite();
+  vd::data::Process process;
+  demo->login(process, 1);
+  QTemporaryDir dir;
+  const QString crm = dir.filePath(QStringLiteral("crm.db"));
+  QFile(crm).open(QIODevice::WriteOnly);  // an empty file is an empty database
+  auto ejecutar = [&](int origen, const QString& sql) {
+    vd::data::TvdQuery q(process);
+    q.EstablecerConexion(origen);
+    q.SetSQL(sql);
+    q.ExecSQL();
+  };
+  {
+    vd::data::TvdQuery q(process);
+    q.EstablecerConexion(1);
+    q.SetTableName(QStringLiteral("origen_dato"));
+    q.AddField(QStringLiteral("Id"), qint32(40));
+    q.AddField(QStringLiteral("vd_Estado"), qint32(1));
+    q.AddField(QStringLiteral("Nombre"), QStringLiteral("CRM"));
+    q.AddField(QStringLiteral("Parametros"),
+               QStringLiteral("<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE"
+                              "</Tipo_base_datos><Cadena_conexion>Provider Name=sqlite;Database=%1</Cadena_conexion>"
+                              "<Prefijo_tablas></Prefijo_tablas></Parametros_conexion>")
+                   .arg(crm));
+    q.Insert();
+  }
+  ejecutar(40, QStringLiteral("create table User_choice_names (User_choice_names_id blob, Rn_descriptor varchar(80))"));
+  ejecutar(40, QStringLiteral("create table User_choice_choices (User_choice_choices_id blob, "
+                              "User_choice_names_id blob, Ordinal int, Rn_descriptor varchar(80))"));
+  ejecutar(40, QStringLiteral("insert into User_choice_names values (x'0001', 'Estado civil'), (x'0002', 'Rubro''s')"));
+  ejecutar(40, QStringLiteral("insert into User_choice_choices values (x'01', x'0001', 2, 'Casado'), "
+                              "(x'02', x'0001', 1, 'Soltero'), (x'03', x'0002', 1, 'Retail')"));
+
+  QSettings().remove(QLatin1String(vd::designers::ListasCrm::kAjuste));
+  vd::designers::ReferenceDetailDialog detalle(process);
+  detalle.SetTipoReferencia(2);
+  detalle.SetDatos(QStringLiteral("Numero1=9;Texto1=Otro;Items=1"));
+  detalle.origenCrm()->setCurrentIndex(detalle.origenCrm()->findText(QStringLiteral("CRM")));
+  detalle.CargarListasCrm();
+  ASSERT_EQ(detalle.listasCrm()->count(), 2);
+  EXPECT_EQ(detalle.listasCrm()->itemText(1), QStringLiteral("Rubro's"));
+  EXPECT_EQ(detalle.opcionesCrm()->rowCount(), 2);  // the first list is shown
+  EXPECT_EQ(detalle.opcionesCrm()->item(0, 1)->text(), QStringLiteral("Soltero"));
+  detalle.TransferirListaCrm();
+  detalle.listasCrm()->setCurrentIndex(1);
+  Q_EMIT detalle.listasCrm()->textActivated(QStringLiteral("Rubro's"));  // a quote in the name is a value
+  ASSERT_EQ(detalle.opcionesCrm()->rowCount(), 1);
+  detalle.show();
+  vd::test::saveScreenshot(detalle, QStringLiteral("reference-detail-crm.png"));
+  const auto r = vd::data::ReferenciaCampo::leerDetalle(2, detalle.Datos());
+  using O = vd::data::ReferenciaCampo::Opcion;
+  EXPECT_EQ(r.opciones,
+            (QList<O>{{9, QStringLiteral("Otro")}, {1, QStringLiteral("Soltero")}, {2, QStringLiteral("Casado")}}));
+  // The data source that answered is offered the next time.
+  EXPECT_EQ(vd::designers::ListasCrm::origenConfigurado(), 40);
+  EXPECT_EQ(vd::designers::ReferenceDetailDialog(process).origenCrm()->currentData().toInt(), 40);
 }
