@@ -314,6 +314,14 @@ void FormViewer::DeshacerDiseno(bool rehacer) {
   if (customizer_) customizer_->refrescar();
 }
 
+void FormViewer::EstadoDiseno(bool disenando) {
+  if (disenando == runtime_.Disenando()) return;
+  runtime_.SetDisenando(disenando);
+  if (!disenando && customizer_) customizer_->close();
+  reconstruir();
+  actualizarBotones();
+}
+
 LayoutCustomizer* FormViewer::personalizacion() const { return customizer_.data(); }
 
 void FormViewer::Configurar() {

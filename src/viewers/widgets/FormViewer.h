@@ -59,6 +59,9 @@ class FormViewer : public QWidget, public vd::app::DocumentOperations {
 
   void SetTabla(const QString& tabla) { runtime_.SetTabla(tabla); }
   void SetDisenando(bool disenando) { runtime_.SetDisenando(disenando); }
+  // Switches an open form between design and edit state, keeping the layout as it stands
+  // (saved or not); the customization window goes with the design state.
+  void EstadoDiseno(bool disenando);
   // Loads the form (its record comes as IdRegistro in the shared parameter record).
   void SetActualId(int id);
   FormRuntime& runtime() { return runtime_; }

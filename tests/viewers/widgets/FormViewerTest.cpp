@@ -358,6 +358,15 @@ TEST_F(FormViewerTest, DesignModeInsertsComponentsAndSavesTheLayout) {
   QTest::keyClick(viewer.get(), Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(int(viewer->runtime().componentes().size()), conTodo);
 
+  // Out of design and back: the inserted components stay, the design commands come and go.
+  viewer->EstadoDiseno(false);
+  EXPECT_FALSE(estado->isVisible());
+  EXPECT_FALSE(viewer->offers(vd::app::DocumentOperation::Agregar));
+  EXPECT_NE(viewer->componente(QStringLiteral("Boton2")), nullptr);
+  viewer->EstadoDiseno(true);
+  EXPECT_TRUE(estado->isVisible());
+  EXPECT_TRUE(viewer->offers(vd::app::DocumentOperation::Agregar));
+
   ASSERT_TRUE(viewer->Grabar());
   auto otra = open(100, 0);
   EXPECT_NE(otra->componente(QStringLiteral("Boton2")), nullptr);
