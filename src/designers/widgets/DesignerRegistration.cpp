@@ -2,8 +2,12 @@
 
 #include "app/widgets/BusyCursor.h"
 #include "app/widgets/RowDesignerRegistry.h"
+#include "designers/EditorExterno.h"
 #include "designers/widgets/CubeDesignerDialog.h"
 #include "designers/widgets/TableDesignerDialog.h"
+#include "designers/widgets/TextDesignerDialog.h"
+
+#include <QMessageBox>
 
 namespace vd::designers {
 
@@ -33,6 +37,31 @@ vd::app::RowDesignerRegistry::Designer disenarTabla(const QString& tabla) {
   };
 }
 
+// "Configurar" on a dataset's or chart's row, "EditarScript" on a dataset's, form's or
+// chart's: the text of the row in the external editor when one is set (not for charts,
+// which always show the dialog), else in the client's own editor.
+vd::app::RowDesignerRegistry::Designer disenarTexto(TextoDeFila::Clase clase, const QString& tabla) {
+  return [clase, tabla](const vd::app::RowDesignRequest& request) {
+    const QString programa = EditorExterno::programaConfigurado();
+    if (!programa.isEmpty() && tabla != QLatin1String("grafico")) {
+      TextoDeFila fila(request.process, clase);
+      fila.SetTabla(tabla);
+      const QString extension = clase == TextoDeFila::Clase::Script ? QStringLiteral(".pas") : QStringLiteral(".sql");
+      const QString texto = EditorExterno::editar(programa, fila.Leer(request.id), extension);
+      if (!fila.Grabar(request.id, texto))
+        QMessageBox::information(
+            request.parent, QStringLiteral("Vendimar"),
+            QStringLiteral("El registro %1 de %2 ya no existe; no se grabó.").arg(request.id).arg(tabla));
+      return true;
+    }
+    TextDesignerDialog dialog(request.process, clase, tabla, request.parent);
+    dialog.SetActualId(request.id);
+    if (clase == TextoDeFila::Clase::Script && tabla == QLatin1String("grafico"))
+      dialog.setWindowState(Qt::WindowMaximized);
+    return dialog.exec() == QDialog::Accepted;
+  };
+}
+
 }  // namespace
 
 void registerDesigners(vd::app::RowDesignerRegistry& registry) {
@@ -40,6 +69,12 @@ void registerDesigners(vd::app::RowDesignerRegistry& registry) {
   registry.add(vd::app::DocumentOperation::Configurar, QStringLiteral("tabla"), disenarTabla(QStringLiteral("tabla")));
   for (const char* tabla : {"conjunto_dato", "grafico"})
     registry.add(vd::app::DocumentOperation::Parametros, QLatin1String(tabla), disenarTabla(QLatin1String(tabla)));
+  for (const char* tabla : {"conjunto_dato", "grafico"})
+    registry.add(vd::app::DocumentOperation::Configurar, QLatin1String(tabla),
+                 disenarTexto(TextoDeFila::Clase::Configuracion, QLatin1String(tabla)));
+  for (const char* tabla : {"conjunto_dato", "formulario", "grafico"})
+    registry.add(vd::app::DocumentOperation::EditarScript, QLatin1String(tabla),
+                 disenarTexto(TextoDeFila::Clase::Script, QLatin1String(tabla)));
 }
 
 }  // namespace vd::designers

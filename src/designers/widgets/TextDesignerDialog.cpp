@@ -1,0 +1,106 @@
+#include "TextDesignerDialog.h"
+
+#include "CodeEditor.h"
+
+#include "app/widgets/BusyCursor.h"
+#include "app/widgets/DialogButtons.h"
+#include "app/widgets/ErrorReport.h"
+#include "scripting/engine/ScriptOutline.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vd::designers {
+
+TextDesignerDialog::TextDesignerDialog(vd::data::Process& process, TextoDeFila::Clase clase, const QString& tabla,
+                                       QWidget* parent)
+    : QDialog(parent), fila_(process, clase) {
+  const bool script = clase == TextoDeFila::Clase::Script;
+  fila_.SetTabla(tabla);
+  setObjectName(script ? QStringLiteral("FrmManScript") : QStringLiteral("FrmManConjuntoDato02"));
+  setWindowTitle(script ? QStringLiteral("Codigo Script") : QStringLiteral("Configuracion"));
+  auto* layout = new QVBoxLayout(this);
+  // The session's font: the designer opens over a tab of the main window, which has it.
+  const QFont fuente = parent ? parent->font() : font();
+  editor_ = new CodeEditor(script ? CodeEditor::Lenguaje::Pascal : CodeEditor::Lenguaje::Sql, fuente, this);
+  if (script) {
+    auto* splitter = new QSplitter(this);
+    rutinas_ = new QTreeWidget(splitter);
+    rutinas_->setObjectName(QStringLiteral("trvRutinas"));
+    rutinas_->setHeaderLabels({QStringLiteral("Rutinas")});
+    rutinas_->setRootIsDecorated(false);
+    splitter->addWidget(rutinas_);
+    splitter->addWidget(editor_);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 4);
+    layout->addWidget(splitter, 1);
+    connect(rutinas_, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { editor_->irALinea(item->data(0, Qt::UserRole).toInt()); });
+    connect(rutinas_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { editor_->irALinea(item->data(0, Qt::UserRole).toInt()); });
+    // The routines follow the text a moment after typing stops.
+    auto* espera = new QTimer(this);
+    espera->setSingleShot(true);
+    espera->setInterval(400);
+    connect(espera, &QTimer::timeout, this, &TextDesignerDialog::actualizarRutinas);
+    connect(editor_, &QsciScintilla::textChanged, espera, qOverload<>(&QTimer::start));
+  } else {
+    layout->addWidget(editor_, 1);
+  }
+  auto* pie = new QHBoxLayout;
+  posicion_ = new QLabel(this);
+  pie->addWidget(posicion_, 1);
+  auto* buttons = vd::app::botonesAceptarCancelar(this);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    bool grabado = false;
+    vd::app::reportErrors(this, [&] {
+      const vd::app::BusyCursor espera;
+      grabado = Grabar();
+    });
+    if (grabado) accept();
+  });
+  pie->addWidget(buttons);
+  layout->addLayout(pie);
+  connect(editor_, &QsciScintilla::cursorPositionChanged, this, [this](int linea, int indice) {
+    posicion_->setText(QStringLiteral("Línea %1, columna %2").arg(linea + 1).arg(indice + 1));
+  });
+  resize(script ? 1000 : 820, 620);
+}
+
+void TextDesignerDialog::SetActualId(int id) {
+  id_ = id;
+  editor_->setText(fila_.Leer(id));
+  editor_->setModified(false);
+  actualizarRutinas();
+}
+
+void TextDesignerDialog::actualizarRutinas() {
+  if (!rutinas_) return;
+  rutinas_->clear();
+  for (const auto& r : vd::script::ScriptOutline::leer(editor_->text())) {
+    auto* item = new QTreeWidgetItem(rutinas_, {r.nombre});
+    item->setData(0, Qt::UserRole, r.linea);
+    item->setToolTip(0, QStringLiteral("%1 %2, línea %3")
+                            .arg(r.funcion ? QStringLiteral("function") : QStringLiteral("procedure"), r.nombre)
+                            .arg(r.linea));
+    item->setForeground(0, r.funcion ? QColor(0x1a, 0x5f, 0xb4) : palette().color(QPalette::Text));
+  }
+}
+
+bool TextDesignerDialog::Grabar() {
+  if (fila_.Grabar(id_, editor_->text())) return true;
+  const QString aviso = QStringLiteral("El registro %1 de %2 ya no existe; no se grabó.").arg(id_).arg(fila_.Tabla());
+  if (Informar)
+    Informar(aviso);
+  else
+    QMessageBox::information(this, windowTitle(), aviso);
+  return false;
+}
+
+}  // namespace vd::designers

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "designers/TextoDeFila.h"
+
+#include <QDialog>
+
+class QLabel;
+class QTreeWidget;
+
+namespace vd::designers {
+
+class CodeEditor;
+
+// The designers of one text column of a metadata row, in the client's own editor:
+// "Configuracion" (TFrmManConjuntoDato02) for a dataset's statements or a chart's
+// definition, with SQL colouring; "Codigo Script" (TFrmManScript) for the script of a
+// dataset, form or chart, with Pascal colouring and the script's routines beside it (a
+// click goes to one). "Aceptar" stores the text and closes; "Cancelar" stores nothing.
+class TextDesignerDialog : public QDialog {
+  Q_OBJECT
+ public:
+  TextDesignerDialog(vd::data::Process& process, TextoDeFila::Clase clase, const QString& tabla,
+                     QWidget* parent = nullptr);
+
+  // Loads the row's text (0: an empty editor). Database errors reach the caller.
+  void SetActualId(int id);
+  int ActualId() const { return id_; }
+  // Stores the editor's text; false when the row is gone (the person is told).
+  bool Grabar();
+
+  CodeEditor* editor() const { return editor_; }
+  // The routines of the script (null for "Configuracion").
+  QTreeWidget* rutinas() const { return rutinas_; }
+  void actualizarRutinas();
+  // Tests answer the message instead of a person.
+  std::function<void(const QString&)> Informar;
+
+ private:
+  TextoDeFila fila_;
+  int id_ = 0;
+  CodeEditor* editor_;
+  QTreeWidget* rutinas_ = nullptr;
+  QLabel* posicion_;
+};
+
+}  // namespace vd::designers

@@ -1,0 +1,112 @@
+// The text designers in their window, offscreen: the script designer's routines, going to
+// one, find and replace, "Aceptar" storing; and "Configurar" on a dataset's row through the
+// external editor the setting names.
+#include "../../session/widgets/WidgetTestSupport.h"
+#include "app/DemoFixture.h"
+#include "app/widgets/RowDesignerRegistry.h"
+#include "data/TvdQuery.h"
+#include "designers/EditorExterno.h"
+#include "designers/widgets/CodeEditor.h"
+#include "designers/widgets/DesignerRegistration.h"
+#include "designers/widgets/FindReplaceDialog.h"
+#include "designers/widgets/TextDesignerDialog.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using vd::designers::TextDesignerDialog;
+using vd::designers::TextoDeFila;
+
+namespace {
+
+QString leer(vd::data::Process& process, const QString& sql) {
+  vd::data::TvdQuery q(process);
+  q.EstablecerConexion(1);
+  q.SetSQL(sql);
+  q.Open();
+  return q.Eof() ? QString() : q.DataSet().Field(0).AsString();
+}
+
+}  // namespace
+
+TEST(TextDesignerDialog, TheScriptDesignerListsTheRoutinesGoesToThemAndStoresTheScript) {
+  vd::test::widgetApp();
+  const auto demo = vd::test::DemoFixture::sqlite();
+  vd::data::Process process;
+  demo->login(process, 1);
+  TextDesignerDialog dialog(process, TextoDeFila::Clase::Script, QStringLiteral("formulario"));
+  dialog.SetActualId(100);
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Codigo Script"));
+  QStringList nombres;
+  QTreeWidgetItem* click = nullptr;
+  for (int i = 0; i < dialog.rutinas()->topLevelItemCount(); ++i) {
+    nombres << dialog.rutinas()->topLevelItem(i)->text(0);
+    if (nombres.last() == QLatin1String("ClickBoton1")) click = dialog.rutinas()->topLevelItem(i);
+  }
+  EXPECT_TRUE(nombres.contains(QStringLiteral("CrearRegistro"))) << nombres.join(QLatin1Char(',')).toStdString();
+  ASSERT_NE(click, nullptr);
+  Q_EMIT dialog.rutinas()->itemClicked(click, 0);
+  EXPECT_TRUE(
+      dialog.editor()->text(dialog.editor()->lineaActual() - 1).contains(QLatin1String("procedure ClickBoton1")));
+
+  // Find and replace: every "Nombre :=" of the script in one undo step.
+  auto* buscar = dialog.editor()->buscar();
+  buscar->buscado()->setText(QStringLiteral("ShowMessage"));
+  buscar->reemplazo()->setText(QStringLiteral("vdMensaje"));
+  const int n = buscar->reemplazarTodo();
+  EXPECT_GE(n, 2);
+  EXPECT_FALSE(dialog.editor()->text().contains(QLatin1String("ShowMessage")));
+  dialog.editor()->undo();
+  EXPECT_EQ(dialog.editor()->text().count(QLatin1String("ShowMessage")), n);
+  buscar->buscado()->setText(QStringLiteral("no-esta-en-el-script"));
+  EXPECT_FALSE(buscar->siguiente());
+  EXPECT_TRUE(buscar->estado()->text().startsWith(QStringLiteral("No se encontró")));
+
+  // A routine typed at the end shows up in the list.
+  dialog.editor()->append(
+      QStringLiteral("\nfunction Descuento(Monto: Double): Double;\nbegin\n  Result := Monto * 0.1;\nend;\n"));
+  dialog.actualizarRutinas();
+  const auto encontrados = dialog.rutinas()->findItems(QStringLiteral("Descuento"), Qt::MatchExactly);
+  ASSERT_EQ(encontrados.size(), 1);
+  vd::test::saveScreenshot(dialog, QStringLiteral("script-designer.png"));
+
+  QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnAceptar")), Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(leer(process, QStringLiteral("select Codigo_script from mn_formulario where Id = 100"))
+                  .contains(QLatin1String("function Descuento")));
+}
+
+TEST(TextDesignerDialog, ConfigurarOnADatasetRowGoesThroughTheExternalEditorWhenOneIsSet) {
+  vd::test::widgetApp();
+  const auto demo = vd::test::DemoFixture::sqlite();
+  vd::data::Process process;
+  demo->login(process, 1);
+  QTemporaryDir dir;
+  const QString editor = dir.filePath(QStringLiteral("editor.sh"));
+  QFile script(editor);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\nsed -i 's/order by c.Nombre/order by c.Ciudad, c.Nombre/' \"$1\"\n");
+  script.close();
+  script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  QSettings().setValue(QLatin1String(vd::designers::EditorExterno::kAjuste), editor);
+
+  vd::app::RowDesignerRegistry registry;
+  vd::designers::registerDesigners(registry);
+  const auto* configurar = registry.find(vd::app::DocumentOperation::Configurar, QStringLiteral("conjunto_dato"));
+  ASSERT_NE(configurar, nullptr);
+  ASSERT_TRUE(leer(process, QStringLiteral("select Sentencias from mn_conjunto_dato where Id = 100"))
+                  .contains(QLatin1String("order by c.Nombre")));
+  EXPECT_TRUE((*configurar)({process, 100, nullptr}));
+  EXPECT_TRUE(leer(process, QStringLiteral("select Sentencias from mn_conjunto_dato where Id = 100"))
+                  .contains(QLatin1String("order by c.Ciudad, c.Nombre")));
+  QSettings().remove(QLatin1String(vd::designers::EditorExterno::kAjuste));
+}
