@@ -4,6 +4,7 @@
 #include "app/widgets/RowDesignerRegistry.h"
 #include "designers/EditorExterno.h"
 #include "designers/widgets/CubeDesignerDialog.h"
+#include "designers/widgets/DataSourceDesignerDialog.h"
 #include "designers/widgets/TableDesignerDialog.h"
 #include "designers/widgets/TextDesignerDialog.h"
 
@@ -62,10 +63,18 @@ vd::app::RowDesignerRegistry::Designer disenarTexto(TextoDeFila::Clase clase, co
   };
 }
 
+// "Configurar" on a data source's row.
+bool disenarOrigen(const vd::app::RowDesignRequest& request) {
+  DataSourceDesignerDialog dialog(request.process, request.parent);
+  dialog.SetActualId(request.id);
+  return dialog.exec() == QDialog::Accepted;
+}
+
 }  // namespace
 
 void registerDesigners(vd::app::RowDesignerRegistry& registry) {
   registry.add(vd::app::DocumentOperation::Configurar, QStringLiteral("cubo"), disenarCubo);
+  registry.add(vd::app::DocumentOperation::Configurar, QStringLiteral("origen_dato"), disenarOrigen);
   registry.add(vd::app::DocumentOperation::Configurar, QStringLiteral("tabla"), disenarTabla(QStringLiteral("tabla")));
   for (const char* tabla : {"conjunto_dato", "grafico"})
     registry.add(vd::app::DocumentOperation::Parametros, QLatin1String(tabla), disenarTabla(QLatin1String(tabla)));
