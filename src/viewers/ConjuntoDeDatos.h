@@ -34,6 +34,10 @@ class ConjuntoDeDatos {
   // The functionalities permissions can grant on a dataset, as a key=value list
   // (Codigo1=1;Nombre1=Visualizar; ... Items=10;).
   static QString Funcionalidades();
+  // The function a dataset's script calls to open a record in a form (the viewer gives it
+  // its body): vdBuscadorGeneral(form, record).
+  static inline const QString kDeclaracionBuscadorGeneral =
+      QStringLiteral("function vdBuscadorGeneral(IdFormulario: Integer; IdRegistro: Integer): string");
 
   // Entries the viewer adds to the parameter record after "Buscar" on every run (the
   // activity filter of some customer datasets); empty for most datasets.

@@ -7,6 +7,7 @@
 #include "designers/widgets/DataSourceDesignerDialog.h"
 #include "designers/widgets/TableDesignerDialog.h"
 #include "designers/widgets/TextDesignerDialog.h"
+#include "viewers/ScriptCheck.h"
 
 #include <QMessageBox>
 
@@ -56,6 +57,10 @@ vd::app::RowDesignerRegistry::Designer disenarTexto(TextoDeFila::Clase clase, co
       return true;
     }
     TextDesignerDialog dialog(request.process, clase, tabla, request.parent);
+    if (clase == TextoDeFila::Clase::Script)
+      dialog.comprobar = [&request, tabla](const QString& fuente) {
+        return vd::viewers::comprobarScript(request.process, tabla, request.id, fuente);
+      };
     dialog.SetActualId(request.id);
     if (clase == TextoDeFila::Clase::Script && tabla == QLatin1String("grafico"))
       dialog.setWindowState(Qt::WindowMaximized);

@@ -10,13 +10,19 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vd::designers {
+
+namespace {
+constexpr int kMarcaError = 1;  // the editor's marker of a line with an error
+}
 
 TextDesignerDialog::TextDesignerDialog(vd::data::Process& process, TextoDeFila::Clase clase, const QString& tabla,
                                        QWidget* parent)
@@ -40,6 +46,19 @@ TextDesignerDialog::TextDesignerDialog(vd::data::Process& process, TextoDeFila::
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 4);
     layout->addWidget(splitter, 1);
+    errores_ = new QListWidget(this);
+    errores_->setObjectName(QStringLiteral("lstErrores"));
+    errores_->setMaximumHeight(90);
+    errores_->hide();
+    layout->addWidget(errores_);
+    connect(errores_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+      editor_->irALinea(item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt());
+    });
+    connect(errores_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+      editor_->irALinea(item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt());
+    });
+    editor_->markerDefine(QsciScintilla::Background, kMarcaError);
+    editor_->setMarkerBackgroundColor(QColor(0xf8, 0xd7, 0xda), kMarcaError);
     connect(rutinas_, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { editor_->irALinea(item->data(0, Qt::UserRole).toInt()); });
     connect(rutinas_, &QTreeWidget::itemClicked, this,
@@ -56,6 +75,16 @@ TextDesignerDialog::TextDesignerDialog(vd::data::Process& process, TextoDeFila::
   auto* pie = new QHBoxLayout;
   posicion_ = new QLabel(this);
   pie->addWidget(posicion_, 1);
+  if (script) {
+    compilar_ = new QPushButton(QStringLiteral("Compilar"), this);
+    compilar_->setObjectName(QStringLiteral("btnCompilar"));
+    compilar_->setShortcut(Qt::Key_F9);
+    compilar_->setToolTip(QStringLiteral("Revisar el script sin ejecutarlo (F9)"));
+    compilar_->setAutoDefault(false);
+    compilar_->hide();  // shown once someone can check the script
+    connect(compilar_, &QPushButton::clicked, this, &TextDesignerDialog::Compilar);
+    pie->addWidget(compilar_);
+  }
   auto* buttons = vd::app::botonesAceptarCancelar(this);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
     bool grabado = false;
@@ -73,7 +102,35 @@ TextDesignerDialog::TextDesignerDialog(vd::data::Process& process, TextoDeFila::
   resize(script ? 1000 : 820, 620);
 }
 
+bool TextDesignerDialog::Compilar() {
+  if (!comprobar || !errores_) return true;
+  editor_->markerDeleteAll(kMarcaError);
+  errores_->clear();
+  std::optional<vd::script::ScriptError> error;
+  const bool hecho = vd::app::reportErrors(this, [&] {
+    const vd::app::BusyCursor espera;
+    error = comprobar(editor_->text());
+  });
+  errores_->show();
+  if (!hecho) return false;
+  if (!error) {
+    auto* bien = new QListWidgetItem(QStringLiteral("El script compila sin errores."), errores_);
+    bien->setForeground(QColor(0x26, 0x73, 0x4d));
+    return true;
+  }
+  auto* item = new QListWidgetItem(
+      QStringLiteral("Línea %1, columna %2: %3").arg(error->line()).arg(error->column()).arg(error->message()),
+      errores_);
+  item->setData(Qt::UserRole, error->line());
+  item->setData(Qt::UserRole + 1, error->column());
+  item->setForeground(QColor(0xc0, 0x39, 0x2b));
+  if (error->line() > 0) editor_->markerAdd(error->line() - 1, kMarcaError);
+  editor_->irALinea(error->line(), error->column());
+  return false;
+}
+
 void TextDesignerDialog::SetActualId(int id) {
+  if (compilar_) compilar_->setVisible(bool(comprobar));
   id_ = id;
   editor_->setText(fila_.Leer(id));
   editor_->setModified(false);

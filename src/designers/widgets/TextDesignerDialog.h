@@ -2,9 +2,15 @@
 
 #include "designers/TextoDeFila.h"
 
+#include "scripting/engine/ScriptError.h"
+
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 class QLabel;
+class QListWidget;
+class QPushButton;
 class QTreeWidget;
 
 namespace vd::designers {
@@ -35,12 +41,22 @@ class TextDesignerDialog : public QDialog {
   // Tests answer the message instead of a person.
   std::function<void(const QString&)> Informar;
 
+  // "Compilar" (F9) on a script: checks it as its viewer would run it, without running it;
+  // the error, when there is one, is listed with its line and column (a click goes there)
+  // and its line marked. Answers whether the script compiled. Set by whoever knows the
+  // viewers; without it the button does not show.
+  std::function<std::optional<vd::script::ScriptError>(const QString& fuente)> comprobar;
+  bool Compilar();
+  QListWidget* errores() const { return errores_; }
+
  private:
   TextoDeFila fila_;
   int id_ = 0;
   CodeEditor* editor_;
   QTreeWidget* rutinas_ = nullptr;
   QLabel* posicion_;
+  QListWidget* errores_ = nullptr;
+  QPushButton* compilar_ = nullptr;
 };
 
 }  // namespace vd::designers

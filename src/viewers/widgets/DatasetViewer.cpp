@@ -67,13 +67,11 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, const SharedFormRecords
   });
   script_->SetConjuntoDeDatos(grid_data_.conjunto().Query());
   // vdBuscadorGeneral(form, record) opens that record in that form.
-  script_->Scripter().registerFunction(
-      QStringLiteral("function vdBuscadorGeneral(IdFormulario: Integer; IdRegistro: Integer): string"),
-      [this](vd::script::CallArgs& a) {
-        const int form = int(a.integer(0));
-        abrirEnFormulario(form, int(a.integer(1)));
-        return vd::script::Value();
-      });
+  script_->Scripter().registerFunction(ConjuntoDeDatos::kDeclaracionBuscadorGeneral, [this](vd::script::CallArgs& a) {
+    const int form = int(a.integer(0));
+    abrirEnFormulario(form, int(a.integer(1)));
+    return vd::script::Value();
+  });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->setSpacing(6);

@@ -10,6 +10,9 @@
 #include "designers/widgets/DesignerRegistration.h"
 #include "designers/widgets/FindReplaceDialog.h"
 #include "designers/widgets/TextDesignerDialog.h"
+#include "viewers/ScriptCheck.h"
+
+#include <QListWidget>
 
 #include <QFile>
 #include <QLabel>
@@ -77,7 +80,23 @@ TEST(TextDesignerDialog, TheScriptDesignerListsTheRoutinesGoesToThemAndStoresThe
   dialog.actualizarRutinas();
   const auto encontrados = dialog.rutinas()->findItems(QStringLiteral("Descuento"), Qt::MatchExactly);
   ASSERT_EQ(encontrados.size(), 1);
+
+  // "Compilar" checks the script with the form's own names and runs nothing; an error is
+  // listed with its place and the cursor goes there.
+  dialog.comprobar = [&](const QString& fuente) {
+    return vd::viewers::comprobarScript(process, QStringLiteral("formulario"), 100, fuente);
+  };
+  EXPECT_TRUE(dialog.Compilar()) << dialog.errores()->item(0)->text().toStdString();
+  const QString bueno = dialog.editor()->text();
+  dialog.editor()->setText(
+      QString(bueno).replace(QLatin1String("Result := Monto * 0.1;"), QLatin1String("Result := Monto * Tasa;")));
+  EXPECT_FALSE(dialog.Compilar());
+  ASSERT_EQ(dialog.errores()->count(), 1);
+  EXPECT_TRUE(dialog.errores()->item(0)->text().contains(QLatin1String("Tasa")))
+      << dialog.errores()->item(0)->text().toStdString();
+  EXPECT_TRUE(dialog.editor()->text(dialog.editor()->lineaActual() - 1).contains(QLatin1String("Tasa")));
   vd::test::saveScreenshot(dialog, QStringLiteral("script-designer.png"));
+  dialog.editor()->setText(bueno);
 
   QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnAceptar")), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
