@@ -220,11 +220,13 @@ create index ix_mn_grafico_Id_conjunto_dato on mn_grafico (Id_conjunto_dato);
 create index ix_mn_campo_Id_tabla on mn_campo (Id_tabla);
 create index ix_mn_campo_detalle_Id_campo on mn_campo_detalle (Id_campo);
 
--- 1 metadata, 2 users and their settings, 5 business tables.
+-- 1 metadata, 2 users and their settings, 5 business tables, 8 the business database again
+-- with the prefix "de_" (where the activity log is copied to).
 insert into mn_origen_dato (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Nombre, Descripcion, Parametros) values
 (1, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 'Metadatos', 'Definiciones del espacio de trabajo DEMO', @PARAMETROS:1@),
 (2, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 'Usuarios', 'Usuarios, grupos, permisos y configuracion', @PARAMETROS:2@),
-(5, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 'Negocio', 'Clientes, productos y facturas', @PARAMETROS:5@);
+(5, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 'Negocio', 'Clientes, productos y facturas', @PARAMETROS:5@),
+(8, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 'Copia de la bitacora', 'Copia de la bitacora de actividad', @PARAMETROS:8@);
 
 -- Table definitions. Ids 3, 4, 5, 6, 9 and 24 are the ones the dataset viewer opens a designer
 -- for (data sources, tables, datasets, forms, cubes, charts); 100 and up are business tables.

@@ -730,3 +730,32 @@ insert into mn_configuracion_usuario (Id, vd_Estado, vd_Usuario_creacion, vd_Fec
 (2, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 2, 1, 3, 'Cubo', @FILE:cubos/configuracion_movimientos_por_bodega_y_mes.xml@),
 (3, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 3, 1, 3, 'Cubo', @FILE:cubos/configuracion_movimientos_por_bodega_y_mes.xml@),
 (4, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 4, 1, 3, 'Cubo', @FILE:cubos/configuracion_movimientos_por_bodega_y_mes.xml@);
+
+-- Activity log of the sessions, read under this fixed name. "Sincronizar" of the permission
+-- editor copies the rows whose Idb is above the highest one already copied to
+-- de_actividad_bitacora_copy (data source 8), every column but RecId.
+create table de_actividad_bitacora (
+  RecId @AUTOID@,
+  Idb int,
+  Fecha datetime,
+  Id_usuario int,
+  Usuario varchar(50),
+  Accion varchar(100),
+  Tipo_objeto int,
+  Id_objeto int,
+  Detalle longtext,
+  Duracion double
+);
+
+create index ix_de_actividad_bitacora_Idb on de_actividad_bitacora (Idb);
+
+insert into de_actividad_bitacora (Idb, Fecha, Id_usuario, Usuario, Accion, Tipo_objeto, Id_objeto, Detalle, Duracion) values
+(1, '2024-03-04 08:58:12', 1, 'ADMIN', 'Ingreso', 0, 0, 'Espacio de trabajo DEMO', 0.8),
+(2, '2024-03-04 09:01:40', 1, 'ADMIN', 'Abrir', 6, 7, 'Permisos', 0.3),
+(3, '2024-03-04 09:02:05', 1, 'ADMIN', 'Abrir', 11, 1, 'Permiso', 0.2),
+(4, '2024-03-04 09:15:31', 2, 'VENTAS', 'Ingreso', 0, 0, 'Espacio de trabajo DEMO', 0.9),
+(5, '2024-03-04 09:16:02', 2, 'VENTAS', 'Abrir', 6, 104, 'Facturas', 1.4),
+(6, '2024-03-04 09:20:47', 2, 'VENTAS', 'Grabar', 11, 101, 'Factura 118', 0.5),
+(7, '2024-03-04 10:03:19', 3, 'CONSULTA', 'Ingreso', 0, 0, 'Espacio de trabajo DEMO', 0.7),
+(8, '2024-03-04 10:04:55', 3, 'CONSULTA', 'Abrir', 1, 1, 'Ventas por mes y ciudad', 2.6),
+(9, '2024-03-04 11:30:08', 5, 'ANALISTA', 'Exportar', 6, 112, NULL, 12.1);

@@ -1,5 +1,7 @@
 #include "data/SqlDialect.h"
 
+#include <QRegularExpression>
+
 namespace vd::data::dialect {
 
 namespace {
@@ -181,6 +183,23 @@ QString insertedKeyQuery(const QString& dialect) {
 }
 
 QString rowRange(int first, int count) { return QStringLiteral("limit %1,%2").arg(first).arg(count); }
+
+QString firstRows(const QString& dialect, const QString& select, int count) {
+  const QString kind = effective(dialect);
+  if (kind == kMysql) return select + QStringLiteral(" limit 0,%1").arg(count);
+  if (kind == kSqlite) return select + QStringLiteral(" limit %1").arg(count);
+  if (kind == kMssql || kind == kAccess) {
+    // "top" follows the select word and its "distinct".
+    static const QRegularExpression head(QStringLiteral(R"(^\s*select\b(\s+distinct\b)?)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(select);
+    if (!m.hasMatch()) return QString();
+    return select.left(m.capturedEnd()) + QStringLiteral(" top %1").arg(count) + select.mid(m.capturedEnd());
+  }
+  // Oracle numbers the rows before it sorts them: the ordered select goes inside.
+  if (kind == kOracle) return QStringLiteral("select * from (%1) where rownum<=%2").arg(select).arg(count);
+  return QString();
+}
 
 bool isZeroDateTime(const QDateTime& dt) {
   return dt.isValid() && dt.date() == QDate(1899, 12, 30) && dt.time() == QTime(0, 0);

@@ -56,6 +56,11 @@ QString castToReal(const QString& dialect, const QString& expression);
 QString insertedKeyQuery(const QString& dialect);
 // Row range of a tunnel select (MySQL syntax).
 QString rowRange(int first, int count);
+// A select (it starts with "select"; its order by stays in force) limited to its first
+// `count` rows: "limit 0,n" on MySQL, "limit n" on SQLite, "top n" after the select word
+// (and its distinct) on SQL Server and Access, an outer select on rownum on Oracle; empty
+// for another dialect or a statement that does not start with "select".
+QString firstRows(const QString& dialect, const QString& select, int count);
 
 // The date-time origin of the platform, 30 December 1899 00:00:00.000, stored as zero.
 bool isZeroDateTime(const QDateTime& dt);

@@ -167,6 +167,7 @@ bool DemoWorkspace::ensureSqlite(const QString& dataDir) {
     switch (id) {
       case 1: return sqliteRecord(dataDir + QStringLiteral("/metadatos.db"), QStringLiteral("mn_"));
       case 2: return sqliteRecord(dataDir + QStringLiteral("/usuarios.db"), QStringLiteral("mn_"));
+      case 8: return sqliteRecord(dataDir + QStringLiteral("/negocio.db"), QStringLiteral("de_"));
       default: return sqliteRecord(dataDir + QStringLiteral("/negocio.db"), QString());
     }
   });
@@ -187,6 +188,7 @@ bool DemoWorkspace::ensureSqliteTunnel(const QString& dataDir, const QString& wo
     switch (id) {
       case 1: return tunnelRecord(workspaceRecord, QStringLiteral("metadatos"), QStringLiteral("mn_"));
       case 2: return tunnelRecord(workspaceRecord, QStringLiteral("usuarios"), QStringLiteral("mn_"));
+      case 8: return tunnelRecord(workspaceRecord, QStringLiteral("negocio"), QStringLiteral("de_"));
       default: return tunnelRecord(workspaceRecord, QStringLiteral("negocio"), QString());
     }
   };
@@ -248,6 +250,7 @@ void DemoWorkspace::loadMariaDb(const QString& serverConnectString, const QStrin
     switch (id) {
       case 1: return mariaDbRecord(serverConnectString, databases[2], QStringLiteral("mn_"));
       case 2: return mariaDbRecord(serverConnectString, databases[0], QStringLiteral("mn_"));
+      case 8: return mariaDbRecord(serverConnectString, databases[1], QStringLiteral("de_"));
       default: return mariaDbRecord(serverConnectString, databases[1], QString());
     }
   };

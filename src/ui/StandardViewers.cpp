@@ -9,6 +9,7 @@ namespace vd::ui {
 void registerStandardViewers(vd::app::ViewerRegistry& registry) {
   vd::viewers::registerViewers(registry);
   vd::designers::registerDesigners(registry.disenadores());
+  vd::designers::registerDesignerDocuments(registry);
 }
 
 }  // namespace vd::ui

@@ -153,6 +153,25 @@ TEST(SqlDialect, StructureProbesAndKeys) {
   EXPECT_EQ(dialect::rowRange(20, 10), "limit 20,10");
 }
 
+TEST(SqlDialect, FirstRowsOfAnOrderedSelect) {
+  const QString select = QStringLiteral("select * from de_log where Idb>7 order by Idb");
+  const struct {
+    const char* dialect;
+    const char* expected;
+  } cases[] = {
+      {"MYSQL", "select * from de_log where Idb>7 order by Idb limit 0,100"},
+      {"SQLITE", "select * from de_log where Idb>7 order by Idb limit 100"},
+      {"MSSQL", "select top 100 * from de_log where Idb>7 order by Idb"},
+      {"", "select top 100 * from de_log where Idb>7 order by Idb"},
+      {"ACCESS", "select top 100 * from de_log where Idb>7 order by Idb"},
+      {"ORACLE", "select * from (select * from de_log where Idb>7 order by Idb) where rownum<=100"},
+      {"DB2", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dialect::firstRows(c.dialect, select, 100), c.expected) << c.dialect;
+  EXPECT_EQ(dialect::firstRows("MSSQL", "Select distinct Id from t", 5), "Select distinct top 5 Id from t");
+  EXPECT_EQ(dialect::firstRows("MSSQL", "with x as (select 1) select * from x", 5), "");
+}
+
 TEST(SqlDialect, ZeroDateTimeIsTheOriginExactly) {
   EXPECT_TRUE(dialect::isZeroDateTime(kZero));
   EXPECT_FALSE(dialect::isZeroDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0, 1))));

@@ -32,13 +32,7 @@ TEST(InventoryCommands, CleaningTheCountTableRunsOnTheInventoryDatabaseAndRaises
   vd::data::Process process;
   demo->login(process, 1);
   EXPECT_EQ(LimpiarTablaInventario::kSentencia, QStringLiteral("delete from TomaInventario.dbo.Inventario"));
-  // Data source 8 on a database without the SQL Server table: the failure reaches the
-  // caller, so the ribbon never reports a success that did not happen.
-  demo->onMetadata(
-      {QStringLiteral(
-           "insert into mn_origen_dato (Id, vd_Estado, Nombre, Parametros) values (8, 1, 'Inventario', "
-           "'<Parametros_conexion><Tipo_conexion>UNIDAC</Tipo_conexion><Tipo_base_datos>SQLITE</Tipo_base_datos>"
-           "<Cadena_conexion>Provider Name=sqlite;Database=%1</Cadena_conexion></Parametros_conexion>')")
-           .arg(demo->path(QStringLiteral("negocio.db")))});
+  // Data source 8 of the demo is a SQLite database without the SQL Server table: the failure
+  // reaches the caller, so the ribbon never reports a success that did not happen.
   EXPECT_THROW(LimpiarTablaInventario(process).Ejecutar(), vd::data::EDatabaseError);
 }

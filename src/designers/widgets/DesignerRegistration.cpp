@@ -1,10 +1,14 @@
 #include "designers/widgets/DesignerRegistration.h"
 
+#include "app/ClientContext.h"
 #include "app/widgets/BusyCursor.h"
 #include "app/widgets/RowDesignerRegistry.h"
+#include "app/widgets/TabSheet.h"
+#include "app/widgets/ViewerRegistry.h"
 #include "designers/EditorExterno.h"
 #include "designers/widgets/CubeDesignerDialog.h"
 #include "designers/widgets/DataSourceDesignerDialog.h"
+#include "designers/widgets/PermissionEditor.h"
 #include "designers/widgets/TableDesignerDialog.h"
 #include "designers/widgets/TextDesignerDialog.h"
 #include "viewers/ScriptCheck.h"
@@ -75,7 +79,23 @@ bool disenarOrigen(const vd::app::RowDesignRequest& request) {
   return dialog.exec() == QDialog::Accepted;
 }
 
+// TFrmManPermiso01 in a tab captioned "Permiso": the row to edit comes in the shared
+// parameter record as IdRegistro. A failing read leaves the editor in its tab.
+QString abrirEditorDePermisos(const vd::app::DocumentRequest&, const vd::app::DocumentEnvironment& env,
+                              vd::app::TabSheet& sheet) {
+  auto& context = env.context;
+  auto* editor = new PermissionEditor(context.process, &sheet);
+  vd::session::FormTranslator::translate(editor, editor->objectName(), context.preferencias.language, env.lookup);
+  sheet.setDocument(editor);
+  editor->Abrir();
+  return QStringLiteral("Permiso");
+}
+
 }  // namespace
+
+void registerDesignerDocuments(vd::app::ViewerRegistry& registry) {
+  registry.add(vd::app::ObjectKind::PermissionEditor, abrirEditorDePermisos);
+}
 
 void registerDesigners(vd::app::RowDesignerRegistry& registry) {
   registry.add(vd::app::DocumentOperation::Configurar, QStringLiteral("cubo"), disenarCubo);

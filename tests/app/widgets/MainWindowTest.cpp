@@ -14,6 +14,7 @@
 #include "app/widgets/TabSheet.h"
 #include "app/widgets/ViewerRegistry.h"
 #include "data/TvdQuery.h"
+#include "designers/PermisoEditor.h"
 #include "designers/TablaDisenador.h"
 #include "scripting/host/ScriptHost.h"
 #include "session/widgets/LoginDialog.h"
@@ -568,17 +569,25 @@ TEST_F(MainWindowTest, AnAdministratorBuildsANewScreenThatASalesUserThenUses) {
   EXPECT_TRUE(value(1, QStringLiteral("select Datos_layout from mn_formulario where Id = %1").arg(formulario))
                   .contains(QLatin1String("NombreCampo2=Ciudad")));
 
-  // 5. The Ventas group may see the dataset and add to it, and see and save the form.
+  // 5. In the permission editor, the Ventas group may see the dataset and add to it, and
+  // see and save the form.
+  auto indice = [](const QList<vd::designers::PermisoEditor::Opcion>& lista, int codigo) {
+    for (int i = 0; i < lista.size(); ++i)
+      if (lista[i].codigo == codigo) return i;
+    return int(vd::designers::PermisoEditor::kSinEleccion);
+  };
   const QList<std::tuple<int, int, int>> derechos = {{6, conjunto, 1}, {6, conjunto, 2},    {6, conjunto, 3},
                                                      {6, conjunto, 4}, {11, formulario, 1}, {11, formulario, 2}};
-  for (const auto& [tipo, objeto, codigo] : derechos)
-    insert(2, QStringLiteral("permiso"),
-           {{QStringLiteral("Id_grupo"), 2},
-            {QStringLiteral("Tipo_objeto"), tipo},
-            {QStringLiteral("Id_objeto"), objeto},
-            {QStringLiteral("Codigo_funcionalidad"), codigo},
-            {QStringLiteral("Habilitado"), 1},
-            {QStringLiteral("Habilitado_web"), 1}});
+  for (const auto& [tipo, objeto, codigo] : derechos) {
+    process.parametros.setText(QStringLiteral("IdRegistro=0"));
+    vd::designers::PermisoEditor permiso(process);
+    permiso.Abrir();
+    permiso.SetGrupo(indice(permiso.Grupos(), 2));
+    permiso.SetTipo(indice(vd::designers::PermisoEditor::Tipos(), tipo));
+    permiso.SetObjeto(indice(permiso.Objetos(), objeto));
+    permiso.SetFuncionalidad(indice(permiso.Funcionalidades(), codigo));
+    EXPECT_EQ(permiso.Grabar(), QString()) << tipo << "/" << objeto << "/" << codigo;
+  }
 
   // 6. A sales user logs in, opens the dataset and adds a supplier through the new form.
   window_.reset();
