@@ -228,7 +228,10 @@ bool FormRuntime::ExisteMetodo(const QString& componente, const QString& evento)
 }
 
 void FormRuntime::EjecutarEvento(const QString& componente, const QString& evento) {
-  if (FDisenando || !ExisteMetodo(componente, evento)) return;
+  if (FDisenando) return;
+  const bool conRutina = ExisteMetodo(componente, evento);
+  if (trazaEventos) trazaEventos(evento + componente, conRutina);
+  if (!conRutina) return;
   ejecutarRutina(evento + componente);
 }
 

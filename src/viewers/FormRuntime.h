@@ -179,6 +179,9 @@ class FormRuntime {
   // Reads a secret of the session's secret store ("Notificaciones/Clave", the password of
   // the notifications' mail account); nullopt when the store cannot answer.
   std::function<std::optional<QString>(const QString& clave)> leerSecreto;
+  // Hears every event the form fires (never in design), with whether the script has its
+  // routine: the script designer's trace.
+  std::function<void(const QString& rutina, bool conRutina)> trazaEventos;
 
  private:
   void registrarNombresDelScript();

@@ -73,6 +73,7 @@ Flow BlockStmt::exec(Interpreter& in) const {
   for (const StmtPtr& s : statements) {
     in.tick();
     try {
+      in.statement(s->pos);
       const Flow f = s->exec(in);
       checkMemory(in, *s);
       if (f != Flow::Normal) return f;

@@ -14,6 +14,8 @@
 #include "scripting/engine/StdLibSystem.h"
 #include "scripting/engine/ValueList.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -203,6 +205,44 @@ QVariant Engine::variable(const QString& name) {
   const Program::Global* g = findGlobal(name);
   return g ? guarded([&] { return toVariant(globals_[size_t(g->slot)], g->type); }) : QVariant();
 }
+
+namespace {
+
+// A value as a debugger shows it; what has no plain form says what it is.
+QVariant mostrable(const Value& value, const TypeInfo* type) {
+  try {
+    return Engine::toVariant(value, type);
+  } catch (...) {
+    return QStringLiteral("(sin valor que mostrar)");
+  }
+}
+
+}  // namespace
+
+QList<QPair<QString, QVariant>> Engine::globalValues() {
+  QList<QPair<QString, QVariant>> valores;
+  if (!program_ || !globals_) return valores;
+  std::vector<const Program::Global*> orden;
+  for (const Program::Global& g : std::as_const(program_->globals)) orden.push_back(&g);
+  std::sort(orden.begin(), orden.end(), [](auto* a, auto* b) { return a->slot < b->slot; });
+  for (const Program::Global* g : orden) valores.append({g->name, mostrable(globals_[size_t(g->slot)], g->type)});
+  return valores;
+}
+
+QList<QPair<QString, QVariant>> Engine::localValues() {
+  QList<QPair<QString, QVariant>> valores;
+  const Routine* r = interpreter_.currentRoutine();
+  if (!r || r->level >= Interpreter::MaxLevels || !interpreter_.display[r->level]) return valores;
+  const Value* frame = interpreter_.display[r->level];
+  for (const Routine::Variable& v : r->variables) {
+    const Value& slot = frame[v.slot];
+    const Value* target = v.byReference ? slot.refTarget() : &slot;
+    valores.append({v.name, target ? mostrable(*target, v.type) : QVariant()});
+  }
+  return valores;
+}
+
+QString Engine::currentRoutine() const { return interpreter_.routineName(); }
 
 void Engine::setVariable(const QString& name, const QVariant& value) {
   const Program::Global* g = findGlobal(name);

@@ -78,6 +78,16 @@ class Engine {
   // responsive. The callback may throw ScriptException (EAbort) to stop the script.
   void setYieldCallback(std::function<void()> callback, int interval = 10000);
   void setMaxCallDepth(int depth);
+
+  // For a debugger: a hook run before each statement of a block (its place in the source),
+  // and at a stop the values of the global variables and of the running routine's
+  // parameters, Result and locals, by name in declaration order.
+  void setStatementHook(std::function<void(SourcePos)> hook) { interpreter_.setStatementHook(std::move(hook)); }
+  QList<QPair<QString, QVariant>> globalValues();
+  QList<QPair<QString, QVariant>> localValues();
+  // The running routine's name (empty in the main block) and how deep the calls are.
+  QString currentRoutine() const;
+  int callDepth() const { return interpreter_.callDepth(); }
   // How much memory one run may add to what script values hold, in bytes
   // (roughly: text, array and record items, string list lines). Beyond it
   // the run ends with EOutOfMemory at the statement that was running.

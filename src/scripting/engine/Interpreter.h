@@ -81,6 +81,16 @@ class Interpreter {
   void setMaxCallDepth(int depth) { maxCallDepth_ = depth; }
   int callDepth() const { return callDepth_; }
 
+  // Called before each statement of a block while set: a debugger's stops. Without one
+  // the cost is one test of an empty function per statement.
+  void setStatementHook(std::function<void(SourcePos)> hook) { statementHook_ = std::move(hook); }
+  void statement(SourcePos pos) {
+    if (statementHook_) [[unlikely]]
+      statementHook_(pos);
+  }
+  // The routine running now (null in the main block).
+  const Routine* currentRoutine() const { return current_; }
+
   // Called every interval statements while scripts run (lets window messages run).
   void setYieldCallback(std::function<void()> callback, int interval);
   void tick() {
@@ -125,6 +135,7 @@ class Interpreter {
   int maxCallDepth_ = DefaultMaxCallDepth;
   int callDepth_ = 0;
   std::function<void()> yield_;
+  std::function<void(SourcePos)> statementHook_;
   int yieldInterval_ = 0;
   int countdown_ = 0;
   std::vector<ScriptException*> handling_;

@@ -310,6 +310,7 @@ void Parser::parseVarSection(bool global) {
       s.level = level();
       s.slot = allocateSlot(type, true);
       if (global) program_->globals.insert(name.text.toLower(), Program::Global{name.text, s.slot, type});
+      if (!global && !routines_.empty()) routines_.back()->variables.push_back({name.text, s.slot, type, false});
       if (init) program_->globalInits.emplace_back(s.slot, std::move(init));
       declare(name, std::move(s));
     }
@@ -378,6 +379,7 @@ void Parser::parseRoutine() {
     s.byReference = p.byReference();
     routine->paramSlots.push_back(s.slot);
     routine->passes.push_back(paramPass(p, s.slot));
+    routine->variables.push_back({p.name, s.slot, p.type, s.byReference});
     Token paramName;
     paramName.text = p.name;
     paramName.pos = routine->pos;
@@ -390,6 +392,7 @@ void Parser::parseRoutine() {
     s.level = level();
     s.slot = allocateSlot(s.type, true);
     routine->resultSlot = s.slot;
+    routine->variables.push_back({QStringLiteral("Result"), s.slot, s.type, false});
     scope().symbols.insert(QStringLiteral("result"), std::move(s));
   }
   routines_.push_back(routine);

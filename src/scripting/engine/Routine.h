@@ -34,6 +34,15 @@ struct Routine {
   std::unique_ptr<Stmt> body;
   bool declaredForward = false;
   bool defined = false;
+  // The frame's named variables (parameters, Result, locals) in declaration order, for a
+  // debugger showing them; a var parameter's slot holds a reference to its target.
+  struct Variable {
+    QString name;
+    int slot = 0;
+    const TypeInfo* type = nullptr;
+    bool byReference = false;
+  };
+  std::vector<Variable> variables;
 };
 
 }  // namespace vd::script
