@@ -1,6 +1,7 @@
 #include "TextDesignerDialog.h"
 
 #include "CodeEditor.h"
+#include "ScriptRunPanel.h"
 
 #include "app/widgets/BusyCursor.h"
 #include "app/widgets/DialogButtons.h"
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -45,12 +47,20 @@ TextDesignerDialog::TextDesignerDialog(vd::data::Process& process, TextoDeFila::
     splitter->addWidget(editor_);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 4);
-    layout->addWidget(splitter, 1);
-    errores_ = new QListWidget(this);
+    // Below the text: the errors of "Compilar" and the run panel.
+    auto* vertical = new QSplitter(Qt::Vertical, this);
+    vertical->addWidget(splitter);
+    abajo_ = new QTabWidget(vertical);
+    errores_ = new QListWidget(abajo_);
     errores_->setObjectName(QStringLiteral("lstErrores"));
-    errores_->setMaximumHeight(90);
-    errores_->hide();
-    layout->addWidget(errores_);
+    abajo_->addTab(errores_, QStringLiteral("Errores"));
+    ejecucion_ = new ScriptRunPanel(process, tabla, editor_, abajo_);
+    abajo_->addTab(ejecucion_, QStringLiteral("Ejecutar"));
+    ejecucion_->alEmpezar = [this] { abajo_->setCurrentWidget(ejecucion_); };
+    vertical->addWidget(abajo_);
+    vertical->setStretchFactor(0, 4);
+    vertical->setStretchFactor(1, 1);
+    layout->addWidget(vertical, 1);
     connect(errores_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
       editor_->irALinea(item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt());
     });
@@ -111,7 +121,7 @@ bool TextDesignerDialog::Compilar() {
     const vd::app::BusyCursor espera;
     error = comprobar(editor_->text());
   });
-  errores_->show();
+  abajo_->setCurrentWidget(errores_);
   if (!hecho) return false;
   if (!error) {
     auto* bien = new QListWidgetItem(QStringLiteral("El script compila sin errores."), errores_);
@@ -130,6 +140,7 @@ bool TextDesignerDialog::Compilar() {
 }
 
 void TextDesignerDialog::SetActualId(int id) {
+  if (ejecucion_) ejecucion_->setActualId(id);
   if (compilar_) compilar_->setVisible(bool(comprobar));
   id_ = id;
   editor_->setText(fila_.Leer(id));
@@ -137,9 +148,19 @@ void TextDesignerDialog::SetActualId(int id) {
   actualizarRutinas();
 }
 
+void TextDesignerDialog::reject() {
+  // A run stopped at a breakpoint ends first; the window closes at the next attempt.
+  if (ejecucion_ && ejecucion_->corriendo()) {
+    ejecucion_->Detener();
+    return;
+  }
+  QDialog::reject();
+}
+
 void TextDesignerDialog::actualizarRutinas() {
   if (!rutinas_) return;
   rutinas_->clear();
+  QStringList llamables;
   for (const auto& r : vd::script::ScriptOutline::leer(editor_->text())) {
     auto* item = new QTreeWidgetItem(rutinas_, {r.nombre});
     item->setData(0, Qt::UserRole, r.linea);
@@ -147,7 +168,10 @@ void TextDesignerDialog::actualizarRutinas() {
                             .arg(r.funcion ? QStringLiteral("function") : QStringLiteral("procedure"), r.nombre)
                             .arg(r.linea));
     item->setForeground(0, r.funcion ? QColor(0x1a, 0x5f, 0xb4) : palette().color(QPalette::Text));
+    if (!r.nombre.contains(QLatin1Char('.')) && !llamables.contains(r.nombre, Qt::CaseInsensitive))
+      llamables << r.nombre;
   }
+  ejecucion_->setRutinas(llamables);
 }
 
 bool TextDesignerDialog::Grabar() {

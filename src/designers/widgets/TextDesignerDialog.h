@@ -11,11 +11,13 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTabWidget;
 class QTreeWidget;
 
 namespace vd::designers {
 
 class CodeEditor;
+class ScriptRunPanel;
 
 // The designers of one text column of a metadata row, in the client's own editor:
 // "Configuracion" (TFrmManConjuntoDato02) for a dataset's statements or a chart's
@@ -48,6 +50,11 @@ class TextDesignerDialog : public QDialog {
   std::function<std::optional<vd::script::ScriptError>(const QString& fuente)> comprobar;
   bool Compilar();
   QListWidget* errores() const { return errores_; }
+  // The run panel of a script (null for "Configuracion").
+  ScriptRunPanel* ejecucion() const { return ejecucion_; }
+
+ protected:
+  void reject() override;
 
  private:
   TextoDeFila fila_;
@@ -57,6 +64,8 @@ class TextDesignerDialog : public QDialog {
   QLabel* posicion_;
   QListWidget* errores_ = nullptr;
   QPushButton* compilar_ = nullptr;
+  QTabWidget* abajo_ = nullptr;
+  ScriptRunPanel* ejecucion_ = nullptr;
 };
 
 }  // namespace vd::designers

@@ -9,16 +9,20 @@
 #include "designers/widgets/CodeEditor.h"
 #include "designers/widgets/DesignerRegistration.h"
 #include "designers/widgets/FindReplaceDialog.h"
+#include "designers/widgets/ScriptRunPanel.h"
 #include "designers/widgets/TextDesignerDialog.h"
 #include "viewers/ScriptCheck.h"
 
 #include <QListWidget>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -128,4 +132,51 @@ TEST(TextDesignerDialog, ConfigurarOnADatasetRowGoesThroughTheExternalEditorWhen
   EXPECT_TRUE(leer(process, QStringLiteral("select Sentencias from mn_conjunto_dato where Id = 100"))
                   .contains(QLatin1String("order by c.Ciudad, c.Nombre")));
   QSettings().remove(QLatin1String(vd::designers::EditorExterno::kAjuste));
+}
+
+// The run panel: a customer is opened in the form's runtime (its load events traced), the
+// button's routine stops at a breakpoint, F10 goes to the next line where the local variable
+// holds the customer's name, and F5 lets it finish.
+TEST(TextDesignerDialog, TheRunPanelStopsAtABreakpointStepsAndShowsTheVariables) {
+  vd::test::widgetApp();
+  const auto demo = vd::test::DemoFixture::sqlite();
+  vd::data::Process process;
+  demo->login(process, 1);
+  TextDesignerDialog dialog(process, TextoDeFila::Clase::Script, QStringLiteral("formulario"));
+  dialog.SetActualId(100);
+  dialog.resize(1100, 760);
+  dialog.show();
+  vd::designers::ScriptRunPanel* panel = dialog.ejecucion();
+  ASSERT_NE(panel, nullptr);
+  const QString fuente = dialog.editor()->text();
+  const int linea = int(fuente.left(fuente.indexOf(QLatin1String("Nombre := Trim("))).count(QLatin1Char('\n'))) + 1;
+  EXPECT_TRUE(panel->alternarPunto(linea));
+  panel->rutina()->setCurrentText(QStringLiteral("ClickBoton1"));
+  panel->abrirAntes()->setChecked(true);
+  panel->registro()->setValue(5);
+
+  QStringList lineas, nombres;
+  panel->alDetenerse = [&] {
+    lineas << QString::number(dialog.editor()->lineaActual());
+    QTreeWidgetItem* locales = panel->variables()->topLevelItem(0);
+    for (int i = 0; locales && i < locales->childCount(); ++i)
+      if (locales->child(i)->text(0) == QLatin1String("Nombre")) nombres << locales->child(i)->text(1);
+    if (lineas.size() == 1) {
+      panel->Saltar();
+    } else {
+      vd::test::saveScreenshot(dialog, QStringLiteral("script-debugger.png"));
+      panel->Continuar();
+    }
+  };
+  panel->Ejecutar();
+  EXPECT_EQ(lineas, (QStringList{QString::number(linea), QString::number(linea + 1)}));
+  ASSERT_EQ(nombres.size(), 2);
+  EXPECT_TRUE(nombres[0].isEmpty());   // before the line ran
+  EXPECT_FALSE(nombres[1].isEmpty());  // after it: the customer's name
+  QStringList traza;
+  for (int i = 0; i < panel->traza()->count(); ++i) traza << panel->traza()->item(i)->text();
+  EXPECT_TRUE(traza.contains(QStringLiteral("DespuesDeLeerRegistro (sin rutina)"))) << traza.join('|').toStdString();
+  EXPECT_TRUE(traza.contains(QStringLiteral("ClickBoton1 (llamada)")));
+  EXPECT_EQ(panel->estado()->text(), QStringLiteral("ClickBoton1 terminó"));
+  EXPECT_FALSE(panel->corriendo());
 }
