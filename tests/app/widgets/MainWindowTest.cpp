@@ -16,6 +16,10 @@
 #include "data/TvdQuery.h"
 #include "designers/PermisoEditor.h"
 #include "designers/TablaDisenador.h"
+#include "designers/widgets/CodeEditor.h"
+#include "designers/widgets/PermissionEditor.h"
+#include "designers/widgets/ScriptRunPanel.h"
+#include "designers/widgets/TextDesignerDialog.h"
 #include "scripting/host/ScriptHost.h"
 #include "session/widgets/LoginDialog.h"
 #include "support/LoopbackPort.h"
@@ -30,12 +34,15 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -619,4 +626,114 @@ TEST_F(MainWindowTest, AnAdministratorBuildsANewScreenThatASalesUserThenUses) {
   ASSERT_TRUE(ficha->Grabar());
   EXPECT_EQ(value(5, QStringLiteral("select Ciudad from proveedor where Nombre = 'Ferreteria del Sur'")),
             QStringLiteral("Osorno"));
+}
+
+// An administrator reworks the demo from the designers, as from the Diseño tab: the customers'
+// statement in the built-in editor (Configurar on its row), the customer form's script with a
+// stop and a step in its run panel (Script on its row), and the Ventas group's right to add
+// customers withdrawn in the permission editor; the next Ventas session cannot add one.
+TEST_F(MainWindowTest, AnAdministratorReworksAStatementAScriptAndARightFromTheDesigners) {
+  login(QStringLiteral("admin"), QStringLiteral("admin"));
+  vd::data::Process& process = context_.process;
+  auto activo = [this] { return qobject_cast<TabSheet*>(window_->tabs()->currentWidget())->document(); };
+  auto elegirFila = [](vd::viewers::DatasetViewer* lista, int id) {
+    lista->EjecutarConsulta();
+    const int columna = lista->model()->columnOfFieldName(QStringLiteral("Id"));
+    for (int fila = 0; fila < lista->model()->rowCount(); ++fila)
+      if (lista->model()->index(fila, columna).data().toInt() == id) {
+        lista->grid()->view()->setCurrentIndex(lista->model()->index(fila, 0));
+        return true;
+      }
+    return false;
+  };
+  auto valor = [&](int origen, const QString& sql) {
+    vd::data::TvdQuery q(process);
+    q.EstablecerConexion(origen);
+    q.SetSQL(sql);
+    q.Open();
+    return q.Eof() ? QString() : q.DataSet().Field(0).AsString();
+  };
+
+  // 1. Customers sorted the other way, edited in the statement's editor.
+  window_->ProcesarAccion(QStringLiteral("accion=MostrarConjuntoDeDatos;Id=5"));
+  auto* conjuntos = qobject_cast<vd::viewers::DatasetViewer*>(activo());
+  ASSERT_NE(conjuntos, nullptr);
+  ASSERT_TRUE(elegirFila(conjuntos, 100));
+  bool editado = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialogo = qobject_cast<vd::designers::TextDesignerDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    QString texto = dialogo->editor()->text();
+    editado = texto.contains(QLatin1String("order by c.Nombre"));
+    dialogo->editor()->setText(
+        texto.replace(QLatin1String("order by c.Nombre"), QLatin1String("order by c.Nombre desc")));
+    QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("btnAceptar")), Qt::LeftButton);
+  });
+  conjuntos->perform(DocumentOperation::Configurar);
+  ASSERT_TRUE(editado);
+  window_->ProcesarAccion(QStringLiteral("accion=MostrarConjuntoDeDatos;Id=100"));
+  auto* clientes = qobject_cast<vd::viewers::DatasetViewer*>(activo());
+  ASSERT_NE(clientes, nullptr);
+  clientes->EjecutarConsulta();
+  const int nombre = clientes->model()->columnOfFieldName(QStringLiteral("Nombre"));
+  EXPECT_EQ(clientes->model()->index(0, nombre).data().toString(),
+            valor(5, QStringLiteral("select Nombre from cliente where vd_Estado = 1 order by Nombre desc limit 1")));
+
+  // 2. The customer form's script: a stop in the mail button's routine, a step, a comment added.
+  window_->ProcesarAccion(QStringLiteral("accion=MostrarConjuntoDeDatos;Id=6"));
+  auto* formularios = qobject_cast<vd::viewers::DatasetViewer*>(activo());
+  ASSERT_TRUE(elegirFila(formularios, 100));
+  QStringList paradas;
+  QTimer::singleShot(0, [&] {
+    auto* dialogo = qobject_cast<vd::designers::TextDesignerDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    auto* panel = dialogo->ejecucion();
+    const QString fuente = dialogo->editor()->text();
+    panel->alternarPunto(int(fuente.left(fuente.indexOf(QLatin1String("Nombre := Trim("))).count(QLatin1Char('\n'))) +
+                         1);
+    panel->rutina()->setCurrentText(QStringLiteral("ClickBoton1"));
+    panel->abrirAntes()->setChecked(true);
+    panel->registro()->setValue(5);
+    panel->alDetenerse = [&, panel] {
+      paradas << panel->estado()->text();
+      if (paradas.size() == 1)
+        panel->Saltar();
+      else
+        panel->Continuar();
+    };
+    panel->Ejecutar();
+    dialogo->editor()->append(QStringLiteral("\n// Revisado en el diseñador\n"));
+    QTest::mouseClick(dialogo->findChild<QPushButton*>(QStringLiteral("btnAceptar")), Qt::LeftButton);
+  });
+  formularios->perform(DocumentOperation::EditarScript);
+  ASSERT_EQ(paradas.size(), 2);
+  EXPECT_TRUE(paradas[1].startsWith(QStringLiteral("Detenido en la línea"))) << paradas[1].toStdString();
+  EXPECT_TRUE(valor(1, QStringLiteral("select Codigo_script from mn_formulario where Id = 100"))
+                  .contains(QStringLiteral("Revisado en el diseñador")));
+
+  // 3. The permission to add customers (row 252 of the demo) withdrawn in the editor.
+  ASSERT_EQ(valor(2, QStringLiteral("select Habilitado from mn_permiso where Id = 252")), QStringLiteral("1"));
+  process.parametros.setText(QStringLiteral("IdRegistro=252"));
+  window_->ProcesarAccion(QStringLiteral("Accion=MostrarFormulario;Tabla=formulario;Id=1;Disenando=0"));
+  EXPECT_EQ(window_->tabs()->tabText(window_->tabs()->currentIndex()), QStringLiteral("Permiso"));
+  auto* permiso = dynamic_cast<vd::designers::PermissionEditor*>(activo());
+  ASSERT_NE(permiso, nullptr);
+  EXPECT_EQ(permiso->funcionalidades()->currentData().toInt(), 3);
+  permiso->habilitado()->setChecked(false);
+  permiso->habilitadoWeb()->setChecked(false);
+  permiso->Grabar();
+  EXPECT_EQ(valor(2, QStringLiteral("select Habilitado || '/' || Habilitado_web from mn_permiso where Id = 252")),
+            QStringLiteral("0/0"));
+
+  // 4. The next Ventas session sees the customers but cannot add one.
+  window_.reset();
+  window_ = std::make_unique<MainWindow>(context_, viewers_);
+  window_->show();
+  QApplication::processEvents();
+  login(QStringLiteral("ventas"), QStringLiteral("ventas"));
+  window_->ProcesarAccion(QStringLiteral("accion=MostrarConjuntoDeDatos;Id=100"));
+  auto* vistos = qobject_cast<vd::viewers::DatasetViewer*>(activo());
+  ASSERT_NE(vistos, nullptr);
+  EXPECT_FALSE(vistos->offers(DocumentOperation::Agregar) &&
+               vistos->findChild<QPushButton*>(QStringLiteral("btnAgregar"))->isEnabled());
 }
