@@ -426,7 +426,7 @@ order by Ventas desc');
 insert into mn_pagina_web (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Nombre, Descripcion, URL, Grupo_acceso_rapido) values
 (1, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 'Mapa de Chile', 'Mapa de las ciudades de los clientes', 'https://www.openstreetmap.org/#map=5/-35.68/-71.54', 'Enlaces'),
 (2, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 'Regiones de Chile', 'Regiones del pais', 'https://es.wikipedia.org/wiki/Regiones_de_Chile', 'Enlaces'),
-(3, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 'Bienvenida', 'Pagina local con el numero del usuario conectado', 'data:text/html,<h2>Espacio de trabajo DEMO</h2><p>Usuario conectado: @IdUsuario</p>', 'Enlaces');
+(3, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 'Bienvenida', 'Pagina local con el numero del usuario conectado', 'data:text/html;charset=utf-8,<title>Bienvenida</title><h2>Espacio de trabajo DEMO</h2><p>Usuario conectado: @IdUsuario</p>', 'Enlaces');
 
 -- Images listed by the dataset Imagenes.
 insert into mn_archivo (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Nombre, Descripcion, Extension, Datos) values

@@ -1,6 +1,7 @@
 #include "data/VariableSubstitution.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include "data/SqlDialect.h"
 #include "data/TOStringList.h"
@@ -28,18 +29,11 @@ QString valueFor(const Variable& variable, QChar quote, const QString& dialect) 
   return dialect::escapeText(dialect, variable.value);
 }
 
-}  // namespace
-
-// One pass, left to right: at each "@" the first variable whose name follows (the
-// parameter record's in sorted key order, then the session's) is replaced, and the scan
-// goes on after the name. What a value brings is never read again, so a search typed as
-// "@IdUsuario" stays that text. The pass follows quotes and comments of the statement to
-// know which quote a value stands between.
-QString sustituirVariables(const QString& text, const TOParser& variables, const SessionValues& session,
-                           const QString& dialect) {
+// The variables in the order they are tried: the parameter record's in sorted key order
+// (a variable named like the start of another, Id and IdUsuario, comes first and takes the
+// start of the longer name), then the session's.
+QList<Variable> variablesDe(const TOParser& variables, const SessionValues& session) {
   QList<Variable> names;
-  // Sorted key order: a variable named like the start of another (Id, IdUsuario) comes
-  // first and takes the start of the longer name.
   TOStringList entries;
   entries.setEntries(variables.StringList().Entries());
   entries.setSorted(true);
@@ -55,6 +49,43 @@ QString sustituirVariables(const QString& text, const TOParser& variables, const
   }
   names.append({QStringLiteral("IdUsuario"), QString::number(session.userId), false, false});
   names.append({QStringLiteral("JerarquiaEmpleado"), session.employeeHierarchy, false, false});
+  return names;
+}
+
+const Variable* variableEn(QStringView rest, const QList<Variable>& names) {
+  for (const Variable& v : names)
+    if (rest.startsWith(v.name, Qt::CaseInsensitive)) return &v;
+  return nullptr;
+}
+
+}  // namespace
+
+QString sustituirVariablesEnDireccion(const QString& address, const TOParser& variables, const SessionValues& session) {
+  const QList<Variable> names = variablesDe(variables, session);
+  QString result;
+  result.reserve(address.size());
+  for (qsizetype i = 0; i < address.size();) {
+    if (address[i] == QLatin1Char('@')) {
+      if (const Variable* found = variableEn(QStringView(address).mid(i + 1), names)) {
+        result += QString::fromLatin1(QUrl::toPercentEncoding(found->value));
+        i += 1 + found->name.size();
+        continue;
+      }
+    }
+    result += address[i];
+    ++i;
+  }
+  return result;
+}
+
+// One pass, left to right: at each "@" the first variable whose name follows (the
+// parameter record's in sorted key order, then the session's) is replaced, and the scan
+// goes on after the name. What a value brings is never read again, so a search typed as
+// "@IdUsuario" stays that text. The pass follows quotes and comments of the statement to
+// know which quote a value stands between.
+QString sustituirVariables(const QString& text, const TOParser& variables, const SessionValues& session,
+                           const QString& dialect) {
+  const QList<Variable> names = variablesDe(variables, session);
 
   QString result;
   result.reserve(text.size());
@@ -64,14 +95,7 @@ QString sustituirVariables(const QString& text, const TOParser& variables, const
   while (i < n) {
     const QChar c = text[i];
     if (c == QLatin1Char('@')) {
-      const QStringView rest = QStringView(text).mid(i + 1);
-      const Variable* found = nullptr;
-      for (const Variable& v : names)
-        if (rest.startsWith(v.name, Qt::CaseInsensitive)) {
-          found = &v;
-          break;
-        }
-      if (found) {
+      if (const Variable* found = variableEn(QStringView(text).mid(i + 1), names)) {
         result += valueFor(*found, quote, dialect);
         i += 1 + found->name.size();
         continue;

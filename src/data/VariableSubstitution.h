@@ -16,6 +16,11 @@ namespace vd::data {
 QString sustituirVariables(const QString& text, const TOParser& variables, const SessionValues& session,
                            const QString& dialect);
 
+// The same variables put into a web address: each value percent-encoded (every character
+// but letters, digits and "-._~"), so that a value stays one piece of the address and cannot
+// change its host, path, query or fragment.
+QString sustituirVariablesEnDireccion(const QString& address, const TOParser& variables, const SessionValues& session);
+
 // Puts a data source's table prefix in place of "<Prefijo_tablas>" (any letter case). It
 // goes before sustituirVariables, so that a value holding the marker stays as typed.
 QString ponerPrefijoTablas(QString sql, const QString& prefijoTablas);

@@ -13,6 +13,8 @@
 #include "session/ClientPaths.h"
 #include "ui/StandardViewers.h"
 
+#include "app/widgets/WebEngineSetup.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -42,6 +44,7 @@ class StartupProbe : public QObject {
 int main(int argc, char** argv) {
   vd::data::prepareProcessEnvironment();
   const QDateTime start = QDateTime::currentDateTime();
+  vd::app::prepararNavegadorWeb();
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Vendimar"));
   QApplication::setApplicationName(QStringLiteral("Vendimar"));

@@ -4,12 +4,14 @@
 #include "app/SessionLanguage.h"
 #include "app/widgets/TabSheet.h"
 #include "app/widgets/ViewerRegistry.h"
+#include "data/TOParser.h"
 #include "session/widgets/FormTranslator.h"
 #include "session/widgets/KeychainSecretStore.h"
 #include "viewers/GridModel.h"
 #include "viewers/widgets/CubeViewer.h"
 #include "viewers/widgets/DatasetViewer.h"
 #include "viewers/widgets/FormViewer.h"
+#include "viewers/widgets/WebPageViewer.h"
 
 namespace vd::viewers {
 
@@ -74,7 +76,28 @@ QString abrirCubo(const vd::app::DocumentRequest& request, const vd::app::Docume
 
 }  // namespace
 
+// TFrmMostrarPaginaWeb in a tab: a page object by its Id, or an address with its caption; a
+// link that asks for a new window comes back to the main window as a page of its own.
+QString abrirPaginaWeb(const vd::app::DocumentRequest& request, const vd::app::DocumentEnvironment& env,
+                       vd::app::TabSheet& sheet) {
+  auto* viewer = new WebPageViewer(env.context.process, &sheet);
+  viewer->AbrirEnPestana = [callBack = env.callBackPrincipal](const QUrl& url) {
+    if (callBack)
+      callBack(QStringLiteral("Accion=MostrarPaginaWeb;Pagina=%1;Titulo=%2;")
+                   .arg(vd::data::TOParser::EscapeValue(url.toString()),
+                        vd::data::TOParser::EscapeValue(url.host().isEmpty() ? url.toString() : url.host())));
+  };
+  sheet.setDocument(viewer);
+  if (!request.url.isEmpty()) {
+    viewer->SetURL(request.url);
+    return request.titulo.isEmpty() ? request.url : request.titulo;
+  }
+  viewer->SetActualId(request.id);
+  return viewer->Nombre();
+}
+
 void registerViewers(vd::app::ViewerRegistry& registry) {
+  registry.add(vd::app::ObjectKind::WebPage, abrirPaginaWeb);
   registry.add(vd::app::ObjectKind::Dataset, abrirConjuntoDeDatos);
   registry.add(vd::app::ObjectKind::Form, abrirFormulario);
   registry.add(vd::app::ObjectKind::Cube, abrirCubo);

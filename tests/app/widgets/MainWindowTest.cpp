@@ -31,6 +31,7 @@
 #include "viewers/widgets/GridView.h"
 #include "viewers/widgets/LayoutCustomizer.h"
 #include "viewers/widgets/RelatedDatasetGrid.h"
+#include "viewers/widgets/WebPageViewer.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -304,13 +305,25 @@ TEST_F(MainWindowTest, TheSessionLanguageTranslatesTheShell) {
 
 TEST_F(MainWindowTest, ObjectsOpenThroughTheViewerRegistryAndAKindWithoutOneSaysSo) {
   login(QStringLiteral("admin"), QStringLiteral("admin"));
-  // A kind without a viewer: the user hears so and no empty tab is left behind.
+  // A kind without a viewer yet (the dashboards of a customer workspace) says so.
   try {
-    window_->MostrarObjeto(ObjectKind::WebPage, 1);
-    ADD_FAILURE() << "a web page opened without a web page viewer";
+    EXPECT_FALSE(viewers_.has(ObjectKind::Dashboard));
+    viewers_.factory(ObjectKind::Dashboard);
+    ADD_FAILURE() << "a dashboard opened without a dashboard viewer";
   } catch (const ENoViewerError& e) {
-    EXPECT_EQ(e.kind(), ObjectKind::WebPage);
+    EXPECT_EQ(e.kind(), ObjectKind::Dashboard);
   }
+  EXPECT_EQ(window_->tabs()->count(), 0);
+
+  // A web page opens in the browser, in a tab captioned with its name.
+  window_->MostrarObjeto(ObjectKind::WebPage, 3);
+  ASSERT_EQ(window_->tabs()->count(), 1);
+  EXPECT_EQ(window_->tabs()->tabText(0), QStringLiteral("Bienvenida"));
+  EXPECT_NE(dynamic_cast<vd::viewers::WebPageViewer*>(qobject_cast<TabSheet*>(window_->tabs()->widget(0))->document()),
+            nullptr);
+  window_->CerrarPestanaActiva();
+  QCoreApplication::sendPostedEvents();
+  QTest::qWait(10);
   EXPECT_EQ(window_->tabs()->count(), 0);
 
   // A cube opens in a tab captioned with its name, its chart turned on by the main window.

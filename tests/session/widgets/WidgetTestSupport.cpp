@@ -1,5 +1,7 @@
 #include "WidgetTestSupport.h"
 
+#include "app/widgets/WebEngineSetup.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -13,7 +15,10 @@ QApplication& widgetApp() {
   static char name[] = "test_session_widgets";
   static char* argv[] = {name, nullptr};
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = [] {
+    vd::app::prepararNavegadorWeb();
+    return new QApplication(argc, argv);
+  }();
   return *app;
 }
 
