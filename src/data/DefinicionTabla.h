@@ -37,6 +37,14 @@ struct CampoDefinicion {
   bool obligatorio = false;
   ReferenciaCampo referencia;
   bool operator==(const CampoDefinicion&) const = default;
+  // A field by its name, type and length, the rest as a new field has it.
+  static CampoDefinicion de(const QString& nombre, const QString& tipo, int largo = 0) {
+    CampoDefinicion c;
+    c.nombre = nombre;
+    c.tipo = tipo;
+    c.largo = largo;
+    return c;
+  }
 };
 
 // A value a new record takes from the open record of another table's form.

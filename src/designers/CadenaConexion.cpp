@@ -138,7 +138,6 @@ CadenaConexion CadenaConexion::leer(const QString& tipoConexion, const QString& 
 }
 
 QString CadenaConexion::enmascarar(const QString& cadena) {
-  QString salida;
   // Walks the string as written, so that everything but the secrets keeps its form.
   const vd::data::ConnectString cs(cadena);
   QStringList partes;

@@ -152,7 +152,7 @@ void TablaDisenador::setDetalleReferencia(int fila, const QString& detalle) {
 
 QString TablaDisenador::sincronizar() {
   DefinicionTabla definicion;
-  for (const auto& f : filas_) definicion.campos << vd::data::CampoDefinicion{f.nombre, f.tipo, f.largo};
+  for (const auto& f : filas_) definicion.campos << vd::data::CampoDefinicion::de(f.nombre, f.tipo, f.largo);
   const int antes = int(definicion.campos.size());
   const int agregados = MantenimientoTabla(FProcess).sincronizar(definicion, FNombreTabla, FIdConexion);
   if (agregados > 0) {
@@ -178,7 +178,11 @@ DefinicionTabla TablaDisenador::definicion() const {
   definicion.expresionDescriptiva = expresionDescriptiva.trimmed();
   definicion.expresionDescriptivaLarga = expresionDescriptivaLarga.trimmed();
   for (const auto& f : filas_) {
-    vd::data::CampoDefinicion campo{f.nombre, f.tipo, f.largo, f.formato, f.descripcion, f.clave, f.obligatorio};
+    auto campo = vd::data::CampoDefinicion::de(f.nombre, f.tipo, f.largo);
+    campo.formato = f.formato;
+    campo.descripcion = f.descripcion;
+    campo.esLlave = f.clave;
+    campo.obligatorio = f.obligatorio;
     // A detail in either form is read; the kind chosen on the row is the one that counts.
     campo.referencia = ReferenciaCampo::leerDetalle(f.idTipoReferencia, f.detalleReferencia);
     campo.referencia.tipo = f.idTipoReferencia;

@@ -28,6 +28,10 @@ class TextoDeFila {
   // statements and chart definitions also mark the row active and write who changed it and
   // when; scripts write the text alone.
   bool Grabar(int id, const QString& texto) const;
+  // What a person is told when Grabar found the row gone.
+  QString sinFila(int id) const {
+    return QStringLiteral("El registro %1 de %2 ya no existe; no se grabó.").arg(id).arg(tabla_);
+  }
 
  private:
   vd::data::Process& process_;

@@ -7,6 +7,7 @@
 #include "data/TvdQuery.h"
 #include "scripting/host/ScriptHost.h"
 
+#include <QScopeGuard>
 #include <stdexcept>
 
 namespace vd::viewers {
@@ -20,8 +21,7 @@ EjecucionScript::EjecucionScript(vd::data::Process& process, const QString& tabl
     };
     // Loaded for design first, so that only the calls asked for run.
     formulario_->SetDisenando(true);
-    process.parametros.setText(QStringLiteral("IdRegistro=0"));
-    formulario_->SetActualId(id);
+    abrirRegistro(0);
     formulario_->SetDisenando(false);
     return;
   }
@@ -43,10 +43,15 @@ void EjecucionScript::setFuente(const QString& fuente) {
 
 void EjecucionScript::abrirRegistro(int idRegistro) {
   if (!formulario_) return;
+  // The record travels in the session's parameter record, which is the session's again after.
+  vd::data::TOParser& parametros = formulario_->process().parametros;
+  const QString antes = parametros.Text();
+  const auto devolver = qScopeGuard([&] { parametros.setText(antes); });
   const QString fuente = host().source();
-  formulario_->process().parametros.setText(QStringLiteral("IdRegistro=%1").arg(idRegistro));
+  parametros.setText(QStringLiteral("IdRegistro=%1").arg(idRegistro));
   formulario_->SetActualId(id_);
-  host().setSource(fuente, QStringLiteral("%1MN%2").arg(tabla_).arg(id_));  // the text being edited, not the stored one
+  if (!fuente.isEmpty())
+    host().setSource(fuente, QStringLiteral("%1MN%2").arg(tabla_).arg(id_));  // the text being edited
   formulario_->ejecutarEventosDeCarga();
 }
 

@@ -99,18 +99,18 @@ TEST(MantenimientoTabla, TransformingTwiceLeavesOneCopyOfTheDefinition) {
   demo->login(process, 1);
   vd::data::DefinicionTabla definicion;
   definicion.nombre = QStringLiteral("tabla");
-  vd::data::CampoDefinicion id{QStringLiteral("Id"), QStringLiteral("entero")};
+  auto id = vd::data::CampoDefinicion::de(QStringLiteral("Id"), QStringLiteral("entero"));
   id.esLlave = true;
-  vd::data::CampoDefinicion ciudad{QStringLiteral("Ciudad"), QStringLiteral("texto"), 40};
+  auto ciudad = vd::data::CampoDefinicion::de(QStringLiteral("Ciudad"), QStringLiteral("texto"), 40);
   ciudad.referencia.tipo = 1;
   ciudad.referencia.tabla = QStringLiteral("cliente");
-  vd::data::CampoDefinicion huerfano{QStringLiteral("Otro"), QStringLiteral("entero")};
+  auto huerfano = vd::data::CampoDefinicion::de(QStringLiteral("Otro"), QStringLiteral("entero"));
   huerfano.referencia.tipo = 1;
   huerfano.referencia.tabla = QStringLiteral("no_definida");
-  vd::data::CampoDefinicion estado{QStringLiteral("Estado"), QStringLiteral("entero")};
+  auto estado = vd::data::CampoDefinicion::de(QStringLiteral("Estado"), QStringLiteral("entero"));
   estado.referencia.tipo = 2;
   estado.referencia.opciones = {{1, QStringLiteral("Activo")}, {2, QStringLiteral("Dado de baja")}};
-  vd::data::CampoDefinicion hex{QStringLiteral("Firma"), QStringLiteral("hexadecimal")};
+  auto hex = vd::data::CampoDefinicion::de(QStringLiteral("Firma"), QStringLiteral("hexadecimal"));
   definicion.campos = {id, ciudad, huerfano, estado, hex};
 
   MantenimientoTabla mantenimiento(process);
@@ -152,8 +152,9 @@ TEST(MantenimientoTabla, SynchronisingAddsOnlyTheColumnsTheDefinitionLacks) {
   demo->login(process, 1);
   vd::data::DefinicionTabla definicion;
   definicion.nombre = QStringLiteral("tabla");
-  definicion.campos = {{QStringLiteral("Id"), QStringLiteral("entero")},
-                       {QStringLiteral("nombre"), QStringLiteral("texto"), 10, QStringLiteral("@")}};
+  auto corto = vd::data::CampoDefinicion::de(QStringLiteral("nombre"), QStringLiteral("texto"), 10);
+  corto.formato = QStringLiteral("@");
+  definicion.campos = {vd::data::CampoDefinicion::de(QStringLiteral("Id"), QStringLiteral("entero")), corto};
   MantenimientoTabla mantenimiento(process);
   const int agregados = mantenimiento.sincronizar(definicion, QStringLiteral("ciudad"), 5);
   EXPECT_GT(agregados, 1);

@@ -8,6 +8,7 @@
 #include "data/TvdQuery.h"
 #include "designers/CadenaConexion.h"
 #include "designers/OrigenDatoDisenador.h"
+#include "support/QueryValue.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +33,7 @@ class OrigenDatoDisenadorTest : public ::testing::Test {
     q.SetSQL(sql);
     q.ExecSQL();
   }
-  QString leer(const QString& sql) {
-    vd::data::TvdQuery q(process_);
-    q.EstablecerConexion(1);
-    q.SetSQL(sql);
-    q.Open();
-    return q.Eof() ? QString() : q.DataSet().Field(0).AsString();
-  }
+  QString leer(const QString& sql) { return vd::test::valorEn(process_, 1, sql); }
   QString registro(const CadenaConexion& c) {
     return vd::data::ParametrosConexion{c.tipoConexion, c.tipoBaseDatos, c.construir(), QString()}.toXml();
   }

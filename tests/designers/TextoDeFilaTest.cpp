@@ -5,6 +5,7 @@
 #include "data/TvdQuery.h"
 #include "designers/EditorExterno.h"
 #include "designers/TextoDeFila.h"
+#include "support/QueryValue.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,7 @@ class TextoDeFilaTest : public ::testing::Test {
     demo_ = vd::test::DemoFixture::sqlite();
     demo_->login(process_, 1);
   }
-  QString leer(const QString& sql) {
-    vd::data::TvdQuery q(process_);
-    q.EstablecerConexion(1);
-    q.SetSQL(sql);
-    q.Open();
-    return q.Eof() ? QString() : q.DataSet().Field(0).AsString();
-  }
+  QString leer(const QString& sql) { return vd::test::valorEn(process_, 1, sql); }
   std::unique_ptr<vd::test::DemoFixture> demo_;
   vd::data::Process process_;
 };
@@ -40,7 +35,7 @@ QCoreApplication& app() {
   static int argc = 1;
   static char nombre[] = "test_designers";
   static char* argv[] = {nombre, nullptr};
-  static QCoreApplication* a = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
   return *QCoreApplication::instance();
 }
 

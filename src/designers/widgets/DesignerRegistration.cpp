@@ -55,9 +55,7 @@ vd::app::RowDesignerRegistry::Designer disenarTexto(TextoDeFila::Clase clase, co
       const QString extension = clase == TextoDeFila::Clase::Script ? QStringLiteral(".pas") : QStringLiteral(".sql");
       const QString texto = EditorExterno::editar(programa, fila.Leer(request.id), extension);
       if (!fila.Grabar(request.id, texto))
-        QMessageBox::information(
-            request.parent, QStringLiteral("Vendimar"),
-            QStringLiteral("El registro %1 de %2 ya no existe; no se grabó.").arg(request.id).arg(tabla));
+        QMessageBox::information(request.parent, QStringLiteral("Vendimar"), fila.sinFila(request.id));
       return true;
     }
     TextDesignerDialog dialog(request.process, clase, tabla, request.parent);

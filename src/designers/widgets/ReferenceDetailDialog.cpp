@@ -4,6 +4,7 @@
 
 #include "app/widgets/BusyCursor.h"
 #include "app/widgets/DialogButtons.h"
+#include "app/widgets/ErrorReport.h"
 #include "data/DefinicionTabla.h"
 #include "data/TvdQuery.h"
 
@@ -39,17 +40,7 @@ ReferenceDetailDialog::ReferenceDetailDialog(vd::data::Process& process, QWidget
   tablaLayout->addStretch(1);
   paginas_->addTab(paginaTabla, QStringLiteral("Tabla"));
   tablas_->addItem(QString(), 0);
-  vd::data::TvdQuery q(process);
-  q.EstablecerConexion(1);
-  q.SetTableName(QStringLiteral("tabla"));
-  q.AddField(QStringLiteral("Id"));
-  q.AddField(QStringLiteral("Nombre"));
-  q.AddFilter(QStringLiteral("vd_Estado"), qint32(1));
-  q.AddOrderBy(QStringLiteral("Nombre"));
-  q.Open();
-  for (; !q.Eof(); q.Next())
-    tablas_->addItem(q.FieldByName(QStringLiteral("Nombre")).AsString(),
-                     q.FieldByName(QStringLiteral("Id")).AsInteger());
+  agregarFilasActivas(tablas_, QStringLiteral("tabla"));
 
   auto* paginaLista = new QWidget(paginas_);
   auto* listaLayout = new QVBoxLayout(paginaLista);
@@ -130,17 +121,7 @@ QWidget* ReferenceDetailDialog::crearCopiaCrm(QWidget* parent) {
   origenCrm_->setObjectName(QStringLiteral("cmbOrigenCrm"));
   origenCrm_->setToolTip(QStringLiteral("El origen de datos de la base del CRM"));
   origenCrm_->addItem(QString(), 0);
-  vd::data::TvdQuery q(process_);
-  q.EstablecerConexion(1);
-  q.SetTableName(QStringLiteral("origen_dato"));
-  q.AddField(QStringLiteral("Id"));
-  q.AddField(QStringLiteral("Nombre"));
-  q.AddFilter(QStringLiteral("vd_Estado"), qint32(1));
-  q.AddOrderBy(QStringLiteral("Nombre"));
-  q.Open();
-  for (; !q.Eof(); q.Next())
-    origenCrm_->addItem(q.FieldByName(QStringLiteral("Nombre")).AsString(),
-                        q.FieldByName(QStringLiteral("Id")).AsInteger());
+  agregarFilasActivas(origenCrm_, QStringLiteral("origen_dato"));
   origenCrm_->setCurrentIndex(qMax(0, origenCrm_->findData(ListasCrm::origenConfigurado())));
   auto* cargar = new QPushButton(QStringLiteral("&Cargar"), caja);
   cargar->setObjectName(QStringLiteral("btnCargar"));
@@ -171,14 +152,18 @@ QWidget* ReferenceDetailDialog::crearCopiaCrm(QWidget* parent) {
   return caja;
 }
 
-bool ReferenceDetailDialog::conErrores(const std::function<void()>& accion) {
-  try {
-    accion();
-    return true;
-  } catch (const std::exception& e) {
-    QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
-  }
-  return false;
+// The active rows of a metadata table, by name, each carrying its Id.
+void ReferenceDetailDialog::agregarFilasActivas(QComboBox* combo, const QString& tabla) {
+  vd::data::TvdQuery q(process_);
+  q.EstablecerConexion(1);
+  q.SetTableName(tabla);
+  q.AddField(QStringLiteral("Id"));
+  q.AddField(QStringLiteral("Nombre"));
+  q.AddFilter(QStringLiteral("vd_Estado"), qint32(1));
+  q.AddOrderBy(QStringLiteral("Nombre"));
+  q.Open();
+  for (; !q.Eof(); q.Next())
+    combo->addItem(q.FieldByName(QStringLiteral("Nombre")).AsString(), q.FieldByName(QStringLiteral("Id")).AsInteger());
 }
 
 void ReferenceDetailDialog::CargarListasCrm() {
@@ -189,7 +174,7 @@ void ReferenceDetailDialog::CargarListasCrm() {
   }
   const vd::app::BusyCursor espera;
   QStringList nombres;
-  if (!conErrores([&] { nombres = ListasCrm(process_, origen).nombres(); })) return;
+  if (!vd::app::reportErrors(this, [&] { nombres = ListasCrm(process_, origen).nombres(); })) return;
   // The data source that answered is the one offered next time.
   QSettings().setValue(QLatin1String(ListasCrm::kAjuste), origen);
   listasCrm_->clear();
@@ -201,7 +186,9 @@ void ReferenceDetailDialog::mostrarListaCrm(const QString& nombre) {
   const vd::app::BusyCursor espera;
   QList<vd::data::ReferenciaCampo::Opcion> opciones;
   opcionesCrm_->setRowCount(0);
-  if (!conErrores([&] { opciones = ListasCrm(process_, origenCrm_->currentData().toInt()).opciones(nombre); })) return;
+  if (!vd::app::reportErrors(
+          this, [&] { opciones = ListasCrm(process_, origenCrm_->currentData().toInt()).opciones(nombre); }))
+    return;
   for (const auto& o : opciones) {
     const int fila = opcionesCrm_->rowCount();
     opcionesCrm_->insertRow(fila);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QComboBox;
 class QTabWidget;
@@ -41,7 +40,7 @@ class ReferenceDetailDialog : public QDialog {
   void agregarOpcion(int valor, const QString& texto);
   QWidget* crearCopiaCrm(QWidget* parent);
   void mostrarListaCrm(const QString& nombre);
-  bool conErrores(const std::function<void()>& accion);
+  void agregarFilasActivas(QComboBox* combo, const QString& tabla);
   vd::data::Process& process_;
   int tipo_ = 1;
   QTabWidget* paginas_;

@@ -6,7 +6,6 @@
 #include "scripting/host/ScriptHost.h"
 #include "viewers/EjecucionScript.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -181,7 +180,6 @@ vd::script::ScriptDebugger::Accion ScriptRunPanel::detenerse(const vd::script::S
                        .arg(parada.rutina));
   mostrarVariables(parada);
   accion_ = vd::script::ScriptDebugger::Accion::Continuar;
-  QApplication::restoreOverrideCursor();
   if (alDetenerse)
     QMetaObject::invokeMethod(
         this, [this] { alDetenerse(); }, Qt::QueuedConnection);

@@ -176,7 +176,7 @@ void TextDesignerDialog::actualizarRutinas() {
 
 bool TextDesignerDialog::Grabar() {
   if (fila_.Grabar(id_, editor_->text())) return true;
-  const QString aviso = QStringLiteral("El registro %1 de %2 ya no existe; no se grabó.").arg(id_).arg(fila_.Tabla());
+  const QString aviso = fila_.sinFila(id_);
   if (Informar)
     Informar(aviso);
   else

@@ -99,11 +99,15 @@ WebPageViewer::WebPageViewer(vd::data::Process& process, QWidget* parent) : QWid
     vista_->findText(QString());
     barraBuscar_->hide();
   });
-  atajo(QKeySequence::ZoomIn, [this] { vista_->setZoomFactor(qMin(5.0, vista_->zoomFactor() * 1.1)); });
-  atajo(QKeySequence(Qt::CTRL | Qt::Key_Equal),
-        [this] { vista_->setZoomFactor(qMin(5.0, vista_->zoomFactor() * 1.1)); });
-  atajo(QKeySequence::ZoomOut, [this] { vista_->setZoomFactor(qMax(0.25, vista_->zoomFactor() / 1.1)); });
-  atajo(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { vista_->setZoomFactor(1.0); });
+  // Ctrl + and Ctrl - zoom by a tenth, between a quarter and five times; Ctrl 0 goes back to 100 %.
+  auto zoom = [this](double factor) {
+    return
+        [this, factor] { vista_->setZoomFactor(factor == 0 ? 1.0 : qBound(0.25, vista_->zoomFactor() * factor, 5.0)); };
+  };
+  atajo(QKeySequence::ZoomIn, zoom(1.1));
+  atajo(QKeySequence(Qt::CTRL | Qt::Key_Equal), zoom(1.1));
+  atajo(QKeySequence::ZoomOut, zoom(1 / 1.1));
+  atajo(QKeySequence(Qt::CTRL | Qt::Key_0), zoom(0));
 
   // Downloads of this viewer's page are saved where the person says.
   connect(QWebEngineProfile::defaultProfile(), &QWebEngineProfile::downloadRequested, this,

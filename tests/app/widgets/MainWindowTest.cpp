@@ -23,6 +23,7 @@
 #include "scripting/host/ScriptHost.h"
 #include "session/widgets/LoginDialog.h"
 #include "support/LoopbackPort.h"
+#include "support/QueryValue.h"
 #include "ui/StandardViewers.h"
 #include "viewers/GridModel.h"
 #include "viewers/widgets/CubeViewer.h"
@@ -511,13 +512,7 @@ TEST_F(MainWindowTest, AnAdministratorBuildsANewScreenThatASalesUserThenUses) {
     q.SetSQL(sql);
     q.ExecSQL();
   };
-  auto value = [&](int origen, const QString& sql) {
-    vd::data::TvdQuery q(process);
-    q.EstablecerConexion(origen);
-    q.SetSQL(sql);
-    q.Open();
-    return q.Eof() ? QString() : q.DataSet().Field(0).AsString();
-  };
+  auto value = [&](int origen, const QString& sql) { return vd::test::valorEn(process, origen, sql); };
   auto insert = [&](int origen, const QString& tabla, const QList<std::pair<QString, QVariant>>& campos) {
     vd::data::TvdQuery q(process);
     q.EstablecerConexion(origen);
@@ -659,13 +654,7 @@ TEST_F(MainWindowTest, AnAdministratorReworksAStatementAScriptAndARightFromTheDe
       }
     return false;
   };
-  auto valor = [&](int origen, const QString& sql) {
-    vd::data::TvdQuery q(process);
-    q.EstablecerConexion(origen);
-    q.SetSQL(sql);
-    q.Open();
-    return q.Eof() ? QString() : q.DataSet().Field(0).AsString();
-  };
+  auto valor = [&](int origen, const QString& sql) { return vd::test::valorEn(process, origen, sql); };
 
   // 1. Customers sorted the other way, edited in the statement's editor.
   window_->ProcesarAccion(QStringLiteral("accion=MostrarConjuntoDeDatos;Id=5"));

@@ -6,6 +6,7 @@
 #include "data/TvdQuery.h"
 #include "designers/widgets/ConnectionStringDialog.h"
 #include "designers/widgets/DataSourceDesignerDialog.h"
+#include "support/QueryValue.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,18 +18,6 @@
 
 using vd::designers::ConnectionStringDialog;
 using vd::designers::DataSourceDesignerDialog;
-
-namespace {
-
-QString leer(vd::data::Process& process, const QString& sql) {
-  vd::data::TvdQuery q(process);
-  q.EstablecerConexion(1);
-  q.SetSQL(sql);
-  q.Open();
-  return q.Eof() ? QString() : q.DataSet().Field(0).AsString();
-}
-
-}  // namespace
 
 TEST(DataSourceDesignerDialog, ThePrefixOfTheBusinessSourceChangesAndComesBack) {
   vd::test::widgetApp();
@@ -43,7 +32,8 @@ TEST(DataSourceDesignerDialog, ThePrefixOfTheBusinessSourceChangesAndComesBack) 
     dialog.prefijo()->setText(QLatin1String(prefijo));
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnAceptar")), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    const QString registro = leer(process, QStringLiteral("select Parametros from mn_origen_dato where Id = 5"));
+    const QString registro =
+        vd::test::valorEn(process, 1, QStringLiteral("select Parametros from mn_origen_dato where Id = 5"));
     EXPECT_TRUE(registro.contains(QStringLiteral("<Prefijo_tablas>%1</Prefijo_tablas>").arg(QLatin1String(prefijo))) ||
                 (!*prefijo && registro.contains(QLatin1String("<Prefijo_tablas/>"))))
         << registro.toStdString();
@@ -97,7 +87,8 @@ TEST(DataSourceDesignerDialog, APasswordStaysHiddenAndWholeThroughTheConnectionS
   EXPECT_NE(probado, QStringLiteral("Conexión correcta"));
   EXPECT_TRUE(dialog.cadena()->text().contains(QLatin1String("Port=2")));
   QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnAceptar")), Qt::LeftButton);
-  const QString registro = leer(process, QStringLiteral("select Parametros from mn_origen_dato where Id = 42"));
+  const QString registro =
+      vd::test::valorEn(process, 1, QStringLiteral("select Parametros from mn_origen_dato where Id = 42"));
   EXPECT_TRUE(registro.contains(QLatin1String("Port=2"))) << registro.toStdString();
   EXPECT_TRUE(registro.contains(QLatin1String("Password={s3c;reta}"))) << registro.toStdString();
 }

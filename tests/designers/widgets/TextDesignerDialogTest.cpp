@@ -11,6 +11,7 @@
 #include "designers/widgets/FindReplaceDialog.h"
 #include "designers/widgets/ScriptRunPanel.h"
 #include "designers/widgets/TextDesignerDialog.h"
+#include "support/QueryValue.h"
 #include "viewers/ScriptCheck.h"
 
 #include <QListWidget>
@@ -31,18 +32,6 @@
 
 using vd::designers::TextDesignerDialog;
 using vd::designers::TextoDeFila;
-
-namespace {
-
-QString leer(vd::data::Process& process, const QString& sql) {
-  vd::data::TvdQuery q(process);
-  q.EstablecerConexion(1);
-  q.SetSQL(sql);
-  q.Open();
-  return q.Eof() ? QString() : q.DataSet().Field(0).AsString();
-}
-
-}  // namespace
 
 TEST(TextDesignerDialog, TheScriptDesignerListsTheRoutinesGoesToThemAndStoresTheScript) {
   vd::test::widgetApp();
@@ -104,7 +93,7 @@ TEST(TextDesignerDialog, TheScriptDesignerListsTheRoutinesGoesToThemAndStoresThe
 
   QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnAceptar")), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_TRUE(leer(process, QStringLiteral("select Codigo_script from mn_formulario where Id = 100"))
+  EXPECT_TRUE(vd::test::valorEn(process, 1, QStringLiteral("select Codigo_script from mn_formulario where Id = 100"))
                   .contains(QLatin1String("function Descuento")));
 }
 
@@ -126,10 +115,10 @@ TEST(TextDesignerDialog, ConfigurarOnADatasetRowGoesThroughTheExternalEditorWhen
   vd::designers::registerDesigners(registry);
   const auto* configurar = registry.find(vd::app::DocumentOperation::Configurar, QStringLiteral("conjunto_dato"));
   ASSERT_NE(configurar, nullptr);
-  ASSERT_TRUE(leer(process, QStringLiteral("select Sentencias from mn_conjunto_dato where Id = 100"))
+  ASSERT_TRUE(vd::test::valorEn(process, 1, QStringLiteral("select Sentencias from mn_conjunto_dato where Id = 100"))
                   .contains(QLatin1String("order by c.Nombre")));
   EXPECT_TRUE((*configurar)({process, 100, nullptr}));
-  EXPECT_TRUE(leer(process, QStringLiteral("select Sentencias from mn_conjunto_dato where Id = 100"))
+  EXPECT_TRUE(vd::test::valorEn(process, 1, QStringLiteral("select Sentencias from mn_conjunto_dato where Id = 100"))
                   .contains(QLatin1String("order by c.Ciudad, c.Nombre")));
   QSettings().remove(QLatin1String(vd::designers::EditorExterno::kAjuste));
 }

@@ -65,6 +65,18 @@ class FormViewerTest : public ::testing::Test {
     viewer->show();
     return viewer;
   }
+  // A form opened for design by the administrator, as "Configurar" on its row opens it.
+  std::unique_ptr<FormViewer> openForDesign(int form) {
+    loginAs(1);
+    auto viewer = std::make_unique<FormViewer>(process_, compartidos_, nullptr);
+    viewer->Informar = [this](const QString& m) { notices_ << m; };
+    viewer->runtime().SetDisenando(true);
+    viewer->resize(900, 640);
+    process_.parametros.setText(QStringLiteral("IdRegistro=0"));
+    viewer->SetActualId(form);
+    viewer->show();
+    return viewer;
+  }
   QString inDatabase(const QString& sql) {
     vd::data::TvdQuery q(process_);
     q.EstablecerConexion(5);
@@ -322,14 +334,7 @@ TEST_F(FormViewerTest, TheSelectionDialogSearchesWithTheTrimmedTextAsData) {
 // Design mode: "Agregar" inserts what "Seleccionar Campo" asks for, and "Grabar" stores the
 // layout, which the form shows the next time it opens.
 TEST_F(FormViewerTest, DesignModeInsertsComponentsAndSavesTheLayout) {
-  loginAs(1);
-  auto viewer = std::make_unique<FormViewer>(process_, compartidos_, nullptr);
-  viewer->Informar = [this](const QString& m) { notices_ << m; };
-  viewer->runtime().SetDisenando(true);
-  viewer->resize(900, 640);
-  process_.parametros.setText(QStringLiteral("IdRegistro=0"));
-  viewer->SetActualId(100);
-  viewer->show();
+  auto viewer = openForDesign(100);
   EXPECT_TRUE(viewer->offers(vd::app::DocumentOperation::Agregar));
   EXPECT_TRUE(viewer->offers(vd::app::DocumentOperation::Grabar));
   auto* estado = viewer->findChild<QLabel*>(QStringLiteral("lblEstadoDiseno"));
@@ -377,14 +382,7 @@ TEST_F(FormViewerTest, DesignModeInsertsComponentsAndSavesTheLayout) {
 // group and colours a label; the form shows each change at once, Ctrl+Z takes the last one
 // back, and the saved layout brings the arrangement back when the form opens again.
 TEST_F(FormViewerTest, TheCustomizationWindowArrangesTheFormAndItsUndoTakesItBack) {
-  loginAs(1);
-  auto viewer = std::make_unique<FormViewer>(process_, compartidos_, nullptr);
-  viewer->Informar = [this](const QString& m) { notices_ << m; };
-  viewer->runtime().SetDisenando(true);
-  viewer->resize(900, 640);
-  process_.parametros.setText(QStringLiteral("IdRegistro=0"));
-  viewer->SetActualId(100);
-  viewer->show();
+  auto viewer = openForDesign(100);
   ASSERT_TRUE(viewer->offers(vd::app::DocumentOperation::Configurar));
   viewer->perform(vd::app::DocumentOperation::Configurar);
   LayoutCustomizer* ventana = viewer->personalizacion();

@@ -24,7 +24,7 @@ QString textoDe(QWebEngineView* vista) {
     texto = t;
     listo = true;
   });
-  QTest::qWaitFor([&] { return listo; }, 10000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return listo; }, 10000)) << "the page did not answer";
   return texto;
 }
 
