@@ -12,17 +12,30 @@ export VENDIMAR_PASSWORD=admin
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
-# A port nobody listens on.
-for _ in $(seq 50); do
-  port=$((20000 + RANDOM % 40000))
-  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || break
+# The tunnel on a port nobody listens on. Another program may take the port between the
+# check and the tunnel's bind, so a tunnel that ends before it listens is tried on another.
+export VD_TUNNEL_TOKEN=prueba-del-tunel-$RANDOM$RANDOM
+listening=
+for _attempt in 1 2 3; do
+  for _ in $(seq 50); do
+    port=$((20000 + RANDOM % 40000))
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || break
+  done
+  export VD_TUNNEL_URL=http://127.0.0.1:$port/tunel
+  "$vdtool" demo tunnel-config "$work/tunel.conf" --port "$port" >/dev/null || fail "tunnel-config"
+  "$vdtunnel" --check-config "$work/tunel.conf" >/dev/null || fail "check-config"
+  "$vdtunnel" --config "$work/tunel.conf" 2>"$work/tunel.log" &
+  tunnel_pid=$!
+  for _ in $(seq 300); do
+    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then listening=1; break; fi
+    kill -0 $tunnel_pid 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -n $listening ]] && break
+  echo "the tunnel did not listen on $port: $(cat "$work/tunel.log")"
+  kill $tunnel_pid 2>/dev/null; wait $tunnel_pid 2>/dev/null; tunnel_pid=
 done
-export VD_TUNNEL_URL=http://127.0.0.1:$port/tunel VD_TUNNEL_TOKEN=prueba-del-tunel-$RANDOM$RANDOM
-"$vdtool" demo tunnel-config "$work/tunel.conf" --port "$port" >/dev/null || fail "tunnel-config"
-"$vdtunnel" --check-config "$work/tunel.conf" >/dev/null || fail "check-config"
-"$vdtunnel" --config "$work/tunel.conf" 2>"$work/tunel.log" &
-tunnel_pid=$!
-for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+[[ -n $listening ]] || { fail "no tunnel listening"; exit 1; }
 
 # Logging in builds the tunnel's copy of the demo and reads the user through the tunnel.
 out=$("$vdtool" login --workspace DEMO_HTTP --user admin 2>&1) || fail "login: $out"
