@@ -61,10 +61,11 @@ constexpr int kConjuntoSeleccionArgentina = 55;      // SeleccionArgentina: 55 p
 constexpr int kConjuntoSeleccionArgentinaPropio = 101;
 constexpr int kConjuntoSeleccionChilena = 52;  // SeleccionChilena: 52 picks with 54
 constexpr int kConjuntoSeleccionChilenaPropio = 54;
-constexpr int kGrupoInventario = 62;     // its members see the inventory tab
-constexpr int kPaginaPrimerPanel = 16;   // Cliente: the web page shows the first dashboard
-constexpr int kPaginaSegundoPanel = 15;  // ... and this one the second
-constexpr int kCuboConPeriodo = 19;      // PeriodoYJerarquiaEnCubos: the period panel
+constexpr int kGrupoInventario = 62;      // its members see the inventory tab
+constexpr int kPaginaPrimerPanel = 16;    // Cliente: the web page shows the first dashboard
+constexpr int kPaginaSegundoPanel = 15;   // ... and this one the second
+constexpr int kConjuntoPlanilla = 14247;  // Cliente: the dataset opens the stored workbook
+constexpr int kCuboConPeriodo = 19;       // PeriodoYJerarquiaEnCubos: the period panel
 
 // The budget and payment buttons of the customer ribbon, each shown by the view right on
 // its dataset, in the order the ribbon update shows them.

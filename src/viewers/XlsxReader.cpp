@@ -1,10 +1,11 @@
 #include "XlsxReader.h"
 
-#include "MinizipLibrary.h"
+#include "viewers/libro/ArchivoZip.h"
 
 #include <QFile>
+#include "viewers/libro/XmlLibro.h"
+
 #include <QXmlStreamReader>
-#include <memory>
 #include <stdexcept>
 
 namespace vd::viewers {
@@ -32,13 +33,6 @@ QString builtInFormat(int id) {
   }
 }
 
-QString attribute(const QXmlStreamReader& xml, QLatin1String name) {
-  // Namespaced attributes (r:id) are matched by their local name.
-  for (const auto& a : xml.attributes())
-    if (a.name() == name) return a.value().toString();
-  return QString();
-}
-
 // "BC12" -> 54 (from 0); -1 when the reference has no letters.
 int columnOfReference(const QString& reference) {
   int column = 0;
@@ -51,51 +45,10 @@ int columnOfReference(const QString& reference) {
   return any ? column - 1 : -1;
 }
 
-// The text of a string item: every <t> inside it, phonetic runs left out.
-QString itemText(QXmlStreamReader& xml) {
-  QString text;
-  const QString end = xml.name().toString();
-  int depth = 1;
-  while (!xml.atEnd() && depth > 0) {
-    xml.readNext();
-    if (xml.isStartElement()) {
-      ++depth;
-      if (xml.name() == QLatin1String("rPh")) {
-        xml.skipCurrentElement();
-        --depth;
-      } else if (xml.name() == QLatin1String("t")) {
-        text += xml.readElementText();
-        --depth;
-      }
-    } else if (xml.isEndElement()) {
-      --depth;
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
 XlsxReader::XlsxReader(const QString& archivo) {
-  const QByteArray path = QFile::encodeName(archivo);
-  unzFile zip = unzOpen64(path.constData());
-  if (!zip) fail(QStringLiteral("%1 no es un libro .xlsx legible").arg(archivo));
-  std::unique_ptr<void, int (*)(unzFile)> guard(zip, unzClose);
-  for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
-    char name[512];
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
-      fail(QStringLiteral("%1: entrada ilegible").arg(archivo));
-    if (unzOpenCurrentFile(zip) != UNZ_OK) fail(QStringLiteral("%1: entrada ilegible").arg(archivo));
-    QByteArray data;
-    data.reserve(qsizetype(info.uncompressed_size));
-    char buffer[65536];
-    int n;
-    while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) data.append(buffer, n);
-    unzCloseCurrentFile(zip);
-    if (n < 0) fail(QStringLiteral("%1: entrada dañada %2").arg(archivo, QString::fromUtf8(name)));
-    FEntries.insert(QString::fromUtf8(name), data);
-  }
+  FEntries = leerArchivoZip(archivo);
   if (!FEntries.contains(QStringLiteral("xl/workbook.xml")))
     fail(QStringLiteral("%1 no contiene un libro").arg(archivo));
 
@@ -104,15 +57,15 @@ XlsxReader::XlsxReader(const QString& archivo) {
     QXmlStreamReader xml(entry(QStringLiteral("xl/_rels/workbook.xml.rels")));
     while (!xml.atEnd()) {
       if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship"))
-        targets.insert(attribute(xml, QLatin1String("Id")), attribute(xml, QLatin1String("Target")));
+        targets.insert(xmlLibro::atributo(xml, QLatin1String("Id")), xmlLibro::atributo(xml, QLatin1String("Target")));
     }
   }
   QXmlStreamReader xml(entry(QStringLiteral("xl/workbook.xml")));
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("sheet")) continue;
-    QString target = targets.value(attribute(xml, QLatin1String("id")));
+    QString target = targets.value(xmlLibro::atributo(xml, QLatin1String("id")));
     target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
-    FSheetNames << attribute(xml, QLatin1String("name"));
+    FSheetNames << xmlLibro::atributo(xml, QLatin1String("name"));
     FSheetPaths << target;
   }
   if (xml.hasError()) fail(QStringLiteral("%1: %2").arg(archivo, xml.errorString()));
@@ -128,7 +81,7 @@ void XlsxReader::readSharedStrings() {
   QXmlStreamReader xml(entry(QStringLiteral("xl/sharedStrings.xml")));
   while (!xml.atEnd()) {
     if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
-      FSharedStrings << itemText(xml);
+      FSharedStrings << xmlLibro::textoDeItem(xml);
   }
 }
 
@@ -143,21 +96,22 @@ void XlsxReader::readStyles() {
     if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("fonts")) fonts = false;
     if (token != QXmlStreamReader::StartElement) continue;
     if (xml.name() == QLatin1String("numFmt")) {
-      custom.insert(attribute(xml, QLatin1String("numFmtId")).toInt(), attribute(xml, QLatin1String("formatCode")));
+      custom.insert(xmlLibro::atributo(xml, QLatin1String("numFmtId")).toInt(),
+                    xmlLibro::atributo(xml, QLatin1String("formatCode")));
     } else if (xml.name() == QLatin1String("fonts")) {
       fonts = true;
     } else if (fonts && xml.name() == QLatin1String("font")) {
       boldFonts << false;
     } else if (fonts && xml.name() == QLatin1String("b") && !boldFonts.isEmpty()) {
       // <b/> and <b val="1"/> are bold, <b val="0"/> is not.
-      const QString val = attribute(xml, QLatin1String("val"));
+      const QString val = xmlLibro::atributo(xml, QLatin1String("val"));
       boldFonts.last() = val.isEmpty() || val == QLatin1String("1") || val == QLatin1String("true");
     } else if (xml.name() == QLatin1String("cellXfs")) {
       cellXfs = true;
     } else if (cellXfs && xml.name() == QLatin1String("xf")) {
-      const int id = attribute(xml, QLatin1String("numFmtId")).toInt();
+      const int id = xmlLibro::atributo(xml, QLatin1String("numFmtId")).toInt();
       FCellFormats << custom.value(id, builtInFormat(id));
-      FCellBold << boldFonts.value(attribute(xml, QLatin1String("fontId")).toInt(), false);
+      FCellBold << boldFonts.value(xmlLibro::atributo(xml, QLatin1String("fontId")).toInt(), false);
     }
   }
 }
@@ -171,21 +125,21 @@ XlsxReader::Sheet XlsxReader::sheet(int index) const {
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;
     if (xml.name() == QLatin1String("mergeCell")) {
-      sheet.merges << attribute(xml, QLatin1String("ref"));
+      sheet.merges << xmlLibro::atributo(xml, QLatin1String("ref"));
     } else if (xml.name() == QLatin1String("row")) {
       Row r;
-      r.number = attribute(xml, QLatin1String("r")).toInt();
+      r.number = xmlLibro::atributo(xml, QLatin1String("r")).toInt();
       if (r.number == 0) r.number = sheet.rows.isEmpty() ? 1 : sheet.rows.last().number + 1;
-      r.outlineLevel = attribute(xml, QLatin1String("outlineLevel")).toInt();
-      r.hidden = attribute(xml, QLatin1String("hidden")) == QLatin1String("1");
+      r.outlineLevel = xmlLibro::atributo(xml, QLatin1String("outlineLevel")).toInt();
+      r.hidden = xmlLibro::atributo(xml, QLatin1String("hidden")) == QLatin1String("1");
       sheet.rows << r;
       row = &sheet.rows.last();
     } else if (xml.name() == QLatin1String("c") && row) {
       Cell cell;
-      const int column = columnOfReference(attribute(xml, QLatin1String("r")));
+      const int column = columnOfReference(xmlLibro::atributo(xml, QLatin1String("r")));
       cell.column = column >= 0 ? column : (row->cells.isEmpty() ? 0 : row->cells.last().column + 1);
-      const QString type = attribute(xml, QLatin1String("t"));
-      const int style = attribute(xml, QLatin1String("s")).toInt();
+      const QString type = xmlLibro::atributo(xml, QLatin1String("t"));
+      const int style = xmlLibro::atributo(xml, QLatin1String("s")).toInt();
       cell.format = FCellFormats.value(style, QStringLiteral("General"));
       cell.bold = FCellBold.value(style, false);
       QString raw;
@@ -193,7 +147,7 @@ XlsxReader::Sheet XlsxReader::sheet(int index) const {
         if (xml.name() == QLatin1String("v"))
           raw = xml.readElementText();
         else if (xml.name() == QLatin1String("is"))
-          raw = itemText(xml);
+          raw = xmlLibro::textoDeItem(xml);
         else
           xml.skipCurrentElement();
       }

@@ -66,14 +66,18 @@ lxw_format* XlsxWorkbook::numberFormat(const QString& workbookPattern, bool negr
 void XlsxWorkbook::commit() {
   lxw_workbook* book = book_;
   book_ = nullptr;
+  cerrar(book, archivo_, target_);
+}
+
+void XlsxWorkbook::cerrar(lxw_workbook* book, const QString& archivo, ExportFile& destino) {
   errno = 0;
   const lxw_error e = workbook_close(book);
   if (e != LXW_NO_ERROR) {
-    if (errno != 0) ExportFile::fail(archivo_, errno);
+    if (errno != 0) ExportFile::fail(archivo, errno);
     throw vd::data::EFileError(
-        QStringLiteral("No se pudo escribir %1: %2").arg(archivo_, QString::fromUtf8(lxw_strerror(e))));
+        QStringLiteral("No se pudo escribir %1: %2").arg(archivo, QString::fromUtf8(lxw_strerror(e))));
   }
-  target_.commit();
+  destino.commit();
 }
 
 QString XlsxWorkbook::nombreDeHoja(const QString& nombre) {

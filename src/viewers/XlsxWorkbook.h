@@ -37,6 +37,8 @@ class XlsxWorkbook {
 
   // Closes the book and puts it in the target's place; EFileError on failure.
   void commit();
+  // The same for any book written into destino's temporary file.
+  static void cerrar(lxw_workbook* book, const QString& archivo, ExportFile& destino);
 
   // The sheet name a workbook accepts: without []:*?/\, at most 31 characters, "Hoja1" when empty.
   static QString nombreDeHoja(const QString& nombre);

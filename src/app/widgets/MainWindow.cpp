@@ -654,6 +654,10 @@ void MainWindow::MostrarConjuntoDeDatos(int id) {
   DocumentRequest request;
   request.kind = ObjectKind::Dataset;
   request.id = id;
+  if (id == vd::modules::objetos::kConjuntoPlanilla && process.perfil().tiene(Rasgo::Cliente)) {
+    request.kind = ObjectKind::Spreadsheet;
+    request.titulo = QStringLiteral("Distribucion Payroll");
+  }
   abrirDocumento(request);
   ActualizarCinta(ObjectKind::Dataset);
   process.runLog().write(QStringLiteral("Fin: Mostrar Conjunto de Datos"));

@@ -11,6 +11,7 @@
 #include "viewers/widgets/CubeViewer.h"
 #include "viewers/widgets/DatasetViewer.h"
 #include "viewers/widgets/FormViewer.h"
+#include "viewers/widgets/SpreadsheetViewer.h"
 #include "viewers/widgets/WebPageViewer.h"
 
 namespace vd::viewers {
@@ -74,6 +75,16 @@ QString abrirCubo(const vd::app::DocumentRequest& request, const vd::app::Docume
   return viewer->Nombre();
 }
 
+// TFrmMostrarPlanilla in a tab: the stored workbook, whatever Id opened it; its rights are
+// those of that Id.
+QString abrirPlanilla(const vd::app::DocumentRequest& request, const vd::app::DocumentEnvironment& env,
+                      vd::app::TabSheet& sheet) {
+  auto* viewer = new SpreadsheetViewer(env.context.process, &sheet);
+  sheet.setDocument(viewer);
+  viewer->SetActualId(request.id);
+  return request.titulo.isEmpty() ? QStringLiteral("Planilla") : request.titulo;
+}
+
 }  // namespace
 
 // TFrmMostrarPaginaWeb in a tab: a page object by its Id, or an address with its caption; a
@@ -101,6 +112,7 @@ void registerViewers(vd::app::ViewerRegistry& registry) {
   registry.add(vd::app::ObjectKind::Dataset, abrirConjuntoDeDatos);
   registry.add(vd::app::ObjectKind::Form, abrirFormulario);
   registry.add(vd::app::ObjectKind::Cube, abrirCubo);
+  registry.add(vd::app::ObjectKind::Spreadsheet, abrirPlanilla);
 }
 
 }  // namespace vd::viewers
