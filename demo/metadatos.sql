@@ -541,3 +541,41 @@ insert into mn_cubo (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_U
 (1, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 116, 'Ventas por mes y ciudad', 'Total y ticket promedio de las facturas por ciudad y mes', @FILE:cubos/ventas_por_mes_y_ciudad.xml@, 1, 'Cubos'),
 (2, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 117, 'Unidades por familia y año', 'Unidades vendidas por categoria de producto y año', 'FilaItems=1;Fila1=Familia;ColumnaItems=1;Columna1=Anio;ValorItems=1;Valor1=Cantidad;FiltroItems=0;', 1, 'Cubos'),
 (3, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 118, 'Movimientos por bodega y mes', 'Cantidad de movimientos y desviacion estandar del monto por bodega y mes', @FILE:cubos/movimientos_por_bodega_y_mes.xml@, 1, 'Cubos');
+
+-- Charts (object type 7, quick-access group "Graficos") and the datasets they draw, which are
+-- not in the quick-access bar themselves. Datos holds the chart's definition (graficos/*.txt,
+-- the format is docs/graficos.md): monthly sales of 2024 as columns with the invoices as a
+-- line on a second axis, the invoices by payment state as a doughnut, units per product
+-- category stacked by payment state, customers per city as horizontal bars. Amounts in
+-- millions divide by 1000000.0 so that SQLite does not divide whole numbers.
+insert into mn_conjunto_dato (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Id_origen_dato, Id_tabla, Id_imagen, Nombre, Descripcion, Lista_formularios, Cargar_inmediatamente, Grupo_acceso_rapido, Sentencias) values
+(119, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 5, 0, 0, 'Ventas mensuales 2024', 'Monto en millones y facturas de cada mes de 2024, para su grafico', '*', 1, '',
+'select substr(f.Fecha, 1, 7) as Mes, round(sum(f.Total) / 1000000.0, 1) as Millones, count(*) as Facturas
+from <Prefijo_tablas>factura f
+where f.vd_Estado = 1
+  and substr(f.Fecha, 1, 4) = ''2024''
+group by substr(f.Fecha, 1, 7)
+order by Mes'),
+(120, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 5, 0, 0, 'Unidades por categoria y estado de pago', 'Unidades vendidas de cada categoria segun el estado de pago de su factura, para su grafico', '*', 1, '',
+'select p.Categoria,
+  sum(case when f.Estado_pago = ''Pagada'' then l.Cantidad else 0 end) as Pagadas,
+  sum(case when f.Estado_pago = ''Pendiente'' then l.Cantidad else 0 end) as Pendientes,
+  sum(case when f.Estado_pago = ''Vencida'' then l.Cantidad else 0 end) as Vencidas
+from <Prefijo_tablas>factura_linea l
+join <Prefijo_tablas>factura f on f.Id = l.Id_factura
+join <Prefijo_tablas>producto p on p.Id = l.Id_producto
+where l.vd_Estado = 1 and f.vd_Estado = 1
+group by p.Categoria
+order by p.Categoria'),
+(121, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 5, 0, 0, 'Facturas por estado de pago', 'Facturas y monto de cada estado de pago, para su grafico', '*', 1, '',
+'select f.Estado_pago as Estado, count(*) as Facturas, sum(f.Total) as Monto
+from <Prefijo_tablas>factura f
+where f.vd_Estado = 1
+group by f.Estado_pago
+order by case f.Estado_pago when ''Pagada'' then 1 when ''Pendiente'' then 2 else 3 end');
+
+insert into mn_grafico (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Id_conjunto_dato, Nombre, Descripcion, Datos) values
+(1, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 119, 'Ventas mensuales 2024', 'Monto vendido y facturas de cada mes de 2024', @FILE:graficos/ventas_mensuales.txt@),
+(2, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 121, 'Facturas por estado de pago', 'Parte de las facturas pagadas, pendientes y vencidas', @FILE:graficos/facturas_por_estado.txt@),
+(3, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 120, 'Unidades por categoria y estado de pago', 'Unidades vendidas de cada categoria, apiladas por estado de pago', @FILE:graficos/unidades_por_categoria.txt@),
+(4, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 101, 'Clientes por ciudad', 'Clientes de cada ciudad, de la que tiene mas a la que tiene menos', @FILE:graficos/clientes_por_ciudad.txt@);

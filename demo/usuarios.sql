@@ -723,6 +723,19 @@ insert into mn_permiso (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, v
 (506, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 3, 1, 2, 1, 1, 1),
 (507, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 3, 1, 3, 1, 1, 1);
 
+-- Charts 1-4 (object type 7): Administradores and Ventas see them (1). Actualizar is granted
+-- on the chart tab as a whole (7, 0, 2): Administradores hold it above, Ventas here.
+insert into mn_permiso (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Id_grupo, Tipo_objeto, Id_objeto, Codigo_funcionalidad, Habilitado, Habilitado_web) values
+(508, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 1, 7, 1, 1, 1, 1),
+(509, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 1, 7, 2, 1, 1, 1),
+(510, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 1, 7, 3, 1, 1, 1),
+(511, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 2, 7, 1, 1, 1, 1),
+(512, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 2, 7, 2, 1, 1, 1),
+(513, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 2, 7, 3, 1, 1, 1),
+(514, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 2, 7, 0, 2, 1, 1),
+(515, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 1, 7, 4, 1, 1, 1),
+(516, 1, 1, '2024-01-15 10:00:00', 1, '2024-01-15 10:00:00', 2, 7, 4, 1, 1, 1);
+
 -- The stored layout of cube 3 for the users who may open it: the second data field summarises
 -- as a standard deviation, which only a user's configuration can ask for.
 insert into mn_configuracion_usuario (Id, vd_Estado, vd_Usuario_creacion, vd_Fecha_creacion, vd_Usuario_modificacion, vd_Fecha_modificacion, Id_empleado, Tipo_objeto, Id_objeto, Componente, Datos) values

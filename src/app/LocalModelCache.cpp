@@ -52,6 +52,10 @@ const TablaCache kTablas[] = {
      "Id_conjunto_dato integer, Nombre text(255), Descripcion text(255), Datos blob, Cargar_inmediatamente integer, "
      "Parametros blob, Formulario blob, Codigo_script blob, Grupo_acceso_rapido TEXT(50)"},
     {"pagina_web", true, "Nombre text(255), Descripcion text(255), URL text(255), Grupo_acceso_rapido TEXT(50)"},
+    // Charts, which the quick-access panel lists and the chart viewer reads.
+    {"grafico", true,
+     "Id_conjunto_dato integer, Nombre text(255), Descripcion text(255), Datos blob, Parametros blob, "
+     "Formulario blob, Codigo_script blob"},
     {"configuracion_usuario", true,
      "Espacio_trabajo text(255), Id_empleado integer, Tipo_objeto integer, Id_objeto integer, Componente text(255), "
      "Datos blob"},
@@ -63,8 +67,8 @@ const TablaCache kTablas[] = {
 
 // What is copied, from which data source, in this order.
 const std::pair<const char*, int> kTransferencias[] = {
-    {"origen_dato", 1}, {"tabla", 1},      {"formulario", 1},       {"conjunto_dato", 1},
-    {"cubo", 1},        {"pagina_web", 1}, {"bitacora_general", 1}, {"permiso", 2},
+    {"origen_dato", 1}, {"tabla", 1},   {"formulario", 1},       {"conjunto_dato", 1}, {"cubo", 1},
+    {"pagina_web", 1},  {"grafico", 1}, {"bitacora_general", 1}, {"permiso", 2},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@ QString NavigationModel::defaultGroup(ObjectKind tipo) {
     case ObjectKind::Cube: return QStringLiteral("Cubos");
     case ObjectKind::Dataset: return QStringLiteral("Conjuntos de dato");
     case ObjectKind::WebPage: return QStringLiteral("Paginas Web");
+    case ObjectKind::Chart: return QStringLiteral("Graficos");
     default: return QString();
   }
 }
@@ -31,18 +32,23 @@ void NavigationModel::add(ObjectKind tipo, int id, const QString& nombre, const 
 void NavigationModel::Cargar(vd::data::Process& process, const PermisoOtorgado& permitted) {
   groups_.clear();
   conjuntos_.clear();
+  // Charts come last; their table has no quick-access group, so they gather under
+  // "Graficos".
   const struct {
     ObjectKind tipo;
     const char* table;
-  } sources[] = {
-      {ObjectKind::Cube, "cubo"}, {ObjectKind::Dataset, "conjunto_dato"}, {ObjectKind::WebPage, "pagina_web"}};
+    bool grupo;
+  } sources[] = {{ObjectKind::Cube, "cubo", true},
+                 {ObjectKind::Dataset, "conjunto_dato", true},
+                 {ObjectKind::WebPage, "pagina_web", true},
+                 {ObjectKind::Chart, "grafico", false}};
   for (const auto& source : sources) {
     vd::data::TvdQuery query(process);
     query.EstablecerConexion(1);
     query.SetTableName(QLatin1String(source.table));
     query.AddField(QStringLiteral("Id"));
     query.AddField(QStringLiteral("Nombre"));
-    query.AddField(QStringLiteral("Grupo_acceso_rapido"));
+    if (source.grupo) query.AddField(QStringLiteral("Grupo_acceso_rapido"));
     query.AddFilter(QStringLiteral("vd_Estado"), qint32(1));
     query.AddOrderBy(QStringLiteral("Nombre"));
     query.Open();
@@ -50,7 +56,7 @@ void NavigationModel::Cargar(vd::data::Process& process, const PermisoOtorgado& 
       const int id = query.FieldByName(QStringLiteral("Id")).AsInteger();
       if (source.tipo == ObjectKind::Dataset) conjuntos_.insert(id);
       add(source.tipo, id, query.FieldByName(QStringLiteral("Nombre")).AsString(),
-          query.FieldByName(QStringLiteral("Grupo_acceso_rapido")).AsString(), permitted);
+          source.grupo ? query.FieldByName(QStringLiteral("Grupo_acceso_rapido")).AsString() : QString(), permitted);
     }
   }
 }

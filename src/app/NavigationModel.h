@@ -13,8 +13,8 @@ class Process;
 
 namespace vd::app {
 
-// The entries of the quick-access panel: every cube, dataset and web page the user may
-// view, grouped under their quick-access group name, in the order the groups first
+// The entries of the quick-access panel: every cube, dataset, web page and chart the user
+// may view, grouped under their quick-access group name, in the order the groups first
 // appear.
 class NavigationModel {
  public:
@@ -28,8 +28,8 @@ class NavigationModel {
     QString caption;
     QList<Entry> entries;
   };
-  // CargarAccesoRapido: reads cubo, conjunto_dato and pagina_web of data source 1. A
-  // failing query raises; what was added before it stays.
+  // CargarAccesoRapido: reads cubo, conjunto_dato, pagina_web and grafico of data source 1.
+  // A failing query raises; what was added before it stays.
   void Cargar(vd::data::Process& process, const PermisoOtorgado& permitted);
   // Adds one object as the loader does (also for tests and other sources).
   void add(ObjectKind tipo, int id, const QString& nombre, const QString& grupoAccesoRapido,

@@ -63,8 +63,8 @@ QString cacheConnect(const QString& folder, const QString& key) {
   return QStringLiteral("Provider Name=sqlite;Database=%1/baselocal.db;Encryption Key=%2").arg(folder, key);
 }
 
-const QStringList kCopied = {"origen_dato", "tabla",      "formulario",       "conjunto_dato",
-                             "cubo",        "pagina_web", "bitacora_general", "permiso"};
+const QStringList kCopied = {"origen_dato", "tabla",   "formulario",       "conjunto_dato", "cubo",
+                             "pagina_web",  "grafico", "bitacora_general", "permiso"};
 
 void checkCopy(const DemoFixture& demo) {
   QTemporaryDir cacheDir;
@@ -378,5 +378,5 @@ TEST(LocalModelCache, ConnectionStringAndRecordCarryAnyKeyAndFolder) {
                 "create table bitacora_general (Id INTEGER, Tabla TEXT(50), Accion TEXT(50), Id_registro INTEGER)"));
   EXPECT_EQ(LocalModelCache::tablas(),
             (QStringList{"bitacora_general", "origen_dato", "tabla", "formulario", "conjunto_dato", "reporte", "cubo",
-                         "pagina_web", "configuracion_usuario", "espacio_trabajo", "permiso"}));
+                         "pagina_web", "grafico", "configuracion_usuario", "espacio_trabajo", "permiso"}));
 }

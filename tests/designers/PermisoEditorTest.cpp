@@ -275,7 +275,9 @@ TEST_F(PermisoEditorTest, EachTypeOffersItsViewersFunctionalitiesInListOrder) {
     EXPECT_EQ(e.Objeto(), PermisoEditor::kSinEleccion);
     EXPECT_EQ(e.Funcionalidad(), PermisoEditor::kSinEleccion);
   }
-  EXPECT_EQ(nombres(e.Objetos()), QStringList()) << "the demo has no charts";
+  EXPECT_EQ(nombres(e.Objetos()), (QStringList{"Clientes por ciudad=4", "Facturas por estado de pago=2",
+                                               "Unidades por categoria y estado de pago=3", "Ventas mensuales 2024=1"}))
+      << "the demo's charts, though none offers a functionality to grant";
   e.SetTipo(indice(PermisoEditor::Tipos(), QStringLiteral("Pagina Web")));
   EXPECT_EQ(nombres(e.Objetos()), (QStringList{"Bienvenida=3", "Mapa de Chile=1", "Regiones de Chile=2"}));
 }

@@ -628,13 +628,7 @@ void MainWindow::MostrarObjeto(ObjectKind tipo, int id) {
     case ObjectKind::None: ActualizarCinta(ObjectKind::None); break;
     case ObjectKind::Cube: MostrarCubo(id); break;
     case ObjectKind::Dataset: MostrarConjuntoDeDatos(id); break;
-    case ObjectKind::Chart: {
-      // A chart tab stays empty: the platform has no chart viewer of its own.
-      TabSheet* sheet = NuevaPestana();
-      sheet->SetTag(tipoObjeto(ObjectKind::Chart));
-      ActualizarCinta(ObjectKind::Chart);
-      break;
-    }
+    case ObjectKind::Chart: MostrarGrafico(id); break;
     case ObjectKind::Form: MostrarFormulario(QStringLiteral("formulario"), id, false); break;
     case ObjectKind::WebPage: MostrarPaginaWebId(id); break;
     default: break;
@@ -681,6 +675,14 @@ void MainWindow::MostrarCubo(int id) {
   request.id = id;
   abrirDocumento(request, tipoObjeto(ObjectKind::Cube));
   ActualizarCinta(ObjectKind::Cube);
+}
+
+void MainWindow::MostrarGrafico(int id) {
+  DocumentRequest request;
+  request.kind = ObjectKind::Chart;
+  request.id = id;
+  abrirDocumento(request, tipoObjeto(ObjectKind::Chart));
+  ActualizarCinta(ObjectKind::Chart);
 }
 
 void MainWindow::MostrarPaginaWebId(int id) {

@@ -55,6 +55,8 @@ class MainWindow : public QMainWindow, public ShellActions {
   // Open operations.
   TabSheet* NuevaPestana();
   void MostrarCubo(int id);
+  // A chart (object type 7) in a tab of ribbon kind 7.
+  void MostrarGrafico(int id);
   void MostrarPaginaWebId(int id);
   DocumentOperations* FormularioActivo() const;
   TabSheet* activeSheet() const;

@@ -8,6 +8,7 @@
 #include "session/widgets/FormTranslator.h"
 #include "session/widgets/KeychainSecretStore.h"
 #include "viewers/GridModel.h"
+#include "viewers/widgets/ChartViewer.h"
 #include "viewers/widgets/CubeViewer.h"
 #include "viewers/widgets/DatasetViewer.h"
 #include "viewers/widgets/FormViewer.h"
@@ -85,6 +86,25 @@ QString abrirPlanilla(const vd::app::DocumentRequest& request, const vd::app::Do
   return request.titulo.isEmpty() ? QStringLiteral("Planilla") : request.titulo;
 }
 
+// A chart in a tab: its dataset runs at once. A chart that cannot be read or run says why
+// in its tab, which keeps the chart's caption.
+QString abrirGrafico(const vd::app::DocumentRequest& request, const vd::app::DocumentEnvironment& env,
+                     vd::app::TabSheet& sheet) {
+  auto& context = env.context;
+  auto* viewer = new ChartViewer(context.process, context.formularios, &sheet);
+  viewer->PermisoOtorgado = env.permisoOtorgado;
+  viewer->setLocaleNumeros(vd::app::SessionLanguage::locale(context.preferencias.language));
+  vd::session::FormTranslator::translate(viewer, viewer->objectName(), context.preferencias.language, env.lookup);
+  sheet.setDocument(viewer);
+  try {
+    viewer->SetActualId(request.id);
+  } catch (...) {
+    sheet.setCaption(viewer->Nombre());
+    throw;
+  }
+  return viewer->Nombre();
+}
+
 }  // namespace
 
 // TFrmMostrarPaginaWeb in a tab: a page object by its Id, or an address with its caption; a
@@ -113,6 +133,7 @@ void registerViewers(vd::app::ViewerRegistry& registry) {
   registry.add(vd::app::ObjectKind::Form, abrirFormulario);
   registry.add(vd::app::ObjectKind::Cube, abrirCubo);
   registry.add(vd::app::ObjectKind::Spreadsheet, abrirPlanilla);
+  registry.add(vd::app::ObjectKind::Chart, abrirGrafico);
 }
 
 }  // namespace vd::viewers

@@ -13,6 +13,7 @@
 #include "app/widgets/StatusPanels.h"
 #include "app/widgets/TabSheet.h"
 #include "app/widgets/ViewerRegistry.h"
+#include "data/EClientError.h"
 #include "data/TvdQuery.h"
 #include "designers/PermisoEditor.h"
 #include "designers/TablaDisenador.h"
@@ -26,6 +27,7 @@
 #include "support/QueryValue.h"
 #include "ui/StandardViewers.h"
 #include "viewers/GridModel.h"
+#include "viewers/widgets/ChartViewer.h"
 #include "viewers/widgets/CubeViewer.h"
 #include "viewers/widgets/DatasetViewer.h"
 #include "viewers/widgets/FormViewer.h"
@@ -36,15 +38,25 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
+#include <QHorizontalBarSeries>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -164,6 +176,7 @@ TEST_F(MainWindowTest, OrdinaryUserGetsTheLocalCacheAndOnlyPermittedObjects) {
   const QStringList entries = navigationEntries();
   EXPECT_FALSE(entries.isEmpty());
   EXPECT_FALSE(entries.contains(QStringLiteral("Usuarios"))) << "no designer datasets for sales";
+  EXPECT_TRUE(entries.contains(QStringLiteral("Ventas mensuales 2024"))) << "charts come through the local cache";
 
   // The filter box narrows the list; Enter is consumed.
   QLineEdit* filter = window_->navigationBar()->filterBox();
@@ -400,6 +413,119 @@ TEST_F(MainWindowTest, ObjectsOpenThroughTheViewerRegistryAndAKindWithoutOneSays
   EXPECT_EQ(requests[1].kind, ObjectKind::PermissionEditor);
   ASSERT_EQ(window_->tabs()->count(), 2);
   EXPECT_EQ(window_->tabs()->tabText(0), QStringLiteral("Documento 5"));
+}
+
+TEST_F(MainWindowTest, ChartsOpenFromTheQuickAccessPanelAsChartsOfTheirDatasets) {
+  login(QStringLiteral("admin"), QStringLiteral("admin"));
+  // The panel lists the charts the user may see under "Graficos", by name.
+  QTreeWidget* list = window_->navigationBar()->list();
+  QTreeWidgetItem* graficos = nullptr;
+  for (int g = 0; g < list->topLevelItemCount(); ++g)
+    if (list->topLevelItem(g)->text(0) == QLatin1String("Graficos")) graficos = list->topLevelItem(g);
+  ASSERT_NE(graficos, nullptr) << navigationEntries().join(QLatin1Char(',')).toStdString();
+  ASSERT_EQ(graficos->childCount(), 4);
+  EXPECT_EQ(graficos->child(0)->text(0), QStringLiteral("Clientes por ciudad"));
+  EXPECT_EQ(graficos->child(3)->text(0), QStringLiteral("Ventas mensuales 2024"));
+
+  // A click opens the chart in a tab of ribbon kind 7: columns of millions and a line of
+  // invoices on a second axis, the values written with the session's decimal comma.
+  Q_EMIT list->itemClicked(graficos->child(3), 0);
+  ASSERT_EQ(window_->tabs()->count(), 1);
+  EXPECT_EQ(window_->tabs()->tabText(0), QStringLiteral("Ventas mensuales 2024"));
+  auto* sheet = qobject_cast<TabSheet*>(window_->tabs()->widget(0));
+  EXPECT_EQ(sheet->Tag(), tipoObjeto(ObjectKind::Chart));
+  auto* viewer = qobject_cast<vd::viewers::ChartViewer*>(sheet->document());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->ribbonKind(), ObjectKind::Chart);
+  auto* view = viewer->findChild<QChartView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(viewer->muestraGrafico());
+  ASSERT_EQ(view->chart()->series().size(), 2);
+  auto* columnas = qobject_cast<QBarSeries*>(view->chart()->series()[0]);
+  ASSERT_NE(columnas, nullptr);
+  EXPECT_EQ(columnas->count(), 1);
+  EXPECT_EQ(columnas->barSets()[0]->count(), 12);
+  EXPECT_EQ(view->chart()->axes().size(), 3) << "months, millions and invoices";
+  EXPECT_EQ(view->chart()->title(), QStringLiteral("Ventas mensuales 2024"));
+  ASSERT_EQ(viewer->etiquetas().size(), 24);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d$")).match(viewer->etiquetas()[0]).hasMatch())
+      << viewer->etiquetas()[0].toStdString();
+  EXPECT_TRUE(window_->ribbonState().isEnabled(QStringLiteral("btnActualizar"))) << "(7, 0, 2) is granted";
+
+  // "Actualizar" runs the dataset again and draws anew.
+  QChart* antes = view->chart();
+  ASSERT_TRUE(window_->FormularioActivo()->offers(DocumentOperation::Actualizar));
+  window_->FormularioActivo()->perform(DocumentOperation::Actualizar);
+  EXPECT_NE(view->chart(), antes);
+  window_->resize(1200, 760);
+  QApplication::processEvents();
+  vd::test::saveScreenshot(*window_, QStringLiteral("chart.png"));
+
+  // The doughnut of the payment states, the stacked units and the bars of the cities.
+  const auto graficoEn = [this](int pestana) {
+    return qobject_cast<vd::viewers::ChartViewer*>(
+        qobject_cast<TabSheet*>(window_->tabs()->widget(pestana))->document());
+  };
+  window_->MostrarObjeto(ObjectKind::Chart, 2);
+  vd::viewers::ChartViewer* dona = graficoEn(1);
+  ASSERT_NE(dona, nullptr);
+  ASSERT_EQ(dona->vista()->chart()->series().size(), 1);
+  auto* torta = qobject_cast<QPieSeries*>(dona->vista()->chart()->series()[0]);
+  ASSERT_NE(torta, nullptr);
+  EXPECT_EQ(torta->count(), 3);
+  EXPECT_GT(torta->holeSize(), 0);
+  EXPECT_EQ(torta->slices()[2]->color(), QColor(QStringLiteral("#c8443a"))) << "the definition's colours";
+  QApplication::processEvents();
+  vd::test::saveScreenshot(*window_, QStringLiteral("chart-dona.png"));
+  window_->MostrarObjeto(ObjectKind::Chart, 3);
+  vd::viewers::ChartViewer* apilado = graficoEn(2);
+  ASSERT_NE(apilado, nullptr);
+  ASSERT_EQ(apilado->vista()->chart()->series().size(), 1);
+  auto* pilas = qobject_cast<QStackedBarSeries*>(apilado->vista()->chart()->series()[0]);
+  ASSERT_NE(pilas, nullptr);
+  EXPECT_EQ(pilas->count(), 3);
+  EXPECT_EQ(apilado->etiquetas().size(), 8 * 3 + 8) << "every segment and every stack's total";
+  QApplication::processEvents();
+  vd::test::saveScreenshot(*window_, QStringLiteral("chart-apilado.png"));
+  window_->MostrarObjeto(ObjectKind::Chart, 4);
+  vd::viewers::ChartViewer* barras = graficoEn(3);
+  ASSERT_NE(barras, nullptr);
+  ASSERT_EQ(barras->vista()->chart()->series().size(), 1);
+  auto* horizontales = qobject_cast<QHorizontalBarSeries*>(barras->vista()->chart()->series()[0]);
+  ASSERT_NE(horizontales, nullptr);
+  EXPECT_EQ(horizontales->barSets()[0]->count(), 20);
+  EXPECT_FALSE(barras->vista()->chart()->legend()->isVisible());
+  QApplication::processEvents();
+  vd::test::saveScreenshot(*window_, QStringLiteral("chart-barras.png"));
+
+  // A chart it cannot draw says why in its tab, captioned with the chart's name; an error of
+  // the database also reaches the caller, as in the other viewers.
+  const auto run = [this](const QString& sql) {
+    vd::data::TvdQuery q(context_.process);
+    q.EstablecerConexion(1);
+    q.SetSQL(sql);
+    q.ExecSQL();
+  };
+  run(
+      QStringLiteral("insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) "
+                     "values (9050, 1, 5, 0, 'Roto', 'select Nada from tabla_que_no_existe')"));
+  run(
+      QStringLiteral("insert into mn_grafico (Id, vd_Estado, Id_conjunto_dato, Nombre, Datos) values "
+                     "(50, 1, 101, 'Tipo desconocido', 'Tipo=Radar'), (51, 1, 9050, 'Conjunto roto', 'Tipo=Torta')"));
+  window_->MostrarObjeto(ObjectKind::Chart, 50);
+  vd::viewers::ChartViewer* radar = graficoEn(4);
+  ASSERT_NE(radar, nullptr);
+  EXPECT_FALSE(radar->muestraGrafico());
+  EXPECT_TRUE(radar->mensaje()->text().contains(QStringLiteral("«Radar»"))) << radar->mensaje()->text().toStdString();
+  EXPECT_EQ(window_->tabs()->tabText(4), QStringLiteral("Tipo desconocido"));
+  EXPECT_THROW(window_->MostrarObjeto(ObjectKind::Chart, 51), vd::data::EClientError);
+  ASSERT_EQ(window_->tabs()->count(), 6);
+  EXPECT_EQ(window_->tabs()->tabText(5), QStringLiteral("Conjunto roto"));
+  vd::viewers::ChartViewer* roto = graficoEn(5);
+  ASSERT_NE(roto, nullptr);
+  EXPECT_TRUE(
+      roto->mensaje()->text().startsWith(QStringLiteral("No se pudo ejecutar el conjunto de datos del gráfico")))
+      << roto->mensaje()->text().toStdString();
 }
 
 TEST_F(MainWindowTest, TabsCloseAndSwitchFromTheKeyboardAndLongCaptionsKeepTheirText) {
