@@ -14,7 +14,7 @@ struct Regla {
   const char* espacios;
 };
 constexpr Regla kReglas[] = {
-    {Rasgo::Cliente, "ALDEBRA-CHILE;ALDEBRA_CHILE_QA;ALDEBRA_BRASIL_QA;ALDEBRA_BRASIL_CDB"},
+    {Rasgo::Cliente, "ALDEBRA-CHILE;ALDEBRA_CHILE_QA;ALDEBRA_BRASIL_QA;ALDEBRA_BRASIL_CDB;DEMO_CLIENTE"},
     {Rasgo::Bodega, "ALDEBRA_CHILE_BODEGA"},
     {Rasgo::InicioEnIngles, "ALDEBRA_CHILE_QA"},
     {Rasgo::AparienciaPropia, "ALDEBRA_CHILE_QA"},

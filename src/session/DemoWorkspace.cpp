@@ -1,5 +1,6 @@
 #include "DemoWorkspace.h"
 
+#include "DemoCliente.h"
 #include "SeedScript.h"
 #include "data/ConnectString.h"
 #include "data/EDatabaseError.h"
@@ -173,6 +174,21 @@ bool DemoWorkspace::ensureSqlite(const QString& dataDir) {
   });
 }
 
+bool DemoWorkspace::ensureSqliteCliente(const QString& dataDir) {
+  return buildSqlite(
+      dataDir,
+      [&dataDir](int id) {
+        switch (id) {
+          case 1: return sqliteRecord(dataDir + QStringLiteral("/metadatos.db"), QStringLiteral("mn_"));
+          case 2: return sqliteRecord(dataDir + QStringLiteral("/usuarios.db"), QStringLiteral("mn_"));
+          case 3: return sqliteRecord(dataDir + QStringLiteral("/crm.db"), QString());
+          case 8: return sqliteRecord(dataDir + QStringLiteral("/negocio.db"), QStringLiteral("de_"));
+          default: return sqliteRecord(dataDir + QStringLiteral("/negocio.db"), QString());
+        }
+      },
+      true);
+}
+
 QString DemoWorkspace::tunnelRecord(const QString& workspaceRecord, const QString& database, const QString& prefix) {
   vd::data::ParametrosConexion p;
   vd::data::ParametrosConexion::fromXml(workspaceRecord, p);
@@ -208,25 +224,32 @@ bool DemoWorkspace::ensureSqliteTunnel(const QString& dataDir, const QString& wo
   return created;
 }
 
-bool DemoWorkspace::buildSqlite(const QString& dataDir, const std::function<QString(int)>& record) {
+bool DemoWorkspace::buildSqlite(const QString& dataDir, const std::function<QString(int)>& record, bool cliente) {
   const QString metadata = dataDir + QStringLiteral("/metadatos.db");
   if (QFileInfo::exists(metadata)) return false;
   QDir().mkpath(dataDir);
   // Built under temporary names and renamed at the end, so a failed build leaves nothing half made.
-  const QStringList names = {QStringLiteral("usuarios.db"), QStringLiteral("negocio.db"),
-                             QStringLiteral("metadatos.db")};
+  QStringList names = {QStringLiteral("usuarios.db"), QStringLiteral("negocio.db"), QStringLiteral("metadatos.db")};
+  // The customer demo adds its CRM database, whose seed has no common part.
+  if (cliente) names.insert(2, QStringLiteral("crm.db"));
   for (const QString& name : names) QFile::remove(dataDir + QLatin1Char('/') + name + QStringLiteral(".tmp"));
-  const QStringList seeds = {QStringLiteral("usuarios.sql"), QStringLiteral("negocio.sql"),
-                             QStringLiteral("metadatos.sql")};
+  const QString sqlite = QStringLiteral("SQLITE");
   for (qsizetype i = 0; i < names.size(); ++i) {
+    const QString seed = QString(names[i]).replace(QStringLiteral(".db"), QStringLiteral(".sql"));
     const QString temporary = dataDir + QLatin1Char('/') + names[i] + QStringLiteral(".tmp");
     {
       vd::data::SqliteConnection connection(
           QStringLiteral("Provider Name=sqlite;Database=%1;Force Create Database=True").arg(temporary));
       connection.beginTransaction();
       try {
-        runSeed(connection, seeds[i], QStringLiteral("SQLITE"), record);
-        if (names[i] == QLatin1String("negocio.db")) generateBusinessRows(connection, QStringLiteral("SQLITE"));
+        if (names[i] != QLatin1String("crm.db")) runSeed(connection, seed, sqlite, record);
+        if (names[i] == QLatin1String("negocio.db")) generateBusinessRows(connection, sqlite);
+        if (cliente) {
+          runSeed(connection, QStringLiteral("cliente/") + seed, sqlite, record);
+          if (names[i] == QLatin1String("negocio.db")) DemoCliente::generarFacturacion(connection, sqlite);
+          if (names[i] == QLatin1String("crm.db"))
+            DemoCliente::generarOportunidades(connection, sqlite, QDate::currentDate());
+        }
         connection.commit();
       } catch (...) {
         connection.rollback();

@@ -19,6 +19,11 @@ class DemoWorkspace {
   // SQLite files in dataDir, created when the metadata file is missing. Answers
   // whether it created them.
   bool ensureSqlite(const QString& dataDir);
+  // The customer demo (workspace DEMO_CLIENTE): the same databases in dataDir, created when
+  // missing, with the seeds of demo/cliente/ and their generated rows on top: the billing
+  // machines in the business database and the CRM database crm.db as data source 3, its
+  // opportunities spread over the current year. Answers whether it created them.
+  bool ensureSqliteCliente(const QString& dataDir);
   // The demo reached through a tunnel: the same databases in dataDir, created when missing,
   // whose data sources go through the tunnel that the workspace's own record names (its URL
   // and token), each to its database (metadatos, usuarios, negocio). The data sources are
@@ -43,7 +48,7 @@ class DemoWorkspace {
   void runSeed(vd::data::Connection& connection, const QString& file, const QString& dialect,
                const std::function<QString(int)>& record);
   void generateBusinessRows(vd::data::Connection& connection, const QString& dialect);
-  bool buildSqlite(const QString& dataDir, const std::function<QString(int)>& record);
+  bool buildSqlite(const QString& dataDir, const std::function<QString(int)>& record, bool cliente = false);
   QString seedDir_;
 };
 

@@ -31,6 +31,8 @@ LoginExchange::Result LoginExchange::run(const LoginRequest& request) {
   const bool datosCrm = WorkspaceProfile::of(request.workspace).tiene(WorkspaceProfile::Rasgo::DatosCrmDelUsuario);
   try {
     if (entry->demo == QLatin1String("sqlite")) DemoWorkspace(demoSeedDir_).ensureSqlite(demoDataDir_);
+    if (entry->demo == QLatin1String("sqlite-cliente"))
+      DemoWorkspace(demoSeedDir_).ensureSqliteCliente(demoDataDir_ + QStringLiteral("/cliente"));
     if (entry->demo == QLatin1String("sqlite-tunel"))
       DemoWorkspace(demoSeedDir_).ensureSqliteTunnel(demoDataDir_ + QStringLiteral("/tunel"), entry->record);
 

@@ -14,7 +14,7 @@ QString SeedScript::quoted(const QString& dialect, const QString& value) {
 }
 
 QStringList SeedScript::statements(const QString& text, const Target& target) {
-  static const QRegularExpression marker(QStringLiteral(R"(@(AUTOID|PARAMETROS:(\d+)|FILE:([^@]+))@)"));
+  static const QRegularExpression marker(QStringLiteral(R"(@(AUTOID|PARAMETROS:(\d+)|FILE:([^@]+)|BINARIO:([^@]+))@)"));
   const QString autoId = target.dialect == QLatin1String("MYSQL")
                              ? QStringLiteral("int not null auto_increment primary key")
                              : QStringLiteral("integer primary key autoincrement");
@@ -38,10 +38,12 @@ QStringList SeedScript::statements(const QString& text, const Target& target) {
       } else if (!m.captured(2).isEmpty()) {
         statement += quoted(target.dialect, target.record(m.captured(2).toInt()));
       } else {
-        QFile file(target.seedDir + QLatin1Char('/') + m.captured(3));
+        const bool binario = !m.captured(4).isEmpty();
+        QFile file(target.seedDir + QLatin1Char('/') + (binario ? m.captured(4) : m.captured(3)));
         if (!file.open(QIODevice::ReadOnly))
           throw vd::data::EFileError(QStringLiteral("Falta el archivo de la demostración %1").arg(file.fileName()));
-        statement += quoted(target.dialect, QString::fromUtf8(file.readAll()));
+        statement += binario ? vd::data::dialect::binaryLiteral(target.dialect, file.readAll())
+                             : quoted(target.dialect, QString::fromUtf8(file.readAll()));
       }
       last = m.capturedEnd();
     }

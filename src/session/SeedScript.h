@@ -7,9 +7,9 @@
 namespace vd::session {
 
 // The demo seed files: statements ending with ";" at the end of a line, "--" comment
-// lines, and three markers filled per back-end: @AUTOID@ (the key column),
-// @PARAMETROS:n@ (data source n's connection record) and @FILE:path@ (a file's text),
-// the last two as quoted SQL literals.
+// lines, and markers filled per back-end: @AUTOID@ (the key column), @PARAMETROS:n@
+// (data source n's connection record) and @FILE:path@ (a file's text) as quoted SQL
+// literals, and @BINARIO:path@ (a file's bytes, a workbook) as the dialect's binary literal.
 class SeedScript {
  public:
   struct Target {

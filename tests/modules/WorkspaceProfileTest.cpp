@@ -13,6 +13,7 @@ TEST(WorkspaceProfile, EachTraitBelongsToItsWorkspacesInAnyLetterCase) {
   } cases[] = {
       {"ALDEBRA-CHILE", Rasgo::Cliente, true},
       {"aldebra_brasil_cdb", Rasgo::Cliente, true},
+      {"DEMO_CLIENTE", Rasgo::Cliente, true},     // the customer demo and its dashboards
       {"ALDEBRA-CHILE ", Rasgo::Cliente, false},  // the session's name is already trimmed
       {"ALDEBRA_CHILE_BODEGA", Rasgo::Cliente, false},
       {"ALDEBRA_CHILE_BODEGA", Rasgo::Bodega, true},

@@ -615,7 +615,18 @@ TabSheet* MainWindow::abrirDocumento(const DocumentRequest& request, std::option
         setTabCaption(tabs_->indexOf(nueva), titulo);
       },
   };
-  const QString caption = factory(request, environment, *sheet);
+  QString caption;
+  try {
+    caption = factory(request, environment, *sheet);
+  } catch (...) {
+    // A document that failed before it was made (a dashboard whose statements failed)
+    // leaves no empty tab behind; one that failed while loading stays in its tab.
+    if (!sheet->document()) {
+      tabs_->removeTab(tabs_->indexOf(sheet));
+      sheet->deleteLater();
+    }
+    throw;
+  }
   const int index = tabs_->indexOf(sheet);
   if (tabs_->tabText(index).trimmed().isEmpty()) {
     setTabCaption(index, caption);

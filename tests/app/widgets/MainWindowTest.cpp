@@ -319,13 +319,16 @@ TEST_F(MainWindowTest, TheSessionLanguageTranslatesTheShell) {
 
 TEST_F(MainWindowTest, ObjectsOpenThroughTheViewerRegistryAndAKindWithoutOneSaysSo) {
   login(QStringLiteral("admin"), QStringLiteral("admin"));
-  // A kind without a viewer yet (the dashboards of a customer workspace) says so.
+  // The dashboards and the stored workbook of the customer workspaces have their viewers; a
+  // kind without one (a report) says so.
+  EXPECT_TRUE(viewers_.has(ObjectKind::Dashboard));
+  EXPECT_TRUE(viewers_.has(ObjectKind::Spreadsheet));
   try {
-    EXPECT_FALSE(viewers_.has(ObjectKind::Dashboard));
-    viewers_.factory(ObjectKind::Dashboard);
-    ADD_FAILURE() << "a dashboard opened without a dashboard viewer";
+    EXPECT_FALSE(viewers_.has(ObjectKind::Report));
+    viewers_.factory(ObjectKind::Report);
+    ADD_FAILURE() << "a report opened without a report viewer";
   } catch (const ENoViewerError& e) {
-    EXPECT_EQ(e.kind(), ObjectKind::Dashboard);
+    EXPECT_EQ(e.kind(), ObjectKind::Report);
   }
   EXPECT_EQ(window_->tabs()->count(), 0);
 
