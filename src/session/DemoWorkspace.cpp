@@ -163,30 +163,26 @@ void DemoWorkspace::runSeed(Connection& connection, const QString& file, const Q
   }
 }
 
-bool DemoWorkspace::ensureSqlite(const QString& dataDir) {
-  return buildSqlite(dataDir, [&dataDir](int id) {
+namespace {
+// The connection records of the demo's data sources on SQLite files of dataDir; data
+// source 3, the CRM, only the customer demo has.
+std::function<QString(int)> sqliteRecords(const QString& dataDir) {
+  return [dataDir](int id) {
     switch (id) {
-      case 1: return sqliteRecord(dataDir + QStringLiteral("/metadatos.db"), QStringLiteral("mn_"));
-      case 2: return sqliteRecord(dataDir + QStringLiteral("/usuarios.db"), QStringLiteral("mn_"));
-      case 8: return sqliteRecord(dataDir + QStringLiteral("/negocio.db"), QStringLiteral("de_"));
-      default: return sqliteRecord(dataDir + QStringLiteral("/negocio.db"), QString());
+      case 1: return DemoWorkspace::sqliteRecord(dataDir + QStringLiteral("/metadatos.db"), QStringLiteral("mn_"));
+      case 2: return DemoWorkspace::sqliteRecord(dataDir + QStringLiteral("/usuarios.db"), QStringLiteral("mn_"));
+      case 3: return DemoWorkspace::sqliteRecord(dataDir + QStringLiteral("/crm.db"), QString());
+      case 8: return DemoWorkspace::sqliteRecord(dataDir + QStringLiteral("/negocio.db"), QStringLiteral("de_"));
+      default: return DemoWorkspace::sqliteRecord(dataDir + QStringLiteral("/negocio.db"), QString());
     }
-  });
+  };
 }
+}  // namespace
+
+bool DemoWorkspace::ensureSqlite(const QString& dataDir) { return buildSqlite(dataDir, sqliteRecords(dataDir)); }
 
 bool DemoWorkspace::ensureSqliteCliente(const QString& dataDir) {
-  return buildSqlite(
-      dataDir,
-      [&dataDir](int id) {
-        switch (id) {
-          case 1: return sqliteRecord(dataDir + QStringLiteral("/metadatos.db"), QStringLiteral("mn_"));
-          case 2: return sqliteRecord(dataDir + QStringLiteral("/usuarios.db"), QStringLiteral("mn_"));
-          case 3: return sqliteRecord(dataDir + QStringLiteral("/crm.db"), QString());
-          case 8: return sqliteRecord(dataDir + QStringLiteral("/negocio.db"), QStringLiteral("de_"));
-          default: return sqliteRecord(dataDir + QStringLiteral("/negocio.db"), QString());
-        }
-      },
-      true);
+  return buildSqlite(dataDir, sqliteRecords(dataDir), true);
 }
 
 QString DemoWorkspace::tunnelRecord(const QString& workspaceRecord, const QString& database, const QString& prefix) {

@@ -14,25 +14,6 @@ namespace {
 
 [[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
-QString builtInFormat(int id) {
-  switch (id) {
-    case 0: return QStringLiteral("General");
-    case 1: return QStringLiteral("0");
-    case 2: return QStringLiteral("0.00");
-    case 3: return QStringLiteral("#,##0");
-    case 4: return QStringLiteral("#,##0.00");
-    case 9: return QStringLiteral("0%");
-    case 10: return QStringLiteral("0.00%");
-    case 14: return QStringLiteral("mm-dd-yy");
-    case 15: return QStringLiteral("d-mmm-yy");
-    case 20: return QStringLiteral("h:mm");
-    case 21: return QStringLiteral("h:mm:ss");
-    case 22: return QStringLiteral("m/d/yy h:mm");
-    case 49: return QStringLiteral("@");
-    default: return QStringLiteral("General");
-  }
-}
-
 // "BC12" -> 54 (from 0); -1 when the reference has no letters.
 int columnOfReference(const QString& reference) {
   int column = 0;
@@ -110,7 +91,7 @@ void XlsxReader::readStyles() {
       cellXfs = true;
     } else if (cellXfs && xml.name() == QLatin1String("xf")) {
       const int id = xmlLibro::atributo(xml, QLatin1String("numFmtId")).toInt();
-      FCellFormats << custom.value(id, builtInFormat(id));
+      FCellFormats << custom.value(id, xmlLibro::formatoIncorporado(id));
       FCellBold << boldFonts.value(xmlLibro::atributo(xml, QLatin1String("fontId")).toInt(), false);
     }
   }

@@ -132,11 +132,4 @@ ResumenCalculo CalculoLibro::recalcular(Libro& libro) {
   return resumen;
 }
 
-ResumenCalculo CalculoLibro::recalcularTrasCambio(Libro& libro, int hoja, int fila, int columna) {
-  Q_UNUSED(hoja);
-  Q_UNUSED(fila);
-  Q_UNUSED(columna);
-  return recalcular(libro);
-}
-
 }  // namespace vd::viewers

@@ -19,11 +19,9 @@ struct ResumenCalculo {
 // is walked without recursion.
 class CalculoLibro {
  public:
+  // Also after the user changed a cell: the whole workbook is recomputed, which for ten
+  // thousand formulas takes a few milliseconds.
   static ResumenCalculo recalcular(Libro& libro);
-
-  // After the user changed the cell (fila, columna) of sheet hoja. The whole workbook is
-  // recomputed: ten thousand formulas take some 10 to 60 milliseconds.
-  static ResumenCalculo recalcularTrasCambio(Libro& libro, int hoja, int fila, int columna);
 };
 
 }  // namespace vd::viewers

@@ -343,33 +343,4 @@ QString EscanerFormula::textoDeParte(const ParteReferencia& p) {
   return texto;
 }
 
-QString EscanerFormula::textoDeHoja(const QString& nombre) {
-  bool simple = !nombre.isEmpty() && (nombre[0].isLetter() || nombre[0] == QLatin1Char('_'));
-  for (const QChar c : nombre) simple = simple && (c.isLetterOrNumber() || c == QLatin1Char('_'));
-  // A name that reads as a reference or a logical value must be quoted too ("A1", "R2C3", "TRUE").
-  if (simple) {
-    TokenFormula t;
-    const QString prueba = nombre + QLatin1Char(' ');
-    simple = !leerReferencia(prueba, 0, t) && nombre.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) != 0 &&
-             nombre.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0;
-    int k = 0;
-    const auto seguirDigitos = [&] {
-      while (k < nombre.size() && esDigito(nombre[k])) ++k;
-    };
-    if (simple && nombre[0].toUpper() == QLatin1Char('R')) {
-      k = 1;
-      seguirDigitos();
-      if (k < nombre.size() && nombre[k].toUpper() == QLatin1Char('C')) {
-        ++k;
-        seguirDigitos();
-      }
-      simple = k < nombre.size();
-    }
-  }
-  if (simple) return nombre;
-  QString citado = nombre;
-  citado.replace(QLatin1Char('\''), QLatin1String("''"));
-  return QLatin1Char('\'') + citado + QLatin1Char('\'');
-}
-
 }  // namespace vd::viewers

@@ -63,8 +63,6 @@ class EscanerFormula {
 
   // "$B$3" for a reference end; a whole column "$B", a whole row "3".
   static QString textoDeParte(const ParteReferencia& p);
-  // The sheet's name as a formula writes it before "!": quoted when it needs to be.
-  static QString textoDeHoja(const QString& nombre);
 };
 
 }  // namespace vd::viewers

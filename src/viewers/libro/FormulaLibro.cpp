@@ -837,18 +837,6 @@ QString FormulaLibro::desplazar(const QString& texto, int dFilas, int dColumnas)
   return salida + QStringView(texto).mid(copiado);
 }
 
-QString FormulaLibro::renombrarHoja(const QString& texto, const QString& anterior, const QString& nuevo) {
-  QString salida;
-  int copiado = 0;
-  for (const TokenFormula& t : EscanerFormula::tokens(texto)) {
-    if (!t.conHoja || t.hoja.compare(anterior, Qt::CaseInsensitive) != 0) continue;
-    salida += QStringView(texto).mid(copiado, t.inicio - copiado);
-    salida += EscanerFormula::textoDeHoja(nuevo) + QLatin1Char('!');
-    copiado = t.inicioParte;
-  }
-  return salida + QStringView(texto).mid(copiado);
-}
-
 QString FormulaLibro::textoDeNumero(double numero) {
   if (!std::isfinite(numero)) return QStringLiteral("#NUM!");
   if (numero == 0) return QStringLiteral("0");

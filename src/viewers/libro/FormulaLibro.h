@@ -68,9 +68,6 @@ class FormulaLibro {
   // leave the sheet becomes #REF!. Everything else is kept as written.
   static QString desplazar(const QString& texto, int dFilas, int dColumnas);
 
-  // The formula with references to sheet anterior (any case) written for sheet nuevo.
-  static QString renombrarHoja(const QString& texto, const QString& anterior, const QString& nuevo);
-
   // A number as a formula turns it into text, like the "General" format: up to 15 significant
   // digits, no trailing zeros, scientific form from 1E+15 and below 1E-05 ("1E+15", "1E-06").
   static QString textoDeNumero(double numero);

@@ -27,37 +27,6 @@ QString colorRgb(const QXmlStreamReader& xml) {
   return rgb.size() == 8 ? rgb.mid(2).toUpper() : rgb.size() == 6 ? rgb.toUpper() : QString();
 }
 
-QString formatoIncorporado(int id) {
-  switch (id) {
-    case 1: return QStringLiteral("0");
-    case 2: return QStringLiteral("0.00");
-    case 3: return QStringLiteral("#,##0");
-    case 4: return QStringLiteral("#,##0.00");
-    case 9: return QStringLiteral("0%");
-    case 10: return QStringLiteral("0.00%");
-    case 11: return QStringLiteral("0.00E+00");
-    case 14: return QStringLiteral("mm-dd-yy");
-    case 15: return QStringLiteral("d-mmm-yy");
-    case 16: return QStringLiteral("d-mmm");
-    case 17: return QStringLiteral("mmm-yy");
-    case 18: return QStringLiteral("h:mm AM/PM");
-    case 19: return QStringLiteral("h:mm:ss AM/PM");
-    case 20: return QStringLiteral("h:mm");
-    case 21: return QStringLiteral("h:mm:ss");
-    case 22: return QStringLiteral("m/d/yy h:mm");
-    case 37: return QStringLiteral("#,##0 ;(#,##0)");
-    case 38: return QStringLiteral("#,##0 ;[Red](#,##0)");
-    case 39: return QStringLiteral("#,##0.00;(#,##0.00)");
-    case 40: return QStringLiteral("#,##0.00;[Red](#,##0.00)");
-    case 45: return QStringLiteral("mm:ss");
-    case 46: return QStringLiteral("[h]:mm:ss");
-    case 47: return QStringLiteral("mmss.0");
-    case 48: return QStringLiteral("##0.0E+0");
-    case 49: return QStringLiteral("@");
-    default: return QStringLiteral("General");
-  }
-}
-
 // A column's stored width holds the cell padding; a person reads it in characters of
 // the default font (7 pixels each, 5 of padding), to the hundredth, as spreadsheet programs
 // show it. A width written back from that reads the same again.
@@ -171,7 +140,7 @@ class Lector {
         if (nombre == QLatin1String("xf")) {
           FormatoCelda f;
           const int id = xmlLibro::atributo(xml, QLatin1String("numFmtId")).toInt();
-          f.numero = propios.value(id, formatoIncorporado(id));
+          f.numero = propios.value(id, xmlLibro::formatoIncorporado(id));
           const Fuente fuente = fuentes.value(xmlLibro::atributo(xml, QLatin1String("fontId")).toInt());
           f.negrita = fuente.negrita;
           f.cursiva = fuente.cursiva;

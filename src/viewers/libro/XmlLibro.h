@@ -13,6 +13,8 @@ QString atributo(const QXmlStreamReader& xml, QLatin1String nombre);
 // The text of a string item (<si>, <is>): every <t> inside it, phonetic runs left out.
 // The reader stands on the item's start and ends on its end.
 QString textoDeItem(QXmlStreamReader& xml);
+// The code of a built-in number format by its id ("General" for an unknown one).
+QString formatoIncorporado(int id);
 }  // namespace xmlLibro
 
 }  // namespace vd::viewers
