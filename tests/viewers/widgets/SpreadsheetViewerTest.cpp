@@ -195,6 +195,4 @@ TEST(SpreadsheetViewer, TheStoredWorkbookIsShownEditedSavedExportedAndImported) 
   Planilla sinCambios(process);
   sinCambios.SetActualId(1);
   EXPECT_EQ(sinCambios.libro().hojas.size(), 2);
-  viewer.planilla().libro() = sinCambios.libro();  // nothing left unsaved for the close question
-  viewer.planilla().SetActualId(1);
 }
