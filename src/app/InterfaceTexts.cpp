@@ -166,6 +166,10 @@ const FraseFila kTablaFrases[InterfaceTexts::kFrases] = {
     {"EjecutandoConsulta", {"Ejecutando «%1»…", "Running “%1”…", "Executando “%1”…"}},
     {"ConsultaCancelada", {"Consulta cancelada: «%1»", "Query cancelled: “%1”", "Consulta cancelada: “%1”"}},
     {"ConsultaTerminada", {"«%1»: %2", "“%1”: %2", "“%1”: %2"}},
+    {"CargandoFilas", {"Cargando «%1»: %2…", "Loading “%1”: %2…", "Carregando “%1”: %2…"}},
+    {"ConsultaCanceladaConFilas",
+     {"Consulta cancelada: «%1», se conservan %2", "Query cancelled: “%1”, %2 kept",
+      "Consulta cancelada: “%1”, %2 mantidas"}},
 };
 
 QStringList lista(std::initializer_list<const char*> names) {

@@ -110,8 +110,10 @@ class InterfaceTexts {
     EjecutandoConsulta,
     ConsultaCancelada,
     ConsultaTerminada,
+    CargandoFilas,
+    ConsultaCanceladaConFilas,
   };
-  static constexpr int kFrases = int(Frase::ConsultaTerminada) + 1;
+  static constexpr int kFrases = int(Frase::ConsultaCanceladaConFilas) + 1;
 
   InterfaceTexts();
 

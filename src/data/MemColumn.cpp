@@ -282,6 +282,19 @@ void MemColumn::set(qsizetype row, const QVariant& value) {
   }
 }
 
+void MemColumn::anexar(MemColumn&& parte) {
+  if (size() == 0) {
+    *this = std::move(parte);
+    return;
+  }
+  for (qsizetype r = 0; r < parte.size(); ++r) {
+    if (parte.isNull(r))
+      appendNull();
+    else
+      appendVariant(parte.variantAt(r));
+  }
+}
+
 void MemColumn::erase(qsizetype row) {
   nulls_.erase(nulls_.begin() + row);
   switch (storage_) {

@@ -58,6 +58,7 @@ class MemColumn {
   QDateTime dateTimeAt(qsizetype row) const;
   QVariant variantAt(qsizetype row) const;
 
+  void anexar(MemColumn&& parte);
   void set(qsizetype row, const QVariant& value);
   void erase(qsizetype row);
   void insertNullAt(qsizetype row);

@@ -28,6 +28,7 @@ void TMemDataSet::ClearFields() {
   rows_ = 0;
   cursor_ = 0;
   eof_ = bof_ = true;
+  pendientes_ = 0;
 }
 
 TField* TMemDataSet::FindField(const QString& name) const {
@@ -51,10 +52,65 @@ void TMemDataSet::Reserve(qsizetype rows) {
 }
 
 void TMemDataSet::EndLoad() {
+  if (carga_) {
+    if (pendientes_ > 0 || !entregoParte_) EntregarParte();
+    state_ = State::Browse;
+    First();
+    return;
+  }
   rows_ = columns_.empty() ? 0 : columns_.front().size();
   Squeeze();
   state_ = State::Browse;
   First();
+}
+
+void TMemDataSet::CopiarCampos(const TMemDataSet& de) {
+  for (const auto& field : de.fields_) {
+    TField& copia = AddField(field->FieldName(), field->DataType(), field->Size());
+    if (field->DisplayLabel() != field->FieldName()) copia.SetDisplayLabel(field->DisplayLabel());
+    copia.SetVisible(field->Visible());
+  }
+}
+
+void TMemDataSet::EntregarParte() {
+  if (carga_->cancelada()) {
+    if (cortadaTrasCancelar_) {  // rows after the cancel are not kept
+      for (auto& column : columns_) column.clear();
+      pendientes_ = 0;
+      return;
+    }
+    cortadaTrasCancelar_ = true;
+  }
+  auto parte = std::make_unique<TMemDataSet>();
+  parte->CopiarCampos(*this);
+  // The columns' contents change places: the back-end goes on appending to the same
+  // (now empty) columns.
+  for (size_t i = 0; i < columns_.size(); ++i) std::swap(parte->columns_[i], columns_[i]);
+  parte->rows_ = pendientes_;
+  parte->state_ = State::Browse;
+  pendientes_ = 0;
+  entregoParte_ = true;
+  carga_->entregar(std::move(parte));
+}
+
+void TMemDataSet::EntregarFilasCompletas() {
+  if (!carga_) return;
+  for (auto& column : columns_)
+    while (column.size() > pendientes_) column.erase(column.size() - 1);
+  if (pendientes_ > 0 || !entregoParte_) EntregarParte();
+  carga_ = nullptr;
+}
+
+void TMemDataSet::AgregarFilas(TMemDataSet& parte) {
+  if (fields_.empty() && rows_ == 0) CopiarCampos(parte);
+  if (parte.columns_.size() != columns_.size())
+    throw EDatabaseError(QStringLiteral("Una parte del resultado no tiene los campos del resultado"));
+  const bool vacio = rows_ == 0;
+  for (size_t i = 0; i < columns_.size(); ++i) columns_[i].anexar(std::move(parte.columns_[i]));
+  rows_ += parte.rows_;
+  parte.rows_ = 0;
+  if (state_ == State::Inactive) state_ = State::Browse;
+  if (vacio) First();
 }
 
 void TMemDataSet::Squeeze() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CargaPorPartes.h"
 #include "MemColumn.h"
 #include "TField.h"
 
@@ -38,6 +39,21 @@ class TMemDataSet {
   void Reserve(qsizetype rows);
   void EndLoad();  // marks the rows appended column by column as complete
   void Squeeze();  // gives back the spare capacity of a finished result
+
+  // Loading in parts (see CargaPorPartes): while one is set, the rows a back-end appends are
+  // handed over as they come, and EndLoad hands over the last of them (also the fields of an
+  // empty result). Back-ends call FilaCargada after each whole row.
+  void SetCargaPorPartes(CargaPorPartes* carga) { carga_ = carga; }
+  void FilaCargada() {
+    if (carga_ && carga_->toca(++pendientes_)) EntregarParte();
+  }
+  // After a load that stopped half way: the whole rows not handed over yet go, a row the
+  // back-end left half appended is dropped, and a result that never had a part gives its
+  // fields.
+  void EntregarFilasCompletas();
+  // Appends the rows of a later part of the same result; the first part of a dataset without
+  // fields also gives it the fields. The part is left empty.
+  void AgregarFilas(TMemDataSet& parte);
 
   void Open();
   void Close();         // drops rows and fields
@@ -84,6 +100,8 @@ class TMemDataSet {
 
  private:
   void requireActive() const;
+  void EntregarParte();
+  void CopiarCampos(const TMemDataSet& de);
   std::vector<std::unique_ptr<TField>> fields_;
   std::vector<MemColumn> columns_;
   QHash<QString, int> index_;  // upper-case name -> position
@@ -93,6 +111,10 @@ class TMemDataSet {
   bool bof_ = true;
   State state_ = State::Inactive;
   std::vector<QVariant> buffer_;  // the row being edited or inserted
+  CargaPorPartes* carga_ = nullptr;
+  qsizetype pendientes_ = 0;  // whole rows appended since the last part
+  bool entregoParte_ = false;
+  bool cortadaTrasCancelar_ = false;
 };
 
 }  // namespace vd::data

@@ -322,6 +322,31 @@ void TvdQuery::Open() {
     log(QStringLiteral("Sentencia ejecutada en ") + FProcess.timer().elapsed() + QStringLiteral(" tiempo"));
 }
 
+void TvdQuery::AbrirPorPartes(CargaPorPartes& carga) {
+  FProcess.timer().start();
+  const QString statement = SentenciaSelect();
+  FUltimaSentencia = statement;
+  if (registrando()) log(QStringLiteral("Ejecutando sentencia [%1]").arg(statement));
+  requireUsableBackend();
+  TMemDataSet etapa;
+  etapa.SetCargaPorPartes(&carga);
+  if (FBackend != Backend::None) {
+    FTextoBackend = statement;
+    Connection& c = connection();
+    const NoTimeoutScope scope(c, FSinTiempoLimite);
+    try {
+      c.select(statement, etapa);
+    } catch (const EDatabaseError&) {
+      if (FBackend == Backend::Http) FMensajeError = mensajeDelTunel();
+      if (!carga.cancelada()) throw;
+    }
+    if (FBackend == Backend::Http) FMensajeError = mensajeDelTunel();
+  }
+  etapa.EntregarFilasCompletas();
+  if (registrando())
+    log(QStringLiteral("Sentencia ejecutada en ") + FProcess.timer().elapsed() + QStringLiteral(" tiempo"));
+}
+
 bool TvdQuery::AbrirHasta(qsizetype maximo) {
   FProcess.timer().start();
   const QString statement = SentenciaSelect();

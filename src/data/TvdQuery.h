@@ -102,6 +102,12 @@ class TvdQuery {
   // Open reading at most `maximo` rows: false when the result has more (the dataset then
   // holds the first ones and the statement is left unread).
   bool AbrirHasta(qsizetype maximo);
+  // Open for a caller that runs it on a worker thread and shows the rows as they come: they
+  // go to `carga` in parts instead of into DataSet(), which this call does not touch; the
+  // thread that reads DataSet() appends them with carga.recibir(DataSet()). Cancelled (see
+  // CancelarSentencia and CargaPorPartes::cancelar), it ends without an error and the
+  // whole rows read so far are handed over.
+  void AbrirPorPartes(CargaPorPartes& carga);
   void ExecSQL();
   void Insert();
   void Update();

@@ -85,11 +85,15 @@ QString ConjuntoDeDatos::sentenciaParaEjecutar(const QString& buscar) {
   return vd::data::sustituirVariables(sql, parametros, FProcess.session, FQuery.TipoBaseDatos());
 }
 
-void ConjuntoDeDatos::EjecutarConsulta(const QString& buscar) {
+void ConjuntoDeDatos::PrepararConsulta(const QString& buscar) {
   FProcess.runLog().write(QStringLiteral("*** Conjunto de Datos: %1").arg(FNombre));
   const QString sql = sentenciaParaEjecutar(buscar);
   FQuery.Close();
   FQuery.SetSQL(sql);
+}
+
+void ConjuntoDeDatos::EjecutarConsulta(const QString& buscar) {
+  PrepararConsulta(buscar);
   FQuery.Open();
 }
 

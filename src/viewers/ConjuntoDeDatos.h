@@ -47,6 +47,9 @@ class ConjuntoDeDatos {
   QString sentenciaParaEjecutar(const QString& buscar);
   // EjecutarConsulta: runs the statement; errors of the database reach the caller.
   void EjecutarConsulta(const QString& buscar);
+  // The statement with the search text and the session's values put in, set on Query()
+  // (its result closed) for the caller to open.
+  void PrepararConsulta(const QString& buscar);
 
   vd::data::TvdQuery& Query() { return FQuery; }
 

@@ -50,7 +50,32 @@ GridModel::GridModel(QObject* parent)
 
 GridModel::~GridModel() = default;
 
+void GridModel::iniciarCarga(const vd::data::TMemDataSet* dataSet) {
+  setDataSet(dataSet);
+  FCargando = dataSet != nullptr;
+}
+
+void GridModel::filasAgregadas() {
+  if (!FDataSet) return;
+  for (auto& ranking : FRankings) ranking.reset();  // the columns grew
+  const qsizetype antes = qsizetype(FRows.size()), ahora = FDataSet->RecordCount();
+  if (!FCargando || ahora <= antes) return;
+  beginInsertRows(QModelIndex(), int(antes), int(ahora - 1));
+  FRows.resize(size_t(ahora));
+  std::iota(FRows.begin() + antes, FRows.end(), quint32(antes));
+  endInsertRows();
+}
+
+void GridModel::terminarCarga() {
+  if (!FCargando) return;
+  FCargando = false;
+  FPendiente = false;
+  for (auto& ranking : FRankings) ranking.reset();
+  rebuild();
+}
+
 void GridModel::setDataSet(const vd::data::TMemDataSet* dataSet) {
+  FCargando = FPendiente = false;
   beginResetModel();
   FDataSet = dataSet;
   FColumns.clear();
@@ -274,6 +299,10 @@ void GridModel::setSummaries(const std::vector<GridSummary>& summaries) {
   FSummaries = summaries;
   for (auto& s : FSummaries)
     if (s.column >= int(FColumns.size())) s.column = -1;
+  if (FCargando) {
+    rebuild();
+    return;
+  }
   // Rows and groups stay as they are (a view keeps its expanded groups); only the texts change.
   Q_EMIT layoutAboutToBeChanged();
   computeSummaries();
@@ -329,6 +358,12 @@ QStringList GridModel::footerTexts(int column) const {
 // --- building ---------------------------------------------------------------------------
 
 void GridModel::rebuild() {
+  if (FCargando) {
+    FPendiente = true;
+    FFooterValues.assign(FSummaries.size(), SummaryValue());
+    Q_EMIT rebuilt();
+    return;
+  }
   beginResetModel();
   applyFilter();
   applyOrder();

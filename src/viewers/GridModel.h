@@ -77,6 +77,16 @@ class GridModel : public QAbstractItemModel {
   void setDataSet(const vd::data::TMemDataSet* dataSet);
   const vd::data::TMemDataSet* dataSet() const { return FDataSet; }
 
+  // A result loading in parts: the bound dataset grows while the load runs (filasAgregadas
+  // after each part) and its rows show in the order they arrive. Sorting, filtering,
+  // grouping and totalizers asked for meanwhile are kept (pendiente() says so) and applied
+  // when the load ends, so the finished grid is that of a complete load.
+  void iniciarCarga(const vd::data::TMemDataSet* dataSet);
+  void filasAgregadas();
+  void terminarCarga();
+  bool cargando() const { return FCargando; }
+  bool pendiente() const { return FPendiente; }
+
   // The reader's language: the collation of texts, the decimal point and the separator
   // of thousands of formatted totalizers.
   void setLocale(const QLocale& locale);
@@ -208,6 +218,8 @@ class GridModel : public QAbstractItemModel {
   const vd::data::MemColumn& memColumn(int column) const;
 
   const vd::data::TMemDataSet* FDataSet = nullptr;
+  bool FCargando = false;
+  bool FPendiente = false;  // a change asked for while loading waits for the end
   const vd::app::InterfaceTexts* FTexts = nullptr;
   QLocale FLocale;
   QCollator FCollator;

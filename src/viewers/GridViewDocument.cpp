@@ -232,13 +232,17 @@ void GridViewDocument::GrabarConfiguracionVista(const GridModel& model) {
   GrabarDocumento(Escribir(model));
 }
 
-bool GridViewDocument::LeerConfiguracionVista(GridModel& model) {
+QString GridViewDocument::LeerVista() {
   FProcess.runLog().write(QStringLiteral("LEYENDO CONFIGURACION DE USUARIO"));
   const QString documento = LeerDocumento();
-  if (documento.trimmed().isEmpty()) {
-    FProcess.runLog().write(QStringLiteral("Datos vacios"));
-    return false;
-  }
+  if (!documento.trimmed().isEmpty()) return documento;
+  FProcess.runLog().write(QStringLiteral("Datos vacios"));
+  return QString();
+}
+
+bool GridViewDocument::LeerConfiguracionVista(GridModel& model) {
+  const QString documento = LeerVista();
+  if (documento.isEmpty()) return false;
   Aplicar(documento, model);
   return true;
 }

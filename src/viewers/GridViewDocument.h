@@ -40,6 +40,8 @@ class GridViewDocument {
   // blank): the view then sizes every column to its content. Raises EDatabaseError, or
   // std::runtime_error for a document that cannot be parsed.
   bool LeerConfiguracionVista(GridModel& model);
+  // The stored document, empty when there is none or it is blank.
+  QString LeerVista();
 
   QString LeerDocumento();
   void GrabarDocumento(const QString& documento);

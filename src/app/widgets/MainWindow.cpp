@@ -271,6 +271,12 @@ void MainWindow::IniciarTrabajo(const QString& texto) {
   gate_ = std::make_unique<WorkInputGate>(status_->cancelButton(), [this] { cancelado_ = true; });
 }
 
+void MainWindow::PermitirEntrada(QWidget* area) {
+  if (gate_) gate_->permitir(area);
+}
+
+void MainWindow::MostrarAvance(const QString& texto) { status_->setMessagePanel(texto); }
+
 void MainWindow::TerminarTrabajo(const QString& resultado) {
   gate_.reset();
   status_->cancelButton()->setVisible(false);

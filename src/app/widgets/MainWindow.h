@@ -81,6 +81,8 @@ class MainWindow : public QMainWindow, public ShellActions {
   void IniciarTrabajo(const QString& texto) override;
   bool Cancelado() const override { return cancelado_; }
   void TerminarTrabajo(const QString& resultado) override;
+  void PermitirEntrada(QWidget* area) override;
+  void MostrarAvance(const QString& texto) override;
 
   // For the shell's tests.
   Ribbon* ribbon() const { return ribbon_; }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <algorithm>
 
 namespace vd::app {
 
@@ -12,6 +13,8 @@ WorkInputGate::WorkInputGate(QWidget* allowed, std::function<void()> onEscape)
 }
 
 WorkInputGate::~WorkInputGate() { qApp->removeEventFilter(this); }
+
+void WorkInputGate::permitir(QWidget* area) { areas_.emplace_back(area); }
 
 bool WorkInputGate::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
@@ -28,7 +31,10 @@ bool WorkInputGate::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ContextMenu:
     case QEvent::Close: {
       const auto* widget = qobject_cast<const QWidget*>(watched);
-      const bool toAllowed = widget && allowed_ && (widget == allowed_ || allowed_->isAncestorOf(widget));
+      const auto within = [widget](const QWidget* area) {
+        return widget && area && (widget == area || area->isAncestorOf(widget));
+      };
+      const bool toAllowed = within(allowed_) || std::any_of(areas_.begin(), areas_.end(), within);
       if (!toAllowed || event->type() == QEvent::Close) {
         event->ignore();
         return true;

@@ -287,6 +287,7 @@ void MariaDbConnection::select(const QString& sql, TMemDataSet& into) {
         default: col.appendText(value); break;
       }
     }
+    into.FilaCargada();
   }
   guard.reset();  // before a failure closes the connection
   if (mysql_errno(db) != 0) fail(db);

@@ -237,6 +237,7 @@ void OdbcConnection::select(const QString& sql, TMemDataSet& into) {
         }
       }
     }
+    into.FilaCargada();
   }
   into.EndLoad();
 }

@@ -452,6 +452,7 @@ void SqliteConnection::select(const QString& sql, TMemDataSet& into) {
         }
       }
     }
+    into.FilaCargada();
     rc = sqlite3_step(st.stmt);
   }
   if (rc != SQLITE_DONE) fail({});

@@ -231,6 +231,7 @@ void TunnelReplyLoader::fila(std::string_view texto) {
     }
     ponerValor(columna, columnas_[c], valor, escapado);
   }
+  destino_.FilaCargada();
 }
 
 void TunnelReplyLoader::ponerValor(MemColumn& columna, Tipo tipo, std::string_view valor, bool escapado) {

@@ -57,7 +57,10 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, const SharedFormRecords
       scriptUi_(std::make_unique<vd::script::DialogScriptUi>(this)),
       script_(std::make_unique<vd::script::ScriptHost>(process)) {
   setObjectName(QStringLiteral("FrmMostrarConjuntoDato"));
-  grid_data_.ejecutorSentencia = [this](const std::function<void()>& sentencia) { ejecutarSentencia(sentencia); };
+  grid_data_.ejecutorSentencia = [this](const std::function<void()>& sentencia, vd::data::CargaPorPartes& carga) {
+    ejecutarSentencia(sentencia, carga);
+  };
+  grid_data_.alRecibirFilas = [this](bool primeras) { filasRecibidas(primeras); };
   // Scripts show real dialogs over the viewer.
   script_->setUi(scriptUi_.get());
   script_->setDialogs(scriptUi_.get());
@@ -125,10 +128,12 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, const SharedFormRecords
   connect(&grid_data_.model(), &GridModel::rebuilt, this, [this] { mostrarFilas(); });
   grid_->setVisible(false);  // hidden until a run succeeds
   grid_->view()->installEventFilter(this);
-  connect(grid_, &GridView::rowActivated, this, [this] { vd::app::reportErrors(this, [this] { Modificar(); }); });
+  connect(grid_, &GridView::rowActivated, this,
+          [this] { cuandoTermineLaCarga([this] { vd::app::reportErrors(this, [this] { Modificar(); }); }); });
   connect(grid_->view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { seguirFilaActual(); });
   grid_->view()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid_->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (cargando_) return;  // its actions wait for the rows
     std::unique_ptr<QMenu> menu(menuDeFila());
     menu->exec(grid_->view()->viewport()->mapToGlobal(at));
   });
@@ -289,7 +294,12 @@ void DatasetViewer::EjecutarConsulta() {
   grid_data_.conjunto().SetParametrosAdicionales(panelActividades_ == workspace_rules::PanelActividades::Ninguno
                                                      ? QString()
                                                      : actividades_->filtro().parametros());
-  grid_data_.EjecutarConsulta(filter_->text(), Idioma ? Idioma() : nullptr);
+  alTerminarCarga_.clear();
+  {
+    const auto fin = qScopeGuard([this] { cargando_ = false; });
+    cargando_ = true;
+    grid_data_.EjecutarConsulta(filter_->text(), Idioma ? Idioma() : nullptr);
+  }
   esperando_->setVisible(false);
   grid_->setVisible(true);
   grid_->applyColumnsFromModel();
@@ -298,13 +308,41 @@ void DatasetViewer::EjecutarConsulta() {
   if (!grid_->view()->currentIndex().isValid()) grid_->view()->setCurrentIndex(grid_data_.model().index(0, 0));
   mostrarFilas();
   if (!grid_data_.errorVista().isEmpty()) avisar(grid_data_.errorVista());
+  // What the user asked for while the rows came (opening a row runs the script's Click)
+  // runs now, on the whole result.
+  const auto pendientes = std::move(alTerminarCarga_);
+  alTerminarCarga_.clear();
+  for (const auto& accion : pendientes) accion();
+}
+
+// The first rows of a run show at once: the grid replaces the waiting hint, sized to them;
+// the rest keeps coming while the grid can be scrolled. Whatever waits for the end of the
+// load (a sort, a grouping) shows the hourglass; else the cursor says only that work goes on.
+void DatasetViewer::filasRecibidas(bool primeras) {
+  if (primeras) {
+    esperando_->setVisible(false);
+    grid_->setVisible(true);
+    grid_->applyColumnsFromModel();
+    if (!grid_->view()->currentIndex().isValid()) grid_->view()->setCurrentIndex(grid_data_.model().index(0, 0));
+  }
+  QApplication::changeOverrideCursor(grid_data_.model().pendiente() ? Qt::WaitCursor : Qt::BusyCursor);
+  mostrarFilas();
+  if (Progreso) Progreso->MostrarAvance(frase(F::CargandoFilas).arg(Nombre(), filasDeResultado()));
+}
+
+void DatasetViewer::cuandoTermineLaCarga(const std::function<void()>& accion) {
+  if (cargando_)
+    alTerminarCarga_.push_back(accion);
+  else
+    accion();
 }
 
 // The statement runs on a worker thread while the window keeps painting and the status
-// bar offers a Cancel, which stops the statement on the server (where the back-end can).
-// Nothing else takes the user's input meanwhile, so the dataset's objects are not touched
-// from two threads.
-void DatasetViewer::ejecutarSentencia(const std::function<void()>& sentencia) {
+// bar offers a Cancel (or Escape), which stops the statement on the server where the
+// back-end can and keeps the rows that came. The rows reach the grid in parts as they
+// arrive; the grid can be scrolled meanwhile, and nothing else takes the user's input, so
+// the dataset's objects are not touched from two threads.
+void DatasetViewer::ejecutarSentencia(const std::function<void()>& sentencia, vd::data::CargaPorPartes& carga) {
   if (!Progreso) {
     sentencia();
     return;
@@ -318,6 +356,13 @@ void DatasetViewer::ejecutarSentencia(const std::function<void()>& sentencia) {
   }
   Progreso->ActualizaProgreso(true, 0, 0, 0);
   Progreso->IniciarTrabajo(frase(F::EjecutandoConsulta).arg(Nombre()));
+  Progreso->PermitirEntrada(grid_->view());
+  // The worker asks this thread to take the rows; a call left over after the run finds
+  // nothing to take.
+  carga.avisar = [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { grid_data_.recibirFilas(); }, Qt::QueuedConnection);
+  };
   std::exception_ptr error;
   QEventLoop espera;
   std::thread trabajo([&] {
@@ -328,20 +373,30 @@ void DatasetViewer::ejecutarSentencia(const std::function<void()>& sentencia) {
     }
     QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
   });
-  bool cancelada = false;
+  // A cancel asked for before the statement reached the server is asked again until it does.
+  bool cancelada = false, detenida = false;
   QTimer vigilancia;
   connect(&vigilancia, &QTimer::timeout, this, [&] {
-    if (cancelada || !Progreso->Cancelado()) return;
+    if (!Progreso->Cancelado() || detenida) return;
     cancelada = true;
-    consulta.CancelarSentencia();
+    carga.cancelar();
+    try {
+      detenida = consulta.CancelarSentencia();
+    } catch (const std::exception&) {
+      detenida = true;  // the server could not be told: the load runs to its end
+    }
   });
   vigilancia.start(50);
   espera.exec();
   trabajo.join();
   vigilancia.stop();
+  carga.avisar = nullptr;
+  grid_data_.recibirFilas();
   Progreso->ActualizaProgreso(false, 0, 0, 0);
-  Progreso->TerminarTrabajo(cancelada ? frase(F::ConsultaCancelada).arg(Nombre())
-                                      : frase(F::ConsultaTerminada).arg(Nombre(), filasDeResultado()));
+  const bool conFilas = grid_data_.conjunto().Query().RecordCount() > 0;
+  Progreso->TerminarTrabajo(!cancelada ? frase(F::ConsultaTerminada).arg(Nombre(), filasDeResultado())
+                            : conFilas ? frase(F::ConsultaCanceladaConFilas).arg(Nombre(), filasDeResultado())
+                                       : frase(F::ConsultaCancelada).arg(Nombre()));
   if (error) std::rethrow_exception(error);
 }
 

@@ -27,8 +27,9 @@ class RowDesignerRegistry;
 }  // namespace vd::app
 
 namespace vd::data {
+class CargaPorPartes;
 class MemColumn;
-}
+}  // namespace vd::data
 
 namespace vd::viewers {
 
@@ -98,7 +99,11 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   // dataset's name with the extension.
   QString sugerenciaDeArchivo(const QString& extension) const;
   QString frase(vd::app::InterfaceTexts::Frase f) const;
-  void ejecutarSentencia(const std::function<void()>& sentencia);
+  void ejecutarSentencia(const std::function<void()>& sentencia, vd::data::CargaPorPartes& carga);
+  // Whether a run is loading its rows now.
+  bool cargando() const { return cargando_; }
+  // Runs the action now, or when the load that runs now ends.
+  void cuandoTermineLaCarga(const std::function<void()>& accion);
   QString filasDeResultado();
   // "Archivo CSV (*.csv);;Todos los Archivos (*)" in the session's language.
   QString filtroDeArchivos(vd::app::InterfaceTexts::Frase tipo) const;
@@ -147,6 +152,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   void addShortcuts();
   void abrirEnFormulario(int form, int idRegistro);
   void mostrarFilas();
+  void filasRecibidas(bool primeras);
   void DisenarFila(vd::app::DocumentOperation operation);
   void CargarEmpleados();
   // The parameter form some datasets show above their grid.
@@ -170,6 +176,8 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   QString errorEmpleados_;
   FormViewer* parametros_ = nullptr;
   SharedFormRecords parametrosCompartidos_;  // a parameter form has no record of its own
+  bool cargando_ = false;
+  std::vector<std::function<void()>> alTerminarCarga_;
 };
 
 }  // namespace vd::viewers

@@ -57,6 +57,12 @@ class RecordingProgress : public vd::app::ProgressReporter {
   void IniciarTrabajo(const QString& texto) override { started = texto; }
   bool Cancelado() const override { return cancelAfter >= 0 && calls.size() > cancelAfter; }
   void TerminarTrabajo(const QString& resultado) override { result = resultado; }
+  std::function<void(const QString&)> alAvanzar;
+  QWidget* permitida = nullptr;
+  void MostrarAvance(const QString& texto) override {
+    if (alAvanzar) alAvanzar(texto);
+  }
+  void PermitirEntrada(QWidget* area) override { permitida = area; }
   void ActualizaProgreso(std::optional<bool> visible, int, int maximo, int progreso) override {
     calls << (visible ? (*visible ? QStringLiteral("show") : QStringLiteral("hide"))
                       : QStringLiteral("%1/%2").arg(progreso).arg(maximo));
@@ -826,8 +832,67 @@ TEST_F(DatasetViewerTest, AnEnglishSessionGetsEnglishGridTextsAndNumbers) {
   EXPECT_TRUE(progress_.result.contains(QStringLiteral("rows exported to"))) << progress_.result.toStdString();
 }
 
+// A large result shows its first rows while the rest streams in: the grid can be scrolled
+// (its view takes input while everything else waits), the row count grows in the status bar,
+// a sort asked for meanwhile and a row opened meanwhile wait for the end, and Cancel keeps
+// the rows that came, the sort then applied to them.
+TEST_F(DatasetViewerTest, TheFirstRowsShowWhileTheRestStreamsAndCancelKeepsThem) {
+  vd::data::TvdQuery insert(process_);
+  insert.EstablecerConexion(1);
+  insert.SetSQL(QStringLiteral(
+      "insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) values (960, 1, 1, "
+      "0, 'Muchos', 'with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000000) "
+      "select i as Id, ''Ciudad '' || (i % 50) as Ciudad, (i * 7919) % 100003 as Monto from n')"));
+  insert.ExecSQL();
+  viewer_->SetActualId(960);
+  GridModel* model = viewer_->model();
+  int avances = 0;
+  qsizetype primeras = 0;
+  bool gridVisible = false, ordenEspera = false, abiertaDurante = false, abiertaAlFinal = false;
+  QStringList textos;
+  progress_.alAvanzar = [&](const QString& texto) {
+    textos << texto;
+    if (++avances == 1) {
+      primeras = model->dataRowCount();
+      gridVisible = !viewer_->grid()->isHidden() && viewer_->waitingHint()->isHidden();
+      model->sort(model->columnOfFieldName(QStringLiteral("Monto")), Qt::DescendingOrder);
+      ordenEspera = model->pendiente() && model->rows()[0] == 0 && model->rows()[1] == 1;
+      viewer_->cuandoTermineLaCarga([&] { abiertaAlFinal = !viewer_->cargando() && !model->cargando(); });
+      abiertaDurante = abiertaAlFinal;
+    }
+    if (avances == 3) progress_.cancelAfter = 0;  // Cancel
+  };
+  viewer_->EjecutarConsulta();
+  const qsizetype filas = viewer_->conjunto().Query().RecordCount();
+  EXPECT_GT(primeras, 0);
+  EXPECT_LT(primeras, filas) << "the first screen came before the rest";
+  EXPECT_TRUE(gridVisible) << "the grid shows with the first rows";
+  EXPECT_EQ(progress_.permitida, viewer_->grid()->view());
+  EXPECT_TRUE(textos.value(0).startsWith(QStringLiteral("Cargando «Muchos»: "))) << textos.value(0).toStdString();
+  EXPECT_GE(avances, 3);
+  EXPECT_TRUE(ordenEspera) << "the sort waits for the end of the load";
+  EXPECT_FALSE(abiertaDurante);
+  EXPECT_TRUE(abiertaAlFinal) << "what was asked for during the load runs when it ends";
+  ASSERT_GT(filas, 0);
+  ASSERT_LT(filas, 3000000) << "Cancel stopped the load";
+  EXPECT_EQ(progress_.result,
+            QStringLiteral("Consulta cancelada: «Muchos», se conservan %1 filas").arg(model->locale().toString(filas)));
+  // The rows kept are whole and the sort applies to them.
+  ASSERT_EQ(model->dataRowCount(), filas);
+  const auto& datos = *model->dataSet();
+  for (int c = 0; c < datos.FieldCount(); ++c) EXPECT_EQ(datos.Column(c).size(), filas);
+  EXPECT_FALSE(model->cargando());
+  const int monto = datos.FieldByName(QStringLiteral("Monto")).Index();
+  qint64 mayor = 0;
+  for (qsizetype r = 0; r < filas; ++r) mayor = std::max(mayor, datos.Column(monto).intAt(r));
+  EXPECT_EQ(datos.Column(monto).intAt(model->rows()[0]), mayor);
+  EXPECT_EQ(progress_.calls.value(0), QStringLiteral("show"));
+  EXPECT_EQ(progress_.calls.last(), QStringLiteral("hide"));
+}
+
 // A statement that keeps the server busy runs while the window paints, with a Cancel in
-// the status bar; Cancel stops it on the server and the viewer says so.
+// the status bar; Cancel stops it on the server and the viewer says so: no row came, so
+// the grid is empty, and a cancel is no error.
 TEST(DatasetViewerCancel, CancelStopsTheRunningStatementOnTheServer) {
   vd::test::widgetApp();
   if (!vd::test::mariaDbAvailable()) GTEST_SKIP() << "the MariaDB sandbox is not running";
@@ -845,8 +910,9 @@ TEST(DatasetViewerCancel, CancelStopsTheRunningStatementOnTheServer) {
   viewer.SetActualId(950);
   QElapsedTimer timer;
   timer.start();
-  EXPECT_THROW(viewer.EjecutarConsulta(), vd::data::EDatabaseError);
+  EXPECT_NO_THROW(viewer.EjecutarConsulta());
   EXPECT_LT(timer.elapsed(), 15000) << "the statement did not wait its 30 s";
+  EXPECT_EQ(viewer.model()->dataRowCount(), 0);
   EXPECT_TRUE(progress.started.startsWith(QStringLiteral("Ejecutando «Lento»"))) << progress.started.toStdString();
   EXPECT_EQ(progress.result, QStringLiteral("Consulta cancelada: «Lento»"));
   EXPECT_EQ(progress.calls.value(0), QStringLiteral("show"));
