@@ -1,6 +1,7 @@
 // The client's HTTP back-end against a real vdtunnel process on loopback: what a query through
 // the tunnel gives, on SQLite and MariaDB, and what it says when the tunnel refuses, breaks
 // or is reached through TLS or a proxy.
+#include "data/CargaPorPartes.h"
 #include "data/EDatabaseError.h"
 #include "data/Process.h"
 #include "data/TvdQuery.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <thread>
 
 using vd::data::EDatabaseError;
@@ -83,6 +85,7 @@ class Tunel {
     return QString::fromUtf8(f.readAll());
   }
   QString ruta(const char* nombre) const { return dir_.filePath(QLatin1String(nombre)); }
+  const QString& archivo() const { return archivo_; }
   int puerto() const { return puerto_; }
 
  private:
@@ -153,6 +156,51 @@ TEST(TunnelClient, SelectsInsertsAndUpdatesGoThroughTheTunnel) {
   EXPECT_GE(acceso.count(QLatin1Char('\n')), 4) << acceso.toStdString();
   EXPECT_FALSE(acceso.contains(QLatin1String("secreto-del-tunel-1")));
   EXPECT_FALSE(acceso.contains(QLatin1String("O'Higgins")));
+}
+
+// A large reply is read as it arrives: its first rows reach the reader in a part of their
+// own while the rest is still on the way, and the parts together are the whole reply.
+TEST(TunnelClient, ALargeReplyReachesTheReaderInPartsAsItArrives) {
+  Tunel tunel;
+  ASSERT_TRUE(tunel.listo());
+  {
+    vd::data::SqliteConnection c(QStringLiteral("Provider Name=sqlite;Database=%1").arg(tunel.archivo()));
+    c.execute(
+        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 40000) "
+                       "insert into cliente (Nombre, Saldo) select 'Cliente ' || (i % 300), i * 0.5 from n"));
+  }
+  Process process;
+  TvdQuery q(process);
+  q.SetParametrosConexion(tunel.registro(QStringLiteral("consulta")));
+  q.SetSQL(QStringLiteral("select Id, Nombre, Saldo from cliente order by Id"));
+  q.Open();
+  const qsizetype total = q.RecordCount();
+  ASSERT_EQ(total, 40002);
+
+  vd::data::CargaPorPartes carga;
+  std::atomic<qsizetype> primeras{-1};
+  std::atomic<int> avisos{0};
+  carga.avisar = [&] {  // the first notice waits until its part was taken
+    if (++avisos == 1)
+      while (primeras < 0) std::this_thread::yield();
+  };
+  vd::data::TMemDataSet recibido;
+  std::atomic<bool> listo{false};
+  std::thread trabajo([&] {
+    q.AbrirPorPartes(carga);
+    listo = true;
+  });
+  while (!listo) {
+    if (carga.recibir(recibido) > 0 && primeras < 0) primeras = recibido.RecordCount();
+    std::this_thread::yield();
+  }
+  trabajo.join();
+  carga.recibir(recibido);
+  EXPECT_EQ(primeras.load(), 64) << "the first rows came on their own";
+  ASSERT_EQ(recibido.RecordCount(), total);
+  for (qsizetype r = 0; r < total; r += 997)
+    for (int c = 0; c < 3; ++c) ASSERT_EQ(recibido.ValueAt(r, c), q.DataSet().ValueAt(r, c)) << r << " " << c;
+  EXPECT_EQ(recibido.ValueAt(total - 1, 0), q.DataSet().ValueAt(total - 1, 0));
 }
 
 TEST(TunnelClient, RefusalsAndErrorsReachTheCallerWithTheirReason) {
