@@ -18,6 +18,12 @@ std::chrono::milliseconds CargaPorPartes::Reloj::now() {
 void CargaPorPartes::entregar(std::unique_ptr<TMemDataSet> parte) {
   limite_ = std::min<qsizetype>(limite_ * 2, 65536);
   espera_ = std::chrono::milliseconds(100);
+  entregadas_ += parte->RecordCount();
+  if (maximo_ > 0 && entregadas_ > maximo_ && !excedida_) {
+    excedida_ = true;
+    cancelada_ = true;
+    if (alExceder) alExceder();
+  }
   bool avisarAhora = false;
   {
     const std::lock_guard lock(mutex_);

@@ -41,6 +41,12 @@ class CargaPorPartes {
   // takes the parts (the receiver queues a call to itself).
   std::function<void()> avisar;
 
+  // At most this many rows are wanted (0: all): a result with more is cancelled when a part
+  // passes the limit (excedida() says so) and `alExceder` stops the statement.
+  void setMaximoFilas(qsizetype maximo) { maximo_ = maximo; }
+  bool excedida() const { return excedida_; }
+  std::function<void()> alExceder;
+
   // --- any thread -----------------------------------------------------------------------
   void cancelar() { cancelada_ = true; }
   bool cancelada() const { return cancelada_; }
@@ -65,6 +71,9 @@ class CargaPorPartes {
   bool avisado_ = false;
   std::atomic<bool> cancelada_{false};
   bool estructura_ = false;
+  qsizetype maximo_ = 0;
+  qsizetype entregadas_ = 0;  // rows handed over (the loading thread's count)
+  std::atomic<bool> excedida_{false};
 };
 
 }  // namespace vd::data

@@ -12,6 +12,7 @@
 #include "tunnel/TunnelConnection.h"
 
 #include <QDomDocument>
+#include <QScopeGuard>
 
 namespace vd::data {
 
@@ -334,6 +335,15 @@ void TvdQuery::AbrirPorPartes(CargaPorPartes& carga) {
     FTextoBackend = statement;
     Connection& c = connection();
     const NoTimeoutScope scope(c, FSinTiempoLimite);
+    // A result larger than wanted: the server stops sending it rather than the reader
+    // draining it.
+    carga.alExceder = [&c] {
+      try {
+        c.cancelarSentencia();
+      } catch (const EDatabaseError&) {
+      }
+    };
+    const auto sinAviso = qScopeGuard([&carga] { carga.alExceder = nullptr; });
     try {
       c.select(statement, etapa);
     } catch (const EDatabaseError&) {

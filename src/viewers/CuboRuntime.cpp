@@ -2,6 +2,7 @@
 
 #include "PivotServidor.h"
 #include "app/SessionLanguage.h"
+#include "data/CargaPorPartes.h"
 #include "data/DataSourceLookup.h"
 #include "data/EDatabaseError.h"
 #include "data/Process.h"
@@ -152,7 +153,7 @@ void CuboRuntime::Actualizar() {
     agruparEnServidor(sentencia);
   } else {
     FQuery.SetSQL(sentencia);
-    if (FQuery.AbrirHasta(limiteFilas())) {
+    if (leerEnMemoria()) {
       FColumnas = FQuery.DataSet().FieldNames();
       FEngine.setDatos(&FQuery.DataSet());
     } else {
@@ -162,6 +163,36 @@ void CuboRuntime::Actualizar() {
   FTieneResultado = true;
   ofrecerColumnasNuevas();
   FEngine.expandirTodo(false);
+}
+
+// The rows in memory, in parts as they come, up to the limit: false when the result has
+// more (the database then groups them).
+bool CuboRuntime::leerEnMemoria() {
+  FCancelada = false;
+  vd::data::TMemDataSet& datos = FQuery.DataSet();
+  vd::data::CargaPorPartes carga;
+  carga.setMaximoFilas(limiteFilas());
+  const auto recibir = [this, &carga, &datos] {
+    if (carga.recibir(datos) > 0 && alRecibirFilas) alRecibirFilas(datos.RecordCount());
+  };
+  const auto lectura = [this, &carga] { FQuery.AbrirPorPartes(carga); };
+  try {
+    if (ejecutorCarga)
+      ejecutorCarga(lectura, carga, recibir);
+    else
+      lectura();
+    recibir();
+  } catch (...) {
+    datos.Close();
+    throw;
+  }
+  if (carga.excedida()) {
+    datos.Close();
+    return false;
+  }
+  FCancelada = carga.cancelada();
+  datos.Squeeze();
+  return true;
 }
 
 void CuboRuntime::agruparEnServidor(const QString& sentencia) {

@@ -10,8 +10,9 @@
 #include <memory>
 
 namespace vd::data {
+class CargaPorPartes;
 class Process;
-}
+}  // namespace vd::data
 
 namespace vd::viewers {
 
@@ -52,8 +53,18 @@ class CuboRuntime {
   void SetPeriodo(const QDate& desde, const QDate& hasta);
 
   // Running the statement (no time-out); the pivot is detached meanwhile and every member
-  // closed afterwards. Raises EDatabaseError, leaving the pivot without a result.
+  // closed afterwards. Raises EDatabaseError, leaving the pivot without a result. Read in
+  // memory, the rows come in parts (see ejecutorCarga); cancelled, the pivot is built on
+  // those that came (Cancelada() says so).
   void Actualizar();
+  bool Cancelada() const { return FCancelada; }
+  // Runs the reading of the rows: the viewer runs it on a worker thread with a Cancel in the
+  // status bar, calling `recibir` on this thread whenever rows came; unset it runs here.
+  std::function<void(const std::function<void()>& lectura, vd::data::CargaPorPartes& carga,
+                     const std::function<void()>& recibir)>
+      ejecutorCarga;
+  // Told on this thread as rows come: how many the cube holds so far.
+  std::function<void(qsizetype filas)> alRecibirFilas;
   bool TieneResultado() const { return FTieneResultado; }
   bool AgrupadoEnServidor() const { return FEngine.agrupadoEnServidor(); }
   // Grouped by the database, a field moved into an area the grouping did not cover needs
@@ -63,6 +74,9 @@ class CuboRuntime {
   qsizetype FilasDelResultado() const;
 
   PivotEngine& Pivot() { return FEngine; }
+  const PivotEngine& Pivot() const { return FEngine; }
+  vd::data::TvdQuery& Consulta() { return FQuery; }
+  const vd::data::TvdQuery& Consulta() const { return FQuery; }
   vd::data::Process& process() { return FProcess; }
   // The columns of the result, for the field list.
   QStringList Columnas() const { return FColumnas; }
@@ -85,6 +99,7 @@ class CuboRuntime {
  private:
   QString sentenciaParaEjecutar() const;
   void agruparEnServidor(const QString& sentencia);
+  bool leerEnMemoria();
   void ofrecerColumnasNuevas();
   qsizetype limiteFilas() const;
 
@@ -100,6 +115,7 @@ class CuboRuntime {
   bool FCargarInmediatamente = false;
   bool FAgregarEnServidor = false;
   bool FTieneResultado = false;
+  bool FCancelada = false;
   bool FConPeriodo = false;
   QDate FFechaInicial, FFechaFinal;
   QStringList FColumnas;

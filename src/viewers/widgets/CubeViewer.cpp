@@ -4,13 +4,17 @@
 #include "CubeDetailView.h"
 #include "PivotFieldAreas.h"
 #include "PivotView.h"
+#include "app/InterfaceTexts.h"
+#include "app/ProgressReporter.h"
 #include "app/widgets/BusyCursor.h"
+#include "data/CargaPorPartes.h"
 #include "data/EClientError.h"
 #include "data/EDatabaseError.h"
 #include "data/TMemDataSet.h"
 #include "designers/CuboDisenador.h"
 #include "designers/widgets/CubeDesignerDialog.h"
 #include "viewers/PivotExport.h"
+#include "viewers/widgets/LecturaEnSegundoPlano.h"
 
 #include <QDateEdit>
 #include <QDialog>
@@ -26,6 +30,11 @@
 namespace vd::viewers {
 
 using vd::app::BusyCursor;
+using F = vd::app::InterfaceTexts::Frase;
+
+namespace {
+QString frase(F f) { return vd::app::InterfaceTexts::frase(nullptr, f); }
+}  // namespace
 using Op = vd::app::DocumentOperation;
 
 namespace {
@@ -34,6 +43,11 @@ constexpr int kVisualizar = 1, kActualizar = 2, kExportar = 3, kConfigurar = 4;
 
 CubeViewer::CubeViewer(vd::data::Process& process, QWidget* parent) : QWidget(parent), FRuntime(process) {
   setObjectName(QStringLiteral("TFrmMostrarCubo"));
+  FRuntime.ejecutorCarga = [this](const std::function<void()>& lectura, vd::data::CargaPorPartes& carga,
+                                  const std::function<void()>& recibir) { leerFilas(lectura, carga, recibir); };
+  FRuntime.alRecibirFilas = [this](qsizetype) {
+    if (Progreso) Progreso->MostrarAvance(frase(F::CargandoFilas).arg(FRuntime.Nombre(), filasLeidas()));
+  };
   auto* columna = new QVBoxLayout(this);
   columna->setContentsMargins(4, 4, 4, 4);
   columna->setSpacing(4);
@@ -150,6 +164,35 @@ void CubeViewer::SetActualId(int id) {
   mostrarPivot();
   if (!error.isEmpty()) informar(error);
   if (EjecutaCallBack) EjecutaCallBack(FRuntime.MensajeTiempoDeRespuesta());
+}
+
+// The rows come on a worker thread, their count growing in the status bar; the pivot is
+// built when they are all in (or when the user cancels, on those that came).
+void CubeViewer::leerFilas(const std::function<void()>& lectura, vd::data::CargaPorPartes& carga,
+                           const std::function<void()>& recibir) {
+  if (!Progreso) {
+    lectura();
+    return;
+  }
+  vd::data::TvdQuery& consulta = FRuntime.Consulta();
+  consulta.PrepararConexion();
+  LecturaEnSegundoPlano segundoPlano{*Progreso, this, nullptr, frase(F::EjecutandoConsulta).arg(FRuntime.Nombre())};
+  bool cancelada = false;
+  try {
+    cancelada = segundoPlano.ejecutar(consulta, carga, lectura, recibir);
+  } catch (...) {
+    Progreso->TerminarTrabajo(frase(F::ConsultaTerminada).arg(FRuntime.Nombre(), filasLeidas()));
+    throw;
+  }
+  // A result beyond the memory limit is grouped by the database: that is no cancel.
+  Progreso->TerminarTrabajo(cancelada && !carga.excedida()
+                                ? frase(F::ConsultaCanceladaConFilas).arg(FRuntime.Nombre(), filasLeidas())
+                                : frase(F::ConsultaTerminada).arg(FRuntime.Nombre(), filasLeidas()));
+}
+
+QString CubeViewer::filasLeidas() const {
+  const qsizetype n = FRuntime.Consulta().RecordCount();
+  return n == 1 ? frase(F::UnaFila) : frase(F::Filas).arg(FRuntime.Pivot().locale().toString(n));
 }
 
 void CubeViewer::Actualizar() {

@@ -13,6 +13,13 @@ class QDateEdit;
 class QPushButton;
 class QSplitter;
 
+namespace vd::app {
+class ProgressReporter;
+}
+namespace vd::data {
+class CargaPorPartes;
+}
+
 namespace vd::viewers {
 
 class CubeChart;
@@ -32,6 +39,8 @@ class CubeViewer : public QWidget, public vd::app::DocumentOperations {
 
   std::function<void(const QString&)> EjecutaCallBack;
   vd::app::PermisoOtorgado PermisoOtorgado;
+  // Where a run shows the rows coming, with a Cancel; none reads them without showing it.
+  vd::app::ProgressReporter* Progreso = nullptr;
   // Opens the rows of a cell in a tab; none leaves only the dialog.
   std::function<void(QWidget* documento, const QString& titulo)> AbrirPestana;
   // Shows an error; a message box unless a caller (a test) takes it.
@@ -69,6 +78,9 @@ class CubeViewer : public QWidget, public vd::app::DocumentOperations {
   void refreshOnActivation() override;
 
  private:
+  void leerFilas(const std::function<void()>& lectura, vd::data::CargaPorPartes& carga,
+                 const std::function<void()>& recibir);
+  QString filasLeidas() const;
   bool permitido(int funcionalidad) const;
   void pivotCambio();
   void mostrarPivot();

@@ -15,10 +15,10 @@
 #include "viewers/widgets/FormChooserDialog.h"
 #include "viewers/widgets/FormViewer.h"
 #include "viewers/widgets/GridView.h"
+#include "viewers/widgets/LecturaEnSegundoPlano.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -33,12 +33,9 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <atomic>
 #include <exception>
-#include <thread>
 #include "scripting/engine/CallArgs.h"
 #include "scripting/host/ScriptHost.h"
 #include "scripting/widgets/DialogScriptUi.h"
@@ -337,11 +334,8 @@ void DatasetViewer::cuandoTermineLaCarga(const std::function<void()>& accion) {
     accion();
 }
 
-// The statement runs on a worker thread while the window keeps painting and the status
-// bar offers a Cancel (or Escape), which stops the statement on the server where the
-// back-end can and keeps the rows that came. The rows reach the grid in parts as they
-// arrive; the grid can be scrolled meanwhile, and nothing else takes the user's input, so
-// the dataset's objects are not touched from two threads.
+// The statement runs on a worker thread (see LecturaEnSegundoPlano): the rows reach the grid
+// in parts as they arrive, and the grid can be scrolled meanwhile.
 void DatasetViewer::ejecutarSentencia(const std::function<void()>& sentencia, vd::data::CargaPorPartes& carga) {
   if (!Progreso) {
     sentencia();
@@ -354,50 +348,18 @@ void DatasetViewer::ejecutarSentencia(const std::function<void()>& sentencia, vd
     sentencia();  // without a back-end the statement says what is missing, here
     return;
   }
-  Progreso->ActualizaProgreso(true, 0, 0, 0);
-  Progreso->IniciarTrabajo(frase(F::EjecutandoConsulta).arg(Nombre()));
-  Progreso->PermitirEntrada(grid_->view());
-  // The worker asks this thread to take the rows; a call left over after the run finds
-  // nothing to take.
-  carga.avisar = [this] {
-    QMetaObject::invokeMethod(
-        this, [this] { grid_data_.recibirFilas(); }, Qt::QueuedConnection);
-  };
-  std::exception_ptr error;
-  QEventLoop espera;
-  std::thread trabajo([&] {
-    try {
-      sentencia();
-    } catch (...) {
-      error = std::current_exception();
-    }
-    QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
-  });
-  // A cancel asked for before the statement reached the server is asked again until it does.
-  bool cancelada = false, detenida = false;
-  QTimer vigilancia;
-  connect(&vigilancia, &QTimer::timeout, this, [&] {
-    if (!Progreso->Cancelado() || detenida) return;
-    cancelada = true;
-    carga.cancelar();
-    try {
-      detenida = consulta.CancelarSentencia();
-    } catch (const std::exception&) {
-      detenida = true;  // the server could not be told: the load runs to its end
-    }
-  });
-  vigilancia.start(50);
-  espera.exec();
-  trabajo.join();
-  vigilancia.stop();
-  carga.avisar = nullptr;
-  grid_data_.recibirFilas();
-  Progreso->ActualizaProgreso(false, 0, 0, 0);
-  const bool conFilas = grid_data_.conjunto().Query().RecordCount() > 0;
+  LecturaEnSegundoPlano lectura{*Progreso, this, grid_->view(), frase(F::EjecutandoConsulta).arg(Nombre())};
+  bool cancelada = false;
+  try {
+    cancelada = lectura.ejecutar(consulta, carga, sentencia, [this] { grid_data_.recibirFilas(); });
+  } catch (...) {
+    Progreso->TerminarTrabajo(frase(F::ConsultaTerminada).arg(Nombre(), filasDeResultado()));
+    throw;
+  }
+  const bool conFilas = consulta.RecordCount() > 0;
   Progreso->TerminarTrabajo(!cancelada ? frase(F::ConsultaTerminada).arg(Nombre(), filasDeResultado())
                             : conFilas ? frase(F::ConsultaCanceladaConFilas).arg(Nombre(), filasDeResultado())
                                        : frase(F::ConsultaCancelada).arg(Nombre()));
-  if (error) std::rethrow_exception(error);
 }
 
 // "1 fila", "1.997 filas": the result's rows as the session's language writes numbers.

@@ -4,6 +4,7 @@
 #include "../../session/widgets/WidgetTestSupport.h"
 #include "app/DemoFixture.h"
 #include "app/PermissionTable.h"
+#include "app/ProgressReporter.h"
 #include "data/TMemDataSet.h"
 #include "viewers/CuboConfiguracionUsuario.h"
 #include "viewers/XlsxReader.h"
@@ -186,4 +187,57 @@ TEST_F(CubeViewerTest, ConsultaMaySeeButNotExportNorConfigure) {
       EXPECT_FALSE(b->isEnabled());
     }
   }
+}
+
+namespace {
+
+// The status bar of the main window as the cube sees it.
+class ProgresoCubo : public vd::app::ProgressReporter {
+ public:
+  QStringList avances;
+  QString inicio, resultado;
+  bool cancelar = false;
+  void ActualizaProgreso(std::optional<bool>, int, int, int) override {}
+  void IniciarTrabajo(const QString& texto) override { inicio = texto; }
+  bool Cancelado() const override { return cancelar; }
+  void TerminarTrabajo(const QString& texto) override { resultado = texto; }
+  void MostrarAvance(const QString& texto) override {
+    avances << texto;
+    if (cancelarTrasAvance) cancelar = true;
+  }
+  bool cancelarTrasAvance = false;
+};
+
+}  // namespace
+
+// The cube's rows come on a worker thread with their count in the status bar; cancelled, the
+// pivot is built on the rows that came and says so.
+TEST_F(CubeViewerTest, TheRowsComeWithTheirCountAndACancelKeepsThoseThatCame) {
+  ProgresoCubo progreso;
+  auto viewer = std::make_unique<CubeViewer>(process_);
+  viewer->PermisoOtorgado = [](vd::app::ObjectKind, int, int) { return true; };
+  viewer->Progreso = &progreso;
+  viewer->SetActualId(kMovimientos);
+  viewer->runtime().Actualizar();
+  const qsizetype todas = viewer->runtime().FilasDelResultado();
+  ASSERT_GT(todas, 1000);
+  EXPECT_FALSE(viewer->runtime().Cancelada());
+  EXPECT_TRUE(progreso.inicio.startsWith(QStringLiteral("Ejecutando «"))) << progreso.inicio.toStdString();
+  ASSERT_FALSE(progreso.avances.isEmpty());
+  EXPECT_TRUE(progreso.avances.first().startsWith(QStringLiteral("Cargando «")))
+      << progreso.avances.first().toStdString();
+  EXPECT_TRUE(progreso.resultado.endsWith(QStringLiteral(" filas"))) << progreso.resultado.toStdString();
+
+  progreso = ProgresoCubo();
+  progreso.cancelarTrasAvance = true;
+  viewer->runtime().Actualizar();
+  const qsizetype parte = viewer->runtime().FilasDelResultado();
+  EXPECT_TRUE(viewer->runtime().Cancelada());
+  EXPECT_GT(parte, 0);
+  EXPECT_LT(parte, todas);
+  EXPECT_TRUE(viewer->runtime().TieneResultado()) << "the pivot is built on the rows that came";
+  EXPECT_TRUE(progreso.resultado.startsWith(QStringLiteral("Consulta cancelada: «")))
+      << progreso.resultado.toStdString();
+  const auto& datos = viewer->runtime().Consulta().DataSet();
+  for (int c = 0; c < datos.FieldCount(); ++c) EXPECT_EQ(datos.Column(c).size(), parte);
 }
