@@ -1,6 +1,12 @@
 // The dataset viewer's work on a large result, each case beside a plain reference:
 //   open    TvdQuery Open of 1,000,000 rows on SQLCipher and the grid model bound to them,
 //           beside a raw C-API load of the same rows into a plain in-memory table
+//   first screen / streamed open
+//           the viewer's run: the statement on a worker thread, its rows taken into the grid
+//           (a GridView, painted offscreen) in parts; the time until the first screen of rows
+//           is painted and until the whole result is in the grid, on SQLCipher and on MariaDB
+//           (when VD_MARIADB_PORT names a server; scripts/bench starts one)
+//   memory  the held result beside the raw data (numbers 8 bytes, texts their UTF-8 bytes)
 //   csv     the grid's CSV export of those rows, beside `sqlite3 -csv -separator ';'` (the shell
 //           built with SQLCipher, `sqlcipher`) on the same table and beside a buffered writer over the plain table that
 //           formats with std::to_chars
@@ -9,29 +15,35 @@
 //   xlsx    the grid's workbook export of 100,000 rows, beside a plain libxlsxwriter loop
 //   bench_dataset [--rows N] [--dir DIR]
 #include "BenchArgs.h"
+#include "data/CargaPorPartes.h"
 #include "data/Process.h"
 #include "data/ProcessEnvironment.h"
 #include "data/TvdQuery.h"
+#include "data/mariadb/MariaDbConnection.h"
 #include "data/sqlite/SqliteConnection.h"
 #include "viewers/CsvExport.h"
 #include "viewers/GridModel.h"
 #include "viewers/XlsxExport.h"
+#include "viewers/widgets/GridView.h"
 
 #include <malloc.h>
 #include <sqlite3.h>
 #include <xlsxwriter.h>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTreeView>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -183,11 +195,106 @@ void plainXlsx(const PlainTable& t, const QString& file) {
   workbook_close(book);
 }
 
+// What the user sees of a run: when the first screen of rows was painted and when the whole
+// result was in the grid, in seconds from the statement's start.
+struct Pantalla {
+  double primera = -1;
+  double completa = 0;
+  qsizetype filas = 0;
+};
+
+// Runs the statement as the dataset viewer does: on a worker thread, the parts taken on this
+// thread into the grid, the first of them painted at once.
+Pantalla abrirEnGrilla(TvdQuery& query, const QString& cs, GridModel& model, vd::viewers::GridView& grid) {
+  model.setDataSet(nullptr);
+  query.Close();
+  query.SetTipoConexion(QStringLiteral("UNIDAC"));
+  query.SetConnectionString(cs);
+  query.SetSQL(QString::fromLatin1(kSelect));
+  query.PrepararConexion();
+  Pantalla pantalla;
+  QElapsedTimer reloj;
+  reloj.start();
+  CargaPorPartes carga;
+  TMemDataSet& datos = query.DataSet();
+  QObject receptor;
+  const auto recibir = [&] {
+    if (carga.recibir(datos) == 0 && model.dataSet()) return;
+    if (!carga.hayEstructura()) return;
+    if (model.dataSet()) {
+      model.filasAgregadas();
+      return;
+    }
+    model.iniciarCarga(&datos);
+    grid.applyColumnsFromModel();
+    grid.view()->viewport()->repaint();
+    pantalla.primera = reloj.nsecsElapsed() / 1e9;
+  };
+  carga.avisar = [&] { QMetaObject::invokeMethod(&receptor, recibir, Qt::QueuedConnection); };
+  QEventLoop espera;
+  std::thread trabajo([&] {
+    query.AbrirPorPartes(carga);
+    QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  espera.exec();
+  trabajo.join();
+  carga.avisar = nullptr;
+  recibir();
+  datos.Squeeze();
+  model.terminarCarga();
+  pantalla.completa = reloj.nsecsElapsed() / 1e9;
+  pantalla.filas = datos.RecordCount();
+  return pantalla;
+}
+
+// The best of three runs (the first screen and the whole load each their best).
+Pantalla mejorDeTres(const std::function<Pantalla()>& correr) {
+  Pantalla mejor;
+  for (int i = 0; i < 3; ++i) {
+    const Pantalla p = correr();
+    if (mejor.primera < 0 || p.primera < mejor.primera) mejor.primera = p.primera;
+    if (i == 0 || p.completa < mejor.completa) mejor.completa = p.completa;
+    mejor.filas = p.filas;
+  }
+  return mejor;
+}
+
+void reportarPantalla(const char* base, const Pantalla& p) {
+  std::printf("first screen (%s): %.3f s to the first painted screen of %lld rows (target 0.1 s)\n", base, p.primera,
+              static_cast<long long>(p.filas));
+  std::fflush(stdout);
+}
+
+// The sandbox's MariaDB with the same table, made the first time; empty without a server.
+QString mariaDbConBench(int rows) {
+  if (!qEnvironmentVariableIsSet("VD_MARIADB_PORT")) return QString();
+  const QString server = QStringLiteral("Provider Name=mySQL;Data Source=%1;Port=%2;User ID=%3;Password=%4")
+                             .arg(qEnvironmentVariable("VD_MARIADB_HOST", QStringLiteral("127.0.0.1")))
+                             .arg(qEnvironmentVariableIntValue("VD_MARIADB_PORT"))
+                             .arg(qEnvironmentVariable("VD_MARIADB_USER"), qEnvironmentVariable("VD_MARIADB_PASSWORD"));
+  const QString database = QStringLiteral("vdgrilla_%1").arg(rows);
+  MariaDbConnection(server).execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1").arg(database));
+  const QString cs = server + QStringLiteral(";Database=") + database;
+  MariaDbConnection c(cs);
+  TMemDataSet probe;
+  c.select(QStringLiteral("select count(*) as n from information_schema.tables where table_schema = '%1' and "
+                          "table_name = 'bench_grilla'")
+               .arg(database),
+           probe);
+  if (probe.FieldByName(QStringLiteral("n")).AsInteger() == 0) {
+    std::printf("creating %s.bench_grilla ...\n", qPrintable(database));
+    fill(c, rows);
+  }
+  return cs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   vd::data::prepareProcessEnvironment();
-  QCoreApplication app(argc, argv);
+  // The grid is painted offscreen: no display is needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   QStringList args = app.arguments();
   auto option = [&args](const char* name, const QString& fallback) { return benchOption(args, name, fallback); };
   const int rows = option("--rows", QStringLiteral("1000000")).toInt();
@@ -258,11 +365,41 @@ int main(int argc, char** argv) {
   const double peak = procMegabytes("VmHWM:");
   const double resident = procMegabytes("VmRSS:");
   report("open", openProject, openReference, 1.2);
+  const double held = query.DataSet().MemoryBytes() / 1048576.0;
   std::printf(
       "open memory: peak %.1f MB, %.1f MB before opening and %.1f MB after, held result %.1f MB, raw data %.1f MB "
       "(%lld rows)\n",
-      peak, baseline, resident, query.DataSet().MemoryBytes() / 1048576.0, rawMegabytes,
-      static_cast<long long>(model.dataRowCount()));
+      peak, baseline, resident, held, rawMegabytes, static_cast<long long>(model.dataRowCount()));
+  std::printf("held memory vs raw data: %.1f MB for %.1f MB, ratio %.2f (target 1.0)\n", held, rawMegabytes,
+              held / rawMegabytes);
+  for (int c = 0; c < query.DataSet().FieldCount(); ++c) {
+    const MemColumn& column = query.DataSet().Column(c);
+    std::printf("  %-9s %6.1f MB%s\n", qPrintable(query.DataSet().Field(c).FieldName()),
+                column.memoryBytes() / 1048576.0, column.diccionario() ? " (dictionary)" : "");
+  }
+
+  // (a') the viewer's run: first screen and the whole result streamed into a painted grid.
+  {
+    TvdQuery streamed(process);
+    GridModel streamedModel;
+    vd::viewers::GridView grid;
+    grid.setModel(&streamedModel);
+    grid.resize(1200, 800);
+    grid.show();
+    const Pantalla sqlite = mejorDeTres([&] { return abrirEnGrilla(streamed, cs, streamedModel, grid); });
+    reportarPantalla("SQLCipher", sqlite);
+    report("streamed open", sqlite.completa, openReference, 0.9);
+    const QString maria = mariaDbConBench(rows);
+    if (maria.isEmpty()) {
+      std::printf("first screen (MariaDB): skipped, VD_MARIADB_PORT is not set\n");
+    } else {
+      const Pantalla p = mejorDeTres([&] { return abrirEnGrilla(streamed, maria, streamedModel, grid); });
+      reportarPantalla("MariaDB", p);
+      std::printf("streamed open (MariaDB): %.3f s for %lld rows\n", p.completa, static_cast<long long>(p.filas));
+    }
+    streamedModel.setDataSet(nullptr);
+    streamed.Close();
+  }
 
   // (b) CSV export of what the grid shows.
   const double csv = seconds([&] { CsvExport::ExportarCSV(model, csvProject); });
@@ -280,7 +417,7 @@ int main(int argc, char** argv) {
     model.setSummaries({{SummaryPlace::Agrupamiento, SummaryKind::Suma, QStringLiteral("#,#.00"), monto}});
     model.setGrouping({grupo});
   });
-  report("group", group, aggregateReference, 2.0);
+  report("group by a text column", group, aggregateReference, 1.0);
   std::printf("group: %d groups (reference %zu)\n", model.topGroupCount(), groupsReference);
 
   // (d) workbook export of 100,000 rows.

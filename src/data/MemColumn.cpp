@@ -1,6 +1,15 @@
 #include "MemColumn.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace vd::data {
+
+namespace {
+
+constexpr quint32 kSinTraducir = 0xFFFFFFFFu;
+
+}  // namespace
 
 MemStorage storageOf(TFieldType type) {
   switch (type) {
@@ -51,7 +60,8 @@ qint64 dateToMs(int year, int month, int day, int hour, int minute, int second, 
   return days * 86400000LL + ((hour * 60LL + minute) * 60LL + second) * 1000LL + msec;
 }
 
-MemColumn::MemColumn(TFieldType type) : type_(type), storage_(storageOf(type)) {}
+MemColumn::MemColumn(TFieldType type)
+    : type_(type), storage_(storageOf(type)), diccionario_(storage_ == MemStorage::Text) {}
 
 void MemColumn::reserve(qsizetype rows) {
   nulls_.reserve(rows);
@@ -61,16 +71,29 @@ void MemColumn::reserve(qsizetype rows) {
     case MemStorage::Real: reals_.reserve(rows); break;
     case MemStorage::Text:
     case MemStorage::Bytes:
-      offsets_.reserve(rows);
-      lengths_.reserve(rows);
+      if (diccionario_) {
+        codes_.reserve(rows);
+      } else {
+        offsets_.reserve(rows);
+        lengths_.reserve(rows);
+      }
       break;
   }
 }
 
+// An emptied text column starts again as a dictionary: the rows to come decide afresh.
 void MemColumn::clear() {
   nulls_.clear();
   ints_.clear();
   reals_.clear();
+  codes_.clear();
+  dict_.clear();
+  if (storage_ == MemStorage::Text && !diccionario_) {
+    arena_ = PodBuffer<char>();
+    offsets_ = PodBuffer<quint64>();
+    lengths_ = PodBuffer<quint32>();
+    diccionario_ = true;
+  }
   arena_.clear();
   offsets_.clear();
   lengths_.clear();
@@ -83,6 +106,8 @@ void MemColumn::shrink() {
   arena_.shrink_to_fit();
   offsets_.shrink_to_fit();
   lengths_.shrink_to_fit();
+  codes_.shrink_to_fit();
+  dict_.shrink();
 }
 
 void MemColumn::pushSlot() {
@@ -92,10 +117,62 @@ void MemColumn::pushSlot() {
     case MemStorage::Real: reals_.push_back(0); break;
     case MemStorage::Text:
     case MemStorage::Bytes:
-      offsets_.push_back(arena_.size());
-      lengths_.push_back(0);
+      if (diccionario_) {
+        codes_.push_back(0);
+      } else {
+        offsets_.push_back(arena_.size());
+        lengths_.push_back(0);
+      }
       break;
   }
+}
+
+// The dictionary is weighed only when it grows: past its first entries, fewer than two rows
+// per entry mean the texts hardly repeat.
+bool MemColumn::diccionarioSinProvecho() const {
+  const quint32 entradas = dict_.entradas();
+  return entradas > kEntradasSinJuicio && qsizetype(entradas) > size() / 2;
+}
+
+void MemColumn::appendCode(std::string_view utf8) {
+  bool nueva = false;
+  codes_.push_back(dict_.codigo(utf8, nueva));
+  if (nueva && diccionarioSinProvecho()) dejarDiccionario();
+}
+
+void MemColumn::setText(qsizetype row, std::string_view utf8) {
+  if (diccionario_) {
+    bool nueva = false;
+    codes_[size_t(row)] = dict_.codigo(utf8, nueva);
+    if (nueva && diccionarioSinProvecho()) dejarDiccionario();
+    return;
+  }
+  offsets_[size_t(row)] = arena_.size();
+  lengths_[size_t(row)] = static_cast<quint32>(utf8.size());
+  arena_.append(utf8.data(), utf8.size());
+}
+
+// Each row gets its entry's place in the bytes, which become the arena as they are.
+void MemColumn::dejarDiccionario() {
+  const size_t rows = codes_.size();
+  const quint32 entradas = dict_.entradas();
+  offsets_ = PodBuffer<quint64>();
+  lengths_ = PodBuffer<quint32>();
+  offsets_.reserve(std::max(rows, codes_.capacity()));
+  lengths_.reserve(std::max(rows, codes_.capacity()));
+  for (size_t r = 0; r < rows; ++r) {
+    const quint32 c = codes_[r];
+    if (nulls_[r] || c >= entradas) {
+      offsets_.push_back(0);
+      lengths_.push_back(0);
+    } else {
+      offsets_.push_back(dict_.inicio(c));
+      lengths_.push_back(dict_.largo(c));
+    }
+  }
+  arena_ = dict_.soltarTextos();
+  codes_ = PodBuffer<quint32>();
+  diccionario_ = false;
 }
 
 void MemColumn::appendNull() {
@@ -130,6 +207,11 @@ void MemColumn::appendReal(double value) {
 }
 
 void MemColumn::appendText(std::string_view utf8) {
+  if (diccionario_) {
+    nulls_.push_back(false);
+    appendCode(utf8);
+    return;
+  }
   if (storage_ == MemStorage::Text || storage_ == MemStorage::Bytes) {
     nulls_.push_back(false);
     offsets_.push_back(arena_.size());
@@ -174,6 +256,7 @@ double MemColumn::realAt(qsizetype row) const {
 }
 
 std::string_view MemColumn::rawAt(qsizetype row) const {
+  if (diccionario_) return nulls_[size_t(row)] ? std::string_view() : dict_.entrada(codes_[size_t(row)]);
   if (storage_ != MemStorage::Text && storage_ != MemStorage::Bytes) return {};
   return std::string_view(arena_.data() + offsets_[row], lengths_[row]);
 }
@@ -274,24 +357,9 @@ void MemColumn::set(qsizetype row, const QVariant& value) {
                                : value.typeId() == QMetaType::Double
                                    ? QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest)
                                    : value.toString().toUtf8();
-      offsets_[row] = arena_.size();
-      lengths_[row] = static_cast<quint32>(bytes.size());
-      arena_.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+      setText(row, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
       break;
     }
-  }
-}
-
-void MemColumn::anexar(MemColumn&& parte) {
-  if (size() == 0) {
-    *this = std::move(parte);
-    return;
-  }
-  for (qsizetype r = 0; r < parte.size(); ++r) {
-    if (parte.isNull(r))
-      appendNull();
-    else
-      appendVariant(parte.variantAt(r));
   }
 }
 
@@ -303,8 +371,12 @@ void MemColumn::erase(qsizetype row) {
     case MemStorage::Real: reals_.erase(size_t(row)); break;
     case MemStorage::Text:
     case MemStorage::Bytes:
-      offsets_.erase(size_t(row));
-      lengths_.erase(size_t(row));
+      if (diccionario_) {
+        codes_.erase(size_t(row));
+      } else {
+        offsets_.erase(size_t(row));
+        lengths_.erase(size_t(row));
+      }
       break;
   }
 }
@@ -317,8 +389,12 @@ void MemColumn::insertNullAt(qsizetype row) {
     case MemStorage::Real: reals_.insert(size_t(row), 0.0); break;
     case MemStorage::Text:
     case MemStorage::Bytes:
-      offsets_.insert(size_t(row), arena_.size());
-      lengths_.insert(size_t(row), 0);
+      if (diccionario_) {
+        codes_.insert(size_t(row), 0);
+      } else {
+        offsets_.insert(size_t(row), arena_.size());
+        lengths_.insert(size_t(row), 0);
+      }
       break;
   }
 }
@@ -326,7 +402,97 @@ void MemColumn::insertNullAt(qsizetype row) {
 qsizetype MemColumn::memoryBytes() const {
   return static_cast<qsizetype>(nulls_.capacity() / 8 + ints_.capacity() * sizeof(qint64) +
                                 reals_.capacity() * sizeof(double) + arena_.capacity() +
-                                offsets_.capacity() * sizeof(quint64) + lengths_.capacity() * sizeof(quint32));
+                                offsets_.capacity() * sizeof(quint64) + lengths_.capacity() * sizeof(quint32) +
+                                codes_.capacity() * sizeof(quint32)) +
+         dict_.memoryBytes();
+}
+
+void MemColumn::anexar(MemColumn&& parte) {
+  if (&parte == this) return;
+  if (parte.size() == 0) {
+    parte.clear();
+    return;
+  }
+  if (parte.storage_ != storage_) {  // not the same type after all: value by value
+    for (qsizetype r = 0; r < parte.size(); ++r) {
+      if (parte.isNull(r))
+        appendNull();
+      else
+        appendVariant(parte.variantAt(r));
+    }
+    parte.clear();
+    return;
+  }
+  if (size() == 0) {
+    const TFieldType type = type_;
+    *this = std::move(parte);
+    type_ = type;
+    parte.clear();
+    return;
+  }
+  switch (storage_) {
+    case MemStorage::Int:
+    case MemStorage::DateTime:
+      nulls_.insert(nulls_.end(), parte.nulls_.begin(), parte.nulls_.end());
+      ints_.append(parte.ints_.data(), parte.ints_.size());
+      break;
+    case MemStorage::Real:
+      nulls_.insert(nulls_.end(), parte.nulls_.begin(), parte.nulls_.end());
+      reals_.append(parte.reals_.data(), parte.reals_.size());
+      break;
+    case MemStorage::Text:
+    case MemStorage::Bytes:
+      if (diccionario_ && parte.diccionario_) {
+        anexarDiccionario(parte);
+      } else if (!diccionario_ && !parte.diccionario_) {
+        anexarPlano(parte);
+      } else {
+        for (qsizetype r = 0; r < parte.size(); ++r) {
+          if (parte.isNull(r))
+            appendNull();
+          else
+            appendText(parte.rawAt(r));
+        }
+      }
+      break;
+  }
+  parte.clear();
+}
+
+// Each entry the part uses is looked up here once, when it first comes; the rows then
+// only translate codes.
+void MemColumn::anexarDiccionario(const MemColumn& parte) {
+  const size_t desde = nulls_.size();
+  const size_t rows = parte.codes_.size();
+  nulls_.insert(nulls_.end(), parte.nulls_.begin(), parte.nulls_.end());
+  std::vector<quint32> traduccion(parte.dict_.entradas(), kSinTraducir);
+  codes_.reserve(codes_.size() + rows);
+  bool nuevas = false;
+  for (size_t r = 0; r < rows; ++r) {
+    const quint32 c = parte.codes_[r];
+    if (nulls_[desde + r] || c >= traduccion.size()) {
+      codes_.push_back(0);
+      continue;
+    }
+    quint32& propio = traduccion[c];
+    if (propio == kSinTraducir) {
+      bool nueva = false;
+      propio = dict_.codigo(parte.dict_.entrada(c), nueva);
+      nuevas = nuevas || nueva;
+    }
+    codes_.push_back(propio);
+  }
+  if (nuevas && diccionarioSinProvecho()) dejarDiccionario();
+}
+
+void MemColumn::anexarPlano(const MemColumn& parte) {
+  const size_t rows = parte.offsets_.size();
+  const quint64 base = arena_.size();
+  nulls_.insert(nulls_.end(), parte.nulls_.begin(), parte.nulls_.end());
+  arena_.append(parte.arena_.data(), parte.arena_.size());
+  offsets_.reserve(offsets_.size() + rows);
+  for (size_t r = 0; r < rows; ++r) offsets_.push_back(parte.offsets_[r] + base);
+  lengths_.append(parte.lengths_.data(), rows);
 }
 
 }  // namespace vd::data

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DiccionarioTextos.h"
 #include "FieldType.h"
 #include "PodBuffer.h"
 
@@ -24,8 +25,16 @@ qint64 dateTimeToMs(const QDateTime& value);
 QDateTime msToDateTime(qint64 ms);
 qint64 dateToMs(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0);
 
+// A text column starts as a dictionary: a code per row and each distinct text once. While
+// the column fills, the dictionary is given up for good (texts then kept row by row, as a
+// binary column always is) once it stops paying: when a new text makes more than
+// kEntradasSinJuicio entries and more entries than half the rows.
 class MemColumn {
  public:
+  // Entries a dictionary may take before it is weighed against the rows: a column whose
+  // first rows are all different may still repeat them all afterwards.
+  static constexpr quint32 kEntradasSinJuicio = 65536;
+
   explicit MemColumn(TFieldType type);
 
   MemStorage storage() const { return storage_; }
@@ -55,27 +64,46 @@ class MemColumn {
     return storage_ == MemStorage::Int || storage_ == MemStorage::DateTime ? ints_.data() : nullptr;
   }
   const double* realData() const { return storage_ == MemStorage::Real ? reals_.data() : nullptr; }
+  // Text columns held as a dictionary: codigos gives each row's entry (null otherwise;
+  // the code of a null row means nothing), numbered in the order the texts first came.
+  // After edits some entries may be used by no row.
+  bool diccionario() const { return diccionario_; }
+  const quint32* codigos() const { return diccionario_ ? codes_.data() : nullptr; }
+  quint32 entradas() const { return diccionario_ ? dict_.entradas() : 0; }
+  std::string_view entrada(quint32 codigo) const { return dict_.entrada(codigo); }
   QDateTime dateTimeAt(qsizetype row) const;
   QVariant variantAt(qsizetype row) const;
 
-  void anexar(MemColumn&& parte);
   void set(qsizetype row, const QVariant& value);
   void erase(qsizetype row);
   void insertNullAt(qsizetype row);
+
+  // Appends the rows of another column of the same type (a later part of the same result)
+  // and leaves it empty. The rows read as if appended one by one.
+  void anexar(MemColumn&& parte);
 
   // Bytes held, for measuring what a result costs.
   qsizetype memoryBytes() const;
 
  private:
   void pushSlot();
+  bool diccionarioSinProvecho() const;
+  void appendCode(std::string_view utf8);
+  void setText(qsizetype row, std::string_view utf8);
+  void dejarDiccionario();
+  void anexarDiccionario(const MemColumn& parte);
+  void anexarPlano(const MemColumn& parte);
   TFieldType type_;
   MemStorage storage_;
+  bool diccionario_ = false;
   std::vector<bool> nulls_;
   PodBuffer<qint64> ints_;  // Int and DateTime
   PodBuffer<double> reals_;
-  PodBuffer<char> arena_;  // Text (UTF-8) and Bytes
+  PodBuffer<char> arena_;  // Text (UTF-8) kept row by row, and Bytes
   PodBuffer<quint64> offsets_;
   PodBuffer<quint32> lengths_;
+  PodBuffer<quint32> codes_;  // Text held as a dictionary
+  DiccionarioTextos dict_;
 };
 
 }  // namespace vd::data

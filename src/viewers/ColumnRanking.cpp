@@ -1,5 +1,7 @@
 #include "ColumnRanking.h"
 
+#include "data/HashTexto.h"
+
 #include <QCollatorSortKey>
 #include <algorithm>
 #include <cmath>
@@ -18,69 +20,16 @@ namespace {
 
 constexpr quint32 kNone = 0xFFFFFFFFu;  // an empty slot of the table
 
-inline quint64 mix(quint64 x) {
-  x ^= x >> 30;
-  x *= 0xBF58476D1CE4E5B9ull;
-  x ^= x >> 27;
-  x *= 0x94D049BB133111EBull;
-  x ^= x >> 31;
-  return x;
-}
-
-inline quint64 load8(const char* p) {
-  quint64 k;
-  std::memcpy(&k, p, 8);
-  return k;
-}
-
-inline quint64 load4(const char* p) {
-  quint32 k;
-  std::memcpy(&k, p, 4);
-  return k;
-}
-
-// The last bytes of a text (fewer than 8) as one word, without reading past its end.
-inline quint64 tail(const char* p, size_t n) {
-  if (n >= 4) return load4(p) | (load4(p + n - 4) << 32);
-  quint64 k = 0;
-  for (size_t i = 0; i < n; ++i) k |= quint64(quint8(p[i])) << (8 * i);
-  return k;
-}
-
-// Texts are hashed a word at a time; the last word overlaps the one before it, so no
-// byte-wise copy is needed for the usual short texts.
 struct TextHash {
-  quint64 operator()(std::string_view s) const {
-    const char* p = s.data();
-    const size_t n = s.size();
-    quint64 h = 0x9E3779B97F4A7C15ull ^ n;
-    if (n >= 8) {
-      size_t i = 0;
-      for (; i + 8 < n; i += 8) {
-        h = (h ^ load8(p + i)) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 32;
-      }
-      h = (h ^ load8(p + n - 8)) * 0x9E3779B97F4A7C15ull;
-    } else {
-      h = (h ^ tail(p, n)) * 0x9E3779B97F4A7C15ull;
-    }
-    return mix(h);
-  }
+  quint64 operator()(std::string_view s) const { return vd::data::hashTexto(s); }
 };
 
 struct TextEqual {
-  bool operator()(std::string_view a, std::string_view b) const {
-    const size_t n = a.size();
-    if (n != b.size()) return false;
-    if (n >= 8 && n <= 16)
-      return load8(a.data()) == load8(b.data()) && load8(a.data() + n - 8) == load8(b.data() + n - 8);
-    if (n < 8) return tail(a.data(), n) == tail(b.data(), n);
-    return std::memcmp(a.data(), b.data(), n) == 0;
-  }
+  bool operator()(std::string_view a, std::string_view b) const { return vd::data::mismosBytes(a, b); }
 };
 
 struct NumberHash {
-  quint64 operator()(quint64 k) const { return mix(k); }
+  quint64 operator()(quint64 k) const { return vd::data::mezclarBits(k); }
 };
 
 // Numbers hash by their bits; every zero and every NaN are made one value first.
@@ -163,11 +112,37 @@ ColumnRanking::ColumnRanking(const MemColumn& column, const QCollator& collator)
       break;
     }
     case MemStorage::Text: {
+      if (column.diccionario()) {
+        idsOfCodes(column);
+        break;
+      }
       std::vector<std::string_view> keys;
       assignIds<std::string_view>(
           column, [&column](qsizetype r) { return column.rawAt(r); }, TextHash(), ids_, keys, firstRows_, TextEqual());
       break;
     }
+  }
+}
+
+// A text column held as a dictionary has its ids from the codes: each entry takes an id the
+// first time a row uses it, so no text is hashed. The dictionary holds each text once, so
+// codes and texts map one to one, as the ids want.
+void ColumnRanking::idsOfCodes(const MemColumn& column) {
+  const qsizetype rows = column.size();
+  const quint32* codes = column.codigos();
+  std::vector<quint32> idOfCode(column.entradas(), 0);
+  ids_.resize(size_t(rows));
+  for (qsizetype row = 0; row < rows; ++row) {
+    if (column.isNull(row)) {
+      ids_[size_t(row)] = 0;
+      continue;
+    }
+    quint32& id = idOfCode[codes[row]];
+    if (id == 0) {
+      firstRows_.push_back(quint32(row));
+      id = quint32(firstRows_.size());
+    }
+    ids_[size_t(row)] = id;
   }
 }
 
@@ -193,16 +168,20 @@ void ColumnRanking::makeRanks() const {
       });
       break;
     case MemStorage::Text: {
+      // Each distinct text (an entry of a dictionary column) is read and collated once.
+      std::vector<std::string_view> texts;
       std::vector<QCollatorSortKey> collation;
+      texts.reserve(count);
       collation.reserve(count);
       for (quint32 id = 0; id < count; ++id) {
         const auto k = column.rawAt(row(id));
+        texts.push_back(k);
         collation.push_back(collator_.sortKey(QString::fromUtf8(k.data(), qsizetype(k.size()))));
       }
       // Texts the collation holds equal still differ; their bytes decide, so the order is total.
       std::sort(sorted.begin(), sorted.end(), [&](quint32 a, quint32 b) {
         const int c = collation[a].compare(collation[b]);
-        return c != 0 ? c < 0 : column.rawAt(row(a)) < column.rawAt(row(b));
+        return c != 0 ? c < 0 : texts[a] < texts[b];
       });
       break;
     }

@@ -29,6 +29,7 @@ class ColumnRanking {
   qsizetype rowOfRank(quint32 rank) const;
 
  private:
+  void idsOfCodes(const vd::data::MemColumn& column);
   void makeRanks() const;
   const vd::data::MemColumn* column_;
   QCollator collator_;

@@ -104,6 +104,38 @@ void codificarEnAparicion(const MemColumn& columna, qsizetype filas, PivotDimens
   }
 }
 
+// The same for a text column held as a dictionary: the members are the entries the rows
+// use, each taken the first time a row uses it, so no text is hashed.
+void codificarDiccionario(const MemColumn& columna, qsizetype filas, PivotDimension::Codigos& codigos,
+                          std::vector<std::string_view>& claves, std::vector<qsizetype>& primeras,
+                          quint32& codigoNulo) {
+  const quint32* entradas = columna.codigos();
+  std::vector<quint32> miembroDeEntrada(columna.entradas(), kVacio);
+  codigos.resize(static_cast<size_t>(filas));
+  qsizetype primerNulo = -1;
+  for (qsizetype f = 0; f < filas; ++f) {
+    if (columna.isNull(f)) {
+      if (primerNulo < 0) primerNulo = f;
+      codigos[f] = kNulo;
+      continue;
+    }
+    const quint32 entrada = entradas[f];
+    quint32& miembro = miembroDeEntrada[entrada];
+    if (miembro == kVacio) {
+      miembro = static_cast<quint32>(claves.size());
+      claves.push_back(columna.entrada(entrada));
+      primeras.push_back(f);
+    }
+    codigos[f] = miembro;
+  }
+  codigoNulo = kVacio;
+  if (primerNulo >= 0) {
+    codigoNulo = static_cast<quint32>(claves.size());
+    claves.emplace_back();
+    primeras.push_back(primerNulo);
+  }
+}
+
 }  // namespace
 
 PivotDimension PivotDimension::codificar(const vd::data::TMemDataSet& datos, int columna, const QCollator& base) {
@@ -165,8 +197,11 @@ PivotDimension PivotDimension::codificar(const vd::data::TMemDataSet& datos, int
     case MemStorage::Text:
     case MemStorage::Bytes: {
       std::vector<std::string_view> claves;
-      codificarEnAparicion<std::string_view, HashTexto>(col, filas, d.FCodigos, claves, primeras, codigoNulo,
-                                                        [&col](qsizetype f) { return col.rawAt(f); });
+      if (col.diccionario())
+        codificarDiccionario(col, filas, d.FCodigos, claves, primeras, codigoNulo);
+      else
+        codificarEnAparicion<std::string_view, HashTexto>(col, filas, d.FCodigos, claves, primeras, codigoNulo,
+                                                          [&col](qsizetype f) { return col.rawAt(f); });
       std::vector<QString> textos;
       textos.reserve(claves.size());
       for (const std::string_view c : claves) textos.push_back(QString::fromUtf8(c.data(), qsizetype(c.size())));
