@@ -853,6 +853,11 @@ TEST_F(DatasetViewerTest, TheFirstRowsShowWhileTheRestStreamsAndCancelKeepsThem)
   progress_.alAvanzar = [&](const QString& texto) {
     textos << texto;
     if (++avances == 1) {
+      viewer_->show();
+      QApplication::processEvents();
+      const QString dir = QStringLiteral(VD_BINARY_DIR "/screenshots");
+      QDir().mkpath(dir);
+      viewer_->grab().save(dir + QStringLiteral("/dataset-streaming.png"));
       primeras = model->dataRowCount();
       gridVisible = !viewer_->grid()->isHidden() && viewer_->waitingHint()->isHidden();
       model->sort(model->columnOfFieldName(QStringLiteral("Monto")), Qt::DescendingOrder);
