@@ -295,7 +295,15 @@ void DatasetViewer::EjecutarConsulta() {
   {
     const auto fin = qScopeGuard([this] { cargando_ = false; });
     cargando_ = true;
-    grid_data_.EjecutarConsulta(filter_->text(), Idioma ? Idioma() : nullptr);
+    try {
+      grid_data_.EjecutarConsulta(filter_->text(), Idioma ? Idioma() : nullptr);
+    } catch (...) {
+      // A run that fails after its first rows showed leaves no grid, as one that fails at once.
+      alTerminarCarga_.clear();
+      grid_->setVisible(false);
+      esperando_->setVisible(true);
+      throw;
+    }
   }
   esperando_->setVisible(false);
   grid_->setVisible(true);

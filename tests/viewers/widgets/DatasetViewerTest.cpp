@@ -895,6 +895,27 @@ TEST_F(DatasetViewerTest, TheFirstRowsShowWhileTheRestStreamsAndCancelKeepsThem)
   EXPECT_EQ(progress_.calls.last(), QStringLiteral("hide"));
 }
 
+// A statement that fails after its first rows showed reaches the user as one that fails at
+// once: the error, and no grid of half a result.
+TEST_F(DatasetViewerTest, AStatementFailingHalfWayLeavesNoHalfResult) {
+  vd::data::TvdQuery insert(process_);
+  insert.EstablecerConexion(1);
+  insert.SetSQL(QStringLiteral(
+      "insert into mn_conjunto_dato (Id, vd_Estado, Id_origen_dato, Id_tabla, Nombre, Sentencias) values (961, 1, 1, "
+      "0, 'Falla', 'with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000) "
+      "select case when i = 50000 then abs(-9223372036854775807 - 1) else i end as Id from n')"));
+  insert.ExecSQL();
+  viewer_->SetActualId(961);
+  bool huboFilas = false;
+  progress_.alAvanzar = [&](const QString&) { huboFilas = viewer_->model()->dataRowCount() > 0; };
+  EXPECT_THROW(viewer_->EjecutarConsulta(), vd::data::EDatabaseError);
+  EXPECT_TRUE(huboFilas) << "the first rows had come";
+  EXPECT_TRUE(viewer_->grid()->isHidden());
+  EXPECT_FALSE(viewer_->waitingHint()->isHidden());
+  EXPECT_EQ(viewer_->model()->dataSet(), nullptr);
+  EXPECT_FALSE(viewer_->cargando());
+}
+
 // A statement that keeps the server busy runs while the window paints, with a Cancel in
 // the status bar; Cancel stops it on the server and the viewer says so: no row came, so
 // the grid is empty, and a cancel is no error.
