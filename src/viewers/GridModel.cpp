@@ -69,8 +69,13 @@ void GridModel::filasAgregadas() {
 void GridModel::terminarCarga() {
   if (!FCargando) return;
   FCargando = false;
-  FPendiente = false;
   for (auto& ranking : FRankings) ranking.reset();
+  if (!FPendiente) {
+    // Nothing was asked for: the rows stand as they came, and the view keeps its place.
+    Q_EMIT rebuilt();
+    return;
+  }
+  FPendiente = false;
   rebuild();
 }
 

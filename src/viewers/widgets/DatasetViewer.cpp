@@ -127,7 +127,10 @@ DatasetViewer::DatasetViewer(vd::data::Process& process, const SharedFormRecords
   grid_->view()->installEventFilter(this);
   connect(grid_, &GridView::rowActivated, this,
           [this] { cuandoTermineLaCarga([this] { vd::app::reportErrors(this, [this] { Modificar(); }); }); });
-  connect(grid_->view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { seguirFilaActual(); });
+  connect(grid_->view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    if (cargando_) filaDuranteCarga_ = grid_data_.model().sourceRowOfIndex(grid_->view()->currentIndex());
+    seguirFilaActual();
+  });
   grid_->view()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid_->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     if (cargando_) return;  // its actions wait for the rows
@@ -292,6 +295,7 @@ void DatasetViewer::EjecutarConsulta() {
                                                      ? QString()
                                                      : actividades_->filtro().parametros());
   alTerminarCarga_.clear();
+  filaDuranteCarga_ = -1;
   {
     const auto fin = qScopeGuard([this] { cargando_ = false; });
     cargando_ = true;
@@ -309,6 +313,15 @@ void DatasetViewer::EjecutarConsulta() {
   grid_->setVisible(true);
   grid_->applyColumnsFromModel();
   if (otraVez) volverA(idActual, vertical, horizontal);
+  // A sort or grouping asked for during the load rebuilt the grid at its end: the row the
+  // user was on stays current and in sight.
+  if (!otraVez && !grid_->view()->currentIndex().isValid() && filaDuranteCarga_ >= 0) {
+    const QModelIndex index = grid_data_.model().indexOfSourceRow(filaDuranteCarga_);
+    if (index.isValid()) {
+      grid_->view()->setCurrentIndex(index);
+      grid_->view()->scrollTo(index);
+    }
+  }
   // A grid opens on its first row, so what acts on the current row works at once.
   if (!grid_->view()->currentIndex().isValid()) grid_->view()->setCurrentIndex(grid_data_.model().index(0, 0));
   mostrarFilas();

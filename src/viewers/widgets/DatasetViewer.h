@@ -177,6 +177,7 @@ class DatasetViewer : public QWidget, public vd::app::DocumentOperations {
   FormViewer* parametros_ = nullptr;
   SharedFormRecords parametrosCompartidos_;  // a parameter form has no record of its own
   bool cargando_ = false;
+  qsizetype filaDuranteCarga_ = -1;  // the dataset row current while the rows came
   std::vector<std::function<void()>> alTerminarCarga_;
 };
 

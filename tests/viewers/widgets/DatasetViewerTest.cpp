@@ -891,6 +891,8 @@ TEST_F(DatasetViewerTest, TheFirstRowsShowWhileTheRestStreamsAndCancelKeepsThem)
   qint64 mayor = 0;
   for (qsizetype r = 0; r < filas; ++r) mayor = std::max(mayor, datos.Column(monto).intAt(r));
   EXPECT_EQ(datos.Column(monto).intAt(model->rows()[0]), mayor);
+  EXPECT_EQ(model->sourceRowOfIndex(viewer_->grid()->view()->currentIndex()), 0)
+      << "the row that was current while the rows came stays current after the sort";
   EXPECT_EQ(progress_.calls.value(0), QStringLiteral("show"));
   EXPECT_EQ(progress_.calls.last(), QStringLiteral("hide"));
 }
