@@ -344,7 +344,9 @@ void GridView::refreshFilterBar() {
 }
 
 void GridView::showHeaderMenu(const QPoint& position) {
-  if (!model_) return;
+  // While rows still come only a click on a title sorts; the menu's filters and totals
+  // would work on part of the result.
+  if (!model_ || model_->cargando()) return;
   std::unique_ptr<QMenu> menu(menuDeEncabezado(view_->header()->logicalIndexAt(position)));
   vd::app::reportErrors(this, [&] { menu->exec(view_->header()->mapToGlobal(position)); });
 }
