@@ -4,6 +4,7 @@
 #include "data/Process.h"
 #include "data/TMemDataSet.h"
 #include "data/TvdQuery.h"
+#include "support/BackendKind.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,8 @@ using namespace vd::data;
 
 namespace {
 
-enum class Kind { Sqlite, MariaDb, Odbc };
-
-std::string kindName(const testing::TestParamInfo<Kind>& info) {
-  switch (info.param) {
-    case Kind::Sqlite: return "SQLite";
-    case Kind::MariaDb: return "MariaDB";
-    case Kind::Odbc: return "OdbcMariaDB";
-  }
-  return "?";
-}
+using vd::test::Kind;
+using vd::test::kindName;
 
 constexpr int kFilas = 60000;
 

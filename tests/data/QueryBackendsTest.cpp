@@ -3,6 +3,7 @@
 #include "data/EDatabaseError.h"
 #include "data/Process.h"
 #include "data/TvdQuery.h"
+#include "support/BackendKind.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,8 @@ using namespace vd::data;
 
 namespace {
 
-enum class Kind { Sqlite, MariaDb, Odbc };
-
-std::string kindName(const testing::TestParamInfo<Kind>& info) {
-  switch (info.param) {
-    case Kind::Sqlite: return "SQLite";
-    case Kind::MariaDb: return "MariaDB";
-    case Kind::Odbc: return "OdbcMariaDB";
-  }
-  return "?";
-}
+using vd::test::Kind;
+using vd::test::kindName;
 
 class QueryBackends : public testing::TestWithParam<Kind> {
  protected:
