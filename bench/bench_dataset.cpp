@@ -13,7 +13,7 @@
 //   group   grouping the rows by a column of 4,000 values with a Suma group summary, beside a
 //           std::unordered_map aggregation of the plain table
 //   xlsx    the grid's workbook export of 100,000 rows, beside a plain libxlsxwriter loop
-//   bench_dataset [--rows N] [--dir DIR]
+//   bench_dataset [--rows N] [--only streamed] [--dir DIR]
 #include "BenchArgs.h"
 #include "data/CargaPorPartes.h"
 #include "data/Process.h"
@@ -288,6 +288,30 @@ QString mariaDbConBench(int rows) {
   return cs;
 }
 
+// The viewer's run: first screen and the whole result streamed into a painted grid, on
+// SQLCipher and on MariaDB.
+void streamedCases(Process& process, const QString& cs, int rows, double openReference) {
+  TvdQuery streamed(process);
+  GridModel streamedModel;
+  vd::viewers::GridView grid;
+  grid.setModel(&streamedModel);
+  grid.resize(1200, 800);
+  grid.show();
+  const Pantalla sqlite = mejorDeTres([&] { return abrirEnGrilla(streamed, cs, streamedModel, grid); });
+  reportarPantalla("SQLCipher", sqlite);
+  report("streamed open", sqlite.completa, openReference, 0.9);
+  const QString maria = mariaDbConBench(rows);
+  if (maria.isEmpty()) {
+    std::printf("first screen (MariaDB): skipped, VD_MARIADB_PORT is not set\n");
+  } else {
+    const Pantalla p = mejorDeTres([&] { return abrirEnGrilla(streamed, maria, streamedModel, grid); });
+    reportarPantalla("MariaDB", p);
+    std::printf("streamed open (MariaDB): %.3f s for %lld rows\n", p.completa, static_cast<long long>(p.filas));
+  }
+  streamedModel.setDataSet(nullptr);
+  streamed.Close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -298,6 +322,7 @@ int main(int argc, char** argv) {
   QStringList args = app.arguments();
   auto option = [&args](const char* name, const QString& fallback) { return benchOption(args, name, fallback); };
   const int rows = option("--rows", QStringLiteral("1000000")).toInt();
+  const QString only = option("--only", QString());
   const QString dir = option("--dir", QDir::tempPath() + QStringLiteral("/vendimar-bench"));
   QDir().mkpath(dir);
   const QString file = QStringLiteral("%1/grilla-%2.db").arg(dir).arg(rows);
@@ -346,6 +371,10 @@ int main(int argc, char** argv) {
   // The project's cases, on memory given back, so that the figures of (a) are its own.
   malloc_trim(0);
   Process process;
+  if (only == QLatin1String("streamed")) {
+    streamedCases(process, cs, rows, openReference);
+    return 0;
+  }
 
   // (a) open until the grid is ready. The first run also gives the peak memory of holding it.
   TvdQuery query(process);
@@ -379,27 +408,7 @@ int main(int argc, char** argv) {
   }
 
   // (a') the viewer's run: first screen and the whole result streamed into a painted grid.
-  {
-    TvdQuery streamed(process);
-    GridModel streamedModel;
-    vd::viewers::GridView grid;
-    grid.setModel(&streamedModel);
-    grid.resize(1200, 800);
-    grid.show();
-    const Pantalla sqlite = mejorDeTres([&] { return abrirEnGrilla(streamed, cs, streamedModel, grid); });
-    reportarPantalla("SQLCipher", sqlite);
-    report("streamed open", sqlite.completa, openReference, 0.9);
-    const QString maria = mariaDbConBench(rows);
-    if (maria.isEmpty()) {
-      std::printf("first screen (MariaDB): skipped, VD_MARIADB_PORT is not set\n");
-    } else {
-      const Pantalla p = mejorDeTres([&] { return abrirEnGrilla(streamed, maria, streamedModel, grid); });
-      reportarPantalla("MariaDB", p);
-      std::printf("streamed open (MariaDB): %.3f s for %lld rows\n", p.completa, static_cast<long long>(p.filas));
-    }
-    streamedModel.setDataSet(nullptr);
-    streamed.Close();
-  }
+  streamedCases(process, cs, rows, openReference);
 
   // (b) CSV export of what the grid shows.
   const double csv = seconds([&] { CsvExport::ExportarCSV(model, csvProject); });

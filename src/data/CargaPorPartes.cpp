@@ -46,7 +46,21 @@ qsizetype CargaPorPartes::recibir(TMemDataSet& destino) {
     destino.AgregarFilas(*parte);
     estructura_ = true;
   }
+  if (!partes.empty()) {
+    std::vector<bool> planas(static_cast<size_t>(destino.FieldCount()));
+    for (int c = 0; c < destino.FieldCount(); ++c) {
+      const MemColumn& columna = destino.Column(c);
+      planas[size_t(c)] = columna.storage() == MemStorage::Text && !columna.diccionario();
+    }
+    const std::lock_guard lock(mutex_);
+    planas_ = std::move(planas);
+  }
   return destino.RecordCount() - antes;
+}
+
+std::vector<bool> CargaPorPartes::columnasPlanas() {
+  const std::lock_guard lock(mutex_);
+  return planas_;
 }
 
 }  // namespace vd::data

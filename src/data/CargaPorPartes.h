@@ -37,6 +37,9 @@ class CargaPorPartes {
     return Reloj::now() - desde_ >= espera_;
   }
   void entregar(std::unique_ptr<TMemDataSet> parte);
+  // The text columns the receiver's result holds row by row (it gave up their dictionary):
+  // a new part starts them so, instead of building a dictionary only to have it copied out.
+  std::vector<bool> columnasPlanas();
   // Called on the loading thread after a part was queued, at most once until the receiver
   // takes the parts (the receiver queues a call to itself).
   std::function<void()> avisar;
@@ -69,6 +72,7 @@ class CargaPorPartes {
   std::mutex mutex_;
   std::vector<std::unique_ptr<TMemDataSet>> cola_;
   bool avisado_ = false;
+  std::vector<bool> planas_;  // under mutex_
   std::atomic<bool> cancelada_{false};
   bool estructura_ = false;
   qsizetype maximo_ = 0;

@@ -154,6 +154,7 @@ void MemColumn::setText(qsizetype row, std::string_view utf8) {
 
 // Each row gets its entry's place in the bytes, which become the arena as they are.
 void MemColumn::dejarDiccionario() {
+  if (!diccionario_) return;
   const size_t rows = codes_.size();
   const quint32 entradas = dict_.entradas();
   offsets_ = PodBuffer<quint64>();

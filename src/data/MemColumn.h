@@ -81,6 +81,9 @@ class MemColumn {
   // Appends the rows of another column of the same type (a later part of the same result)
   // and leaves it empty. The rows read as if appended one by one.
   void anexar(MemColumn&& parte);
+  // Gives up the dictionary for good: the texts are kept row by row from now on. A part's
+  // column starts so when the result it joins already holds that column row by row.
+  void dejarDiccionario();
 
   // Bytes held, for measuring what a result costs.
   qsizetype memoryBytes() const;
@@ -90,7 +93,6 @@ class MemColumn {
   bool diccionarioSinProvecho() const;
   void appendCode(std::string_view utf8);
   void setText(qsizetype row, std::string_view utf8);
-  void dejarDiccionario();
   void anexarDiccionario(const MemColumn& parte);
   void anexarPlano(const MemColumn& parte);
   TFieldType type_;

@@ -86,6 +86,12 @@ void TMemDataSet::EntregarParte() {
   // The columns' contents change places: the back-end goes on appending to the same
   // (now empty) columns.
   for (size_t i = 0; i < columns_.size(); ++i) std::swap(parte->columns_[i], columns_[i]);
+  // A text column the result holds row by row (or that went so in this part) starts the
+  // next part so too.
+  const std::vector<bool> planas = carga_->columnasPlanas();
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if ((i < planas.size() && planas[i]) || !parte->columns_[i].diccionario()) columns_[i].dejarDiccionario();
+  }
   parte->rows_ = pendientes_;
   parte->state_ = State::Browse;
   pendientes_ = 0;

@@ -223,3 +223,44 @@ TEST_P(CargaPorPartesTest, AnEmptyResultHasItsFieldsAndAnErrorIsNotSwallowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, CargaPorPartesTest, testing::Values(Kind::Sqlite, Kind::MariaDb, Kind::Odbc), kindName);
+
+// Once the result holds a column of distinct texts row by row, the parts that follow bring
+// that column row by row too (no dictionary built only to be copied out), while a column of
+// few values stays a dictionary; the rows are still exactly those loaded.
+TEST(CargaPorPartes, APartStartsAColumnInTheLayoutTheResultTookForIt) {
+  CargaPorPartes carga;
+  TMemDataSet cargando;
+  cargando.AddField(QStringLiteral("Nombre"), TFieldType::ftString, 40);
+  cargando.AddField(QStringLiteral("Ciudad"), TFieldType::ftString, 40);
+  cargando.SetCargaPorPartes(&carga);
+  bool entregada = false;
+  carga.avisar = [&] { entregada = true; };
+  TMemDataSet recibido;
+  const qsizetype filas = 3 * MemColumn::kEntradasSinJuicio;
+  bool vistaPlana = false;  // a part started after the result's column went plain
+  for (qsizetype r = 0; r < filas; ++r) {
+    cargando.Column(0).appendText(QStringLiteral("Nombre %1").arg(r).toStdString());
+    cargando.Column(1).appendText(r % 3 == 0 ? "Talca" : r % 3 == 1 ? "Linares" : "Curicó");
+    cargando.FilaCargada();
+    if (!entregada) continue;
+    entregada = false;
+    const bool resultadoPlano = recibido.RecordCount() > 0 && !recibido.Column(0).diccionario();
+    carga.recibir(recibido);
+    // The loading side learns the layout with the next part it starts.
+    if (resultadoPlano && cargando.Column(0).size() == 0) vistaPlana = !cargando.Column(0).diccionario();
+    EXPECT_TRUE(cargando.Column(1).diccionario()) << "a column of three values keeps its dictionary";
+  }
+  cargando.EndLoad();
+  carga.recibir(recibido);
+  EXPECT_TRUE(vistaPlana) << "the parts after the switch came row by row";
+  ASSERT_EQ(recibido.RecordCount(), filas);
+  EXPECT_FALSE(recibido.Column(0).diccionario());
+  EXPECT_TRUE(recibido.Column(1).diccionario());
+  for (qsizetype r = 0; r < filas; r += 997) {
+    EXPECT_EQ(recibido.ValueAt(r, 0).toString(), QStringLiteral("Nombre %1").arg(r));
+    EXPECT_EQ(recibido.ValueAt(r, 1).toString(), r % 3 == 0   ? QStringLiteral("Talca")
+                                                 : r % 3 == 1 ? QStringLiteral("Linares")
+                                                              : QStringLiteral("Curicó"));
+  }
+  EXPECT_EQ(recibido.ValueAt(filas - 1, 0).toString(), QStringLiteral("Nombre %1").arg(filas - 1));
+}

@@ -202,6 +202,49 @@ bool isDateType(TFieldType type) {
          type == TFieldType::ftTimeStamp;
 }
 
+// One cell of a result row into its column, by the column's storage: texts where a number
+// is kept read as numbers (true as 1), dates as ISO texts or nothing.
+void appendCell(MemColumn& col, sqlite3_value* v) {
+  const int kind = sqlite3_value_type(v);
+  if (kind == SQLITE_NULL) {
+    col.appendNull();
+    return;
+  }
+  const auto text = [v] {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+  };
+  switch (col.storage()) {
+    case MemStorage::Int:
+      if (kind == SQLITE_TEXT) {
+        const std::string_view t = text();
+        qint64 n = 0;
+        if (parseInt64(t, n))
+          col.appendInt(n);
+        else
+          col.appendInt(t == "true" || t == "True" ? 1 : 0);
+      } else {
+        col.appendInt(sqlite3_value_int64(v));
+      }
+      break;
+    case MemStorage::Real: col.appendReal(sqlite3_value_double(v)); break;
+    case MemStorage::DateTime: {
+      qint64 ms = 0;
+      if (parseIsoDateTimeMs(text(), ms))
+        col.appendDateTimeMs(ms);
+      else
+        col.appendNull();
+      break;
+    }
+    case MemStorage::Bytes: {
+      const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+      col.appendBytes(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v))));
+      break;
+    }
+    case MemStorage::Text: col.appendText(text()); break;
+  }
+}
+
 }  // namespace
 
 class SqliteReader : public RowReader {
@@ -406,54 +449,16 @@ void SqliteConnection::select(const QString& sql, TMemDataSet& into) {
   }
   std::vector<MemColumn*> cols(static_cast<size_t>(columns));
   for (int c = 0; c < columns; ++c) cols[static_cast<size_t>(c)] = &into.Column(c);
+  sqlite3_mutex* const lock = sqlite3_db_mutex(db);
   while (rc == SQLITE_ROW) {
-    for (int c = 0; c < columns; ++c) {
-      MemColumn& col = *cols[static_cast<size_t>(c)];
-      const int kind = sqlite3_column_type(st.stmt, c);
-      if (kind == SQLITE_NULL) {
-        col.appendNull();
-        continue;
-      }
-      switch (col.storage()) {
-        case MemStorage::Int:
-          if (kind == SQLITE_TEXT) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, c));
-            const std::string_view t(p, static_cast<size_t>(sqlite3_column_bytes(st.stmt, c)));
-            qint64 v = 0;
-            if (parseInt64(t, v))
-              col.appendInt(v);
-            else if (t == "true" || t == "True")
-              col.appendInt(1);
-            else
-              col.appendInt(0);
-          } else {
-            col.appendInt(sqlite3_column_int64(st.stmt, c));
-          }
-          break;
-        case MemStorage::Real: col.appendReal(sqlite3_column_double(st.stmt, c)); break;
-        case MemStorage::DateTime: {
-          const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, c));
-          qint64 ms = 0;
-          if (p && parseIsoDateTimeMs(std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st.stmt, c))), ms))
-            col.appendDateTimeMs(ms);
-          else
-            col.appendNull();
-          break;
-        }
-        case MemStorage::Bytes: {
-          const auto* p = static_cast<const char*>(sqlite3_column_blob(st.stmt, c));
-          col.appendBytes(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st.stmt, c))));
-          break;
-        }
-        case MemStorage::Text: {
-          const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, c));
-          col.appendText(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st.stmt, c))));
-          break;
-        }
-      }
-    }
-    into.FilaCargada();
+    // The connection's lock is taken once for the row and its next step: the cells are read
+    // through the value accessors, which are safe while it is held and take no lock of their
+    // own, where each column accessor would take it again.
+    sqlite3_mutex_enter(lock);
+    for (int c = 0; c < columns; ++c) appendCell(*cols[static_cast<size_t>(c)], sqlite3_column_value(st.stmt, c));
     rc = sqlite3_step(st.stmt);
+    sqlite3_mutex_leave(lock);
+    into.FilaCargada();
   }
   if (rc != SQLITE_DONE) fail({});
   into.EndLoad();

@@ -30,6 +30,7 @@
   X(sqlite3_column_text)          \
   X(sqlite3_column_type)          \
   X(sqlite3_column_value)         \
+  X(sqlite3_db_mutex)             \
   X(sqlite3_errcode)              \
   X(sqlite3_errmsg)               \
   X(sqlite3_exec)                 \
@@ -37,6 +38,8 @@
   X(sqlite3_get_autocommit)       \
   X(sqlite3_interrupt)            \
   X(sqlite3_key)                  \
+  X(sqlite3_mutex_enter)          \
+  X(sqlite3_mutex_leave)          \
   X(sqlite3_last_insert_rowid)    \
   X(sqlite3_open_v2)              \
   X(sqlite3_prepare_v2)           \
@@ -46,6 +49,7 @@
   X(sqlite3_value_bytes)          \
   X(sqlite3_value_double)         \
   X(sqlite3_value_int64)          \
+  X(sqlite3_value_text)           \
   X(sqlite3_value_type)
 
 namespace vd::data {
@@ -86,6 +90,7 @@ inline const SqliteFunctions& lazySqlite() { return loadedOnce<SqliteFunctions>(
 #define sqlite3_column_text (*::vd::data::lazySqlite().sqlite3_column_text)
 #define sqlite3_column_type (*::vd::data::lazySqlite().sqlite3_column_type)
 #define sqlite3_column_value (*::vd::data::lazySqlite().sqlite3_column_value)
+#define sqlite3_db_mutex (*::vd::data::lazySqlite().sqlite3_db_mutex)
 #define sqlite3_errcode (*::vd::data::lazySqlite().sqlite3_errcode)
 #define sqlite3_errmsg (*::vd::data::lazySqlite().sqlite3_errmsg)
 #define sqlite3_exec (*::vd::data::lazySqlite().sqlite3_exec)
@@ -93,6 +98,8 @@ inline const SqliteFunctions& lazySqlite() { return loadedOnce<SqliteFunctions>(
 #define sqlite3_get_autocommit (*::vd::data::lazySqlite().sqlite3_get_autocommit)
 #define sqlite3_interrupt (*::vd::data::lazySqlite().sqlite3_interrupt)
 #define sqlite3_key (*::vd::data::lazySqlite().sqlite3_key)
+#define sqlite3_mutex_enter (*::vd::data::lazySqlite().sqlite3_mutex_enter)
+#define sqlite3_mutex_leave (*::vd::data::lazySqlite().sqlite3_mutex_leave)
 #define sqlite3_last_insert_rowid (*::vd::data::lazySqlite().sqlite3_last_insert_rowid)
 #define sqlite3_open_v2 (*::vd::data::lazySqlite().sqlite3_open_v2)
 #define sqlite3_prepare_v2 (*::vd::data::lazySqlite().sqlite3_prepare_v2)
@@ -102,4 +109,5 @@ inline const SqliteFunctions& lazySqlite() { return loadedOnce<SqliteFunctions>(
 #define sqlite3_value_bytes (*::vd::data::lazySqlite().sqlite3_value_bytes)
 #define sqlite3_value_double (*::vd::data::lazySqlite().sqlite3_value_double)
 #define sqlite3_value_int64 (*::vd::data::lazySqlite().sqlite3_value_int64)
+#define sqlite3_value_text (*::vd::data::lazySqlite().sqlite3_value_text)
 #define sqlite3_value_type (*::vd::data::lazySqlite().sqlite3_value_type)
