@@ -202,6 +202,19 @@ bool isDateType(TFieldType type) {
          type == TFieldType::ftTimeStamp;
 }
 
+// Holds a connection's lock for a scope; SQLite's own calls inside take it again at little
+// cost (it is recursive).
+class ConnectionLock {
+ public:
+  explicit ConnectionLock(sqlite3_mutex* mutex) : mutex_(mutex) { sqlite3_mutex_enter(mutex_); }
+  ~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
+  ConnectionLock(const ConnectionLock&) = delete;
+  ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+ private:
+  sqlite3_mutex* mutex_;
+};
+
 // One cell of a result row into its column, by the column's storage: texts where a number
 // is kept read as numbers (true as 1), dates as ISO texts or nothing.
 void appendCell(MemColumn& col, sqlite3_value* v) {
@@ -449,15 +462,16 @@ void SqliteConnection::select(const QString& sql, TMemDataSet& into) {
   }
   std::vector<MemColumn*> cols(static_cast<size_t>(columns));
   for (int c = 0; c < columns; ++c) cols[static_cast<size_t>(c)] = &into.Column(c);
-  sqlite3_mutex* const lock = sqlite3_db_mutex(db);
+  sqlite3_mutex* const mutex = sqlite3_db_mutex(db);
   while (rc == SQLITE_ROW) {
-    // The connection's lock is taken once for the row and its next step: the cells are read
-    // through the value accessors, which are safe while it is held and take no lock of their
-    // own, where each column accessor would take it again.
-    sqlite3_mutex_enter(lock);
-    for (int c = 0; c < columns; ++c) appendCell(*cols[static_cast<size_t>(c)], sqlite3_column_value(st.stmt, c));
-    rc = sqlite3_step(st.stmt);
-    sqlite3_mutex_leave(lock);
+    {
+      // The connection's lock is taken once for the row and its next step: the cells are read
+      // through the value accessors, which are safe while it is held and take no lock of
+      // their own, where each column accessor would take it again.
+      const ConnectionLock lock(mutex);
+      for (int c = 0; c < columns; ++c) appendCell(*cols[static_cast<size_t>(c)], sqlite3_column_value(st.stmt, c));
+      rc = sqlite3_step(st.stmt);
+    }
     into.FilaCargada();
   }
   if (rc != SQLITE_DONE) fail({});
