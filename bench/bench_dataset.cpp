@@ -195,6 +195,14 @@ void plainXlsx(const PlainTable& t, const QString& file) {
   workbook_close(book);
 }
 
+// The query closed and set to the bench's statement on `cs`.
+void prepararConsulta(TvdQuery& query, const QString& cs, const QString& sql = QString::fromLatin1(kSelect)) {
+  query.Close();
+  query.SetTipoConexion(QStringLiteral("UNIDAC"));
+  query.SetConnectionString(cs);
+  query.SetSQL(sql);
+}
+
 // What the user sees of a run: when the first screen of rows was painted and when the whole
 // result was in the grid, in seconds from the statement's start.
 struct Pantalla {
@@ -207,10 +215,7 @@ struct Pantalla {
 // thread into the grid, the first of them painted at once.
 Pantalla abrirEnGrilla(TvdQuery& query, const QString& cs, GridModel& model, vd::viewers::GridView& grid) {
   model.setDataSet(nullptr);
-  query.Close();
-  query.SetTipoConexion(QStringLiteral("UNIDAC"));
-  query.SetConnectionString(cs);
-  query.SetSQL(QString::fromLatin1(kSelect));
+  prepararConsulta(query, cs);
   query.PrepararConexion();
   Pantalla pantalla;
   QElapsedTimer reloj;
@@ -381,10 +386,7 @@ int main(int argc, char** argv) {
   GridModel model;
   auto open = [&] {
     model.setDataSet(nullptr);
-    query.Close();
-    query.SetTipoConexion(QStringLiteral("UNIDAC"));
-    query.SetConnectionString(cs);
-    query.SetSQL(QString::fromLatin1(kSelect));
+    prepararConsulta(query, cs);
     query.Open();
     model.setDataSet(&query.DataSet());
   };
@@ -431,9 +433,7 @@ int main(int argc, char** argv) {
 
   // (d) workbook export of 100,000 rows.
   TvdQuery small(process);
-  small.SetTipoConexion(QStringLiteral("UNIDAC"));
-  small.SetConnectionString(cs);
-  small.SetSQL(QString::fromLatin1(kSelect) + QStringLiteral(" limit %1").arg(xlsxRows));
+  prepararConsulta(small, cs, QString::fromLatin1(kSelect) + QStringLiteral(" limit %1").arg(xlsxRows));
   small.Open();
   GridModel smallModel;
   smallModel.setDataSet(&small.DataSet());

@@ -74,18 +74,10 @@ std::string unico(int n) { return "único " + std::to_string(n); }
 
 constexpr int kUmbral = int(MemColumn::kEntradasSinJuicio);
 
-// Makes a column give up its dictionary: unique texts after its rows until it does, then
-// removed again.
-void hacerPlana(MemColumn& c) {
-  const qsizetype filas = c.size();
-  for (int i = 0; c.diccionario(); ++i) c.appendText("relleno " + std::to_string(i));
-  while (c.size() > filas) c.erase(c.size() - 1);
-}
-
 MemColumn columnaPlana(const std::vector<Texto>& valores) {
   MemColumn c(TFieldType::ftString);
   for (const Texto& v : valores) anexarTexto(c, v);
-  hacerPlana(c);
+  c.dejarDiccionario();
   return c;
 }
 
@@ -245,7 +237,7 @@ MemColumn construir(TFieldType tipo, const Parte& parte) {
     else
       c.appendVariant(v);
   }
-  if (parte.plana) hacerPlana(c);
+  if (parte.plana) c.dejarDiccionario();
   return c;
 }
 

@@ -51,8 +51,7 @@ std::vector<Texto> muestra(int distintos, int extra) {
   return filas;
 }
 
-// The rows into the column; a plain column is made by unique texts after them until the
-// dictionary is given up, then removed again.
+// The rows into the column, which then gives up its dictionary if `plana`.
 void llenar(MemColumn& c, const std::vector<Texto>& filas, bool plana) {
   for (const Texto& v : filas) {
     if (v)
@@ -60,9 +59,7 @@ void llenar(MemColumn& c, const std::vector<Texto>& filas, bool plana) {
     else
       c.appendNull();
   }
-  if (!plana) return;
-  for (int i = 0; c.diccionario(); ++i) c.appendText("relleno " + std::to_string(i));
-  while (c.size() > qsizetype(filas.size())) c.erase(c.size() - 1);
+  if (plana) c.dejarDiccionario();
 }
 
 // The edits a user might make: rows set to new and known texts (leaving unused entries

@@ -4,7 +4,6 @@
 #include "CubeDetailView.h"
 #include "PivotFieldAreas.h"
 #include "PivotView.h"
-#include "app/InterfaceTexts.h"
 #include "app/ProgressReporter.h"
 #include "app/widgets/BusyCursor.h"
 #include "data/CargaPorPartes.h"
@@ -31,10 +30,6 @@ namespace vd::viewers {
 
 using vd::app::BusyCursor;
 using F = vd::app::InterfaceTexts::Frase;
-
-namespace {
-QString frase(F f) { return vd::app::InterfaceTexts::frase(nullptr, f); }
-}  // namespace
 using Op = vd::app::DocumentOperation;
 
 namespace {
@@ -189,6 +184,8 @@ void CubeViewer::leerFilas(const std::function<void()>& lectura, vd::data::Carga
                                 ? frase(F::ConsultaCanceladaConFilas).arg(FRuntime.Nombre(), filasLeidas())
                                 : frase(F::ConsultaTerminada).arg(FRuntime.Nombre(), filasLeidas()));
 }
+
+QString CubeViewer::frase(F f) const { return vd::app::InterfaceTexts::frase(Textos, f); }
 
 QString CubeViewer::filasLeidas() const {
   const qsizetype n = FRuntime.Consulta().RecordCount();

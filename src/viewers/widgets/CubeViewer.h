@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DocumentOperations.h"
+#include "app/InterfaceTexts.h"
 #include "app/ObjectKind.h"
 #include "viewers/CuboRuntime.h"
 #include "viewers/widgets/ExportFileChooser.h"
@@ -41,6 +42,8 @@ class CubeViewer : public QWidget, public vd::app::DocumentOperations {
   vd::app::PermisoOtorgado PermisoOtorgado;
   // Where a run shows the rows coming, with a Cancel; none reads them without showing it.
   vd::app::ProgressReporter* Progreso = nullptr;
+  // The session's interface texts, for what the status bar says (none: the Spanish ones).
+  const vd::app::InterfaceTexts* Textos = nullptr;
   // Opens the rows of a cell in a tab; none leaves only the dialog.
   std::function<void(QWidget* documento, const QString& titulo)> AbrirPestana;
   // Shows an error; a message box unless a caller (a test) takes it.
@@ -81,6 +84,7 @@ class CubeViewer : public QWidget, public vd::app::DocumentOperations {
   void leerFilas(const std::function<void()>& lectura, vd::data::CargaPorPartes& carga,
                  const std::function<void()>& recibir);
   QString filasLeidas() const;
+  QString frase(vd::app::InterfaceTexts::Frase f) const;
   bool permitido(int funcionalidad) const;
   void pivotCambio();
   void mostrarPivot();

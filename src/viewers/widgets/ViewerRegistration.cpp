@@ -68,6 +68,7 @@ QString abrirCubo(const vd::app::DocumentRequest& request, const vd::app::Docume
   viewer->EjecutaCallBack = env.callBackPrincipal;
   viewer->PermisoOtorgado = env.permisoOtorgado;
   viewer->Progreso = env.progreso;
+  viewer->Textos = &context.textos;
   viewer->AbrirPestana = env.abrirPestana;
   viewer->runtime().Pivot().setLocale(vd::app::SessionLanguage::locale(context.preferencias.language));
   vd::session::FormTranslator::translate(viewer, viewer->objectName(), context.preferencias.language, env.lookup);

@@ -240,4 +240,16 @@ TEST_F(CubeViewerTest, TheRowsComeWithTheirCountAndACancelKeepsThoseThatCame) {
       << progreso.resultado.toStdString();
   const auto& datos = viewer->runtime().Consulta().DataSet();
   for (int c = 0; c < datos.FieldCount(); ++c) EXPECT_EQ(datos.Column(c).size(), parte);
+
+  // The status bar speaks the session's language.
+  vd::app::InterfaceTexts ingles;
+  ingles.aplicarIdioma(QStringLiteral("English"));
+  viewer->Textos = &ingles;
+  progreso = ProgresoCubo();
+  viewer->runtime().Actualizar();
+  EXPECT_TRUE(progreso.inicio.startsWith(QStringLiteral("Running “"))) << progreso.inicio.toStdString();
+  ASSERT_FALSE(progreso.avances.isEmpty());
+  EXPECT_TRUE(progreso.avances.first().startsWith(QStringLiteral("Loading “")))
+      << progreso.avances.first().toStdString();
+  EXPECT_TRUE(progreso.resultado.endsWith(QStringLiteral(" rows"))) << progreso.resultado.toStdString();
 }
